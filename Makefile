@@ -1,0 +1,45 @@
+# Frostfruit: the two commands a newcomer needs are `make run` and `make test`.
+# Every target first installs the Debian packages the build needs.
+JOBS      ?= $(shell nproc)
+TEST_DIR  := build/test
+REL_DIR   := build/release
+FUZZ_DIR  := build/fuzz
+GEN       := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
+FUZZ_SECONDS ?= 60
+RUN_ARGS  ?=
+
+.PHONY: all deps release run test bench soak fuzz clean
+
+all: release
+
+deps:
+	@./tools/deps/install.sh
+
+release: deps
+	@test -f $(REL_DIR)/CMakeCache.txt || cmake -S . -B $(REL_DIR) $(GEN) -DCMAKE_BUILD_TYPE=Release -DFF_TESTS=OFF -DFF_BENCH=ON
+	cmake --build $(REL_DIR) -j $(JOBS)
+
+run: release
+	$(REL_DIR)/platform/desktop/frostfruit $(RUN_ARGS)
+
+test: deps
+	@test -f $(TEST_DIR)/CMakeCache.txt || cmake -S . -B $(TEST_DIR) $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFF_SANITIZE=ON
+	cmake --build $(TEST_DIR) -j $(JOBS)
+	cd $(TEST_DIR) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS) --no-tests=error --timeout 900
+
+bench: release
+	@for b in $(REL_DIR)/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2 || exit 1; done
+
+soak: deps
+	@test -f $(TEST_DIR)/CMakeCache.txt || cmake -S . -B $(TEST_DIR) $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFF_SANITIZE=ON
+	cmake --build $(TEST_DIR) -j $(JOBS)
+	cd $(TEST_DIR) && FF_SOAK=long ctest --output-on-failure -R 'Soak' --timeout 7200
+
+fuzz: deps
+	@test -f $(FUZZ_DIR)/CMakeCache.txt || CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFF_SANITIZE=ON -DFF_FUZZ=ON -DFF_TESTS=OFF -DFF_ASSETS=OFF
+	cmake --build $(FUZZ_DIR) -j $(JOBS)
+	@for f in $(FUZZ_DIR)/fuzz_*; do echo "== $$f"; mkdir -p $(FUZZ_DIR)/corpus/$$(basename $$f); \
+	  $$f -max_total_time=$(FUZZ_SECONDS) $(FUZZ_DIR)/corpus/$$(basename $$f) $$(ls -d fuzz/seeds/$$(basename $$f | sed 's/^fuzz_//') 2>/dev/null) || exit 1; done
+
+clean:
+	rm -rf build
