@@ -1,0 +1,351 @@
+// Read first: see SettingsStore.h.
+// The table is settings(key TEXT PRIMARY KEY, value ANY) STRICT: booleans and
+// integers are stored as SQLite integers, strings as text. Every key and value
+// is bound as a statement parameter, never written into the SQL text.
+// A write opens a transaction when none is open; flush() commits it. Closing
+// the store commits too, so a clean exit never drops writes.
+#include "engine/store/SettingsStore.h"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value ANY) STRICT";
+
+std::shared_ptr<SettingsStore>& sharedSlot() {
+    static std::shared_ptr<SettingsStore> slot;
+    return slot;
+}
+
+bool exec(sqlite3* db, const char* sql, std::string* error = nullptr) {
+    char* message = nullptr;
+    int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+    if (rc != SQLITE_OK && error) *error = message ? message : sqlite3_errstr(rc);
+    sqlite3_free(message);
+    return rc == SQLITE_OK;
+}
+
+// Runs a statement that yields one integer; false when it fails.
+bool queryInt(sqlite3* db, const char* sql, int64_t& out, std::string& error) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+    bool ok = rc == SQLITE_ROW;
+    if (ok) out = sqlite3_column_int64(stmt, 0);
+    else error = sqlite3_errmsg(db);
+    sqlite3_finalize(stmt);
+    return ok;
+}
+
+// The settings table must have exactly the columns key and value, in that order.
+bool hasExpectedTable(sqlite3* db, std::string& error) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info('settings') ORDER BY cid", -1, &stmt,
+                           nullptr) != SQLITE_OK) {
+        error = sqlite3_errmsg(db);
+        return false;
+    }
+    std::string columns;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const unsigned char* name = sqlite3_column_text(stmt, 0);
+        columns += name ? reinterpret_cast<const char*>(name) : "";
+        columns += ',';
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) {
+        error = sqlite3_errmsg(db);
+        return false;
+    }
+    if (columns != "key,value,") {
+        error = columns.empty() ? "no settings table" : "unexpected settings columns";
+        return false;
+    }
+    return true;
+}
+
+// Moves the store file (and its journal files) out of the way; returns the new name.
+std::string moveAside(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::string base = path + ".broken-" + std::to_string(Clock::shared().now().sec);
+    std::string target = base;
+    std::error_code ec;
+    for (int n = 1; fs::exists(target, ec); ++n) target = base + "." + std::to_string(n);
+    fs::rename(path, target, ec);
+    if (ec) return "";
+    // A journal left behind would be replayed into the fresh store: move it too.
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        std::error_code ignored;
+        if (fs::exists(path + suffix, ignored)) fs::rename(path + suffix, target + suffix, ignored);
+    }
+    return target;
+}
+
+} // namespace
+
+SettingsStore::~SettingsStore() { closeDatabase(); }
+
+SettingsStore& SettingsStore::shared() {
+    auto& slot = sharedSlot();
+    if (!slot) slot = openInMemory();
+    return *slot;
+}
+
+void SettingsStore::setShared(std::shared_ptr<SettingsStore> store) { sharedSlot() = std::move(store); }
+
+std::shared_ptr<SettingsStore> SettingsStore::openInMemory() {
+    std::shared_ptr<SettingsStore> store(new SettingsStore());
+    std::string why;
+    if (!store->openDatabase(":memory:", why)) log("settings store: cannot open an in-memory store: %s", why.c_str());
+    return store;
+}
+
+std::shared_ptr<SettingsStore> SettingsStore::openFile(const std::string& path) {
+    std::shared_ptr<SettingsStore> store(new SettingsStore());
+    std::error_code ec;
+    auto parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+
+    std::string why;
+    if (store->openDatabase(path, why)) {
+        store->_path = path;
+        return store;
+    }
+    store->closeDatabase();
+    std::string aside = moveAside(path);
+    if (aside.empty()) {
+        log("settings store %s is unusable (%s) and cannot be moved aside; using a temporary store", path.c_str(),
+            why.c_str());
+    } else {
+        log("settings store %s is unusable (%s); moved it to %s and started a fresh store", path.c_str(), why.c_str(),
+            aside.c_str());
+        std::string again;
+        if (store->openDatabase(path, again)) {
+            store->_path = path;
+            return store;
+        }
+        store->closeDatabase();
+        log("settings store %s cannot be created (%s); using a temporary store", path.c_str(), again.c_str());
+    }
+    std::string memWhy;
+    store->openDatabase(":memory:", memWhy);
+    return store;
+}
+
+bool SettingsStore::openDatabase(const std::string& path, std::string& whyBroken) {
+    int rc = sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        whyBroken = _db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc);
+        return false;
+    }
+    sqlite3_extended_result_codes(_db, 1);
+    sqlite3_busy_timeout(_db, 2000);
+
+    int64_t version = 0;
+    std::string error;
+    if (!queryInt(_db, "PRAGMA user_version", version, error)) {
+        whyBroken = error;
+        return false;
+    }
+    // quick_check reads every page, which catches a truncated file.
+    sqlite3_stmt* check = nullptr;
+    if (sqlite3_prepare_v2(_db, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK) {
+        whyBroken = sqlite3_errmsg(_db);
+        return false;
+    }
+    rc = sqlite3_step(check);
+    const unsigned char* verdict = rc == SQLITE_ROW ? sqlite3_column_text(check, 0) : nullptr;
+    bool healthy = verdict && std::string(reinterpret_cast<const char*>(verdict)) == "ok";
+    if (!healthy) whyBroken = verdict ? reinterpret_cast<const char*>(verdict) : sqlite3_errmsg(_db);
+    sqlite3_finalize(check);
+    if (!healthy) return false;
+
+    if (version == 0) {
+        // A new file, or one written by something else.
+        int64_t tables = 0;
+        if (!queryInt(_db, "SELECT count(*) FROM sqlite_master", tables, error)) {
+            whyBroken = error;
+            return false;
+        }
+        if (tables != 0) {
+            whyBroken = "not a settings store (schema version 0 with tables)";
+            return false;
+        }
+        if (!exec(_db, kCreateTable, &error)) {
+            whyBroken = error;
+            return false;
+        }
+        std::string pragma = "PRAGMA user_version = " + std::to_string(kSchemaVersion);
+        if (!exec(_db, pragma.c_str(), &error)) {
+            whyBroken = error;
+            return false;
+        }
+    } else if (version != kSchemaVersion) {
+        whyBroken = "schema version " + std::to_string(version) + ", expected " + std::to_string(kSchemaVersion);
+        return false;
+    } else if (!hasExpectedTable(_db, error)) {
+        whyBroken = error;
+        return false;
+    }
+
+    if (path != ":memory:") {
+        // journal_mode answers with a row; a failure here means the file is unusable.
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(_db, "PRAGMA journal_mode = WAL", -1, &stmt, nullptr) != SQLITE_OK ||
+            sqlite3_step(stmt) != SQLITE_ROW) {
+            whyBroken = sqlite3_errmsg(_db);
+            sqlite3_finalize(stmt);
+            return false;
+        }
+        sqlite3_finalize(stmt);
+    }
+    if (!exec(_db, "PRAGMA synchronous = FULL", &error)) {
+        whyBroken = error;
+        return false;
+    }
+
+    if (sqlite3_prepare_v2(_db, "SELECT value FROM settings WHERE key = ?1", -1, &_get, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(_db, "INSERT INTO settings (key, value) VALUES (?1, ?2) "
+                                "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                           -1, &_put, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(_db, "DELETE FROM settings WHERE key = ?1", -1, &_del, nullptr) != SQLITE_OK) {
+        whyBroken = sqlite3_errmsg(_db);
+        return false;
+    }
+    return true;
+}
+
+void SettingsStore::closeDatabase() {
+    if (!_db) return;
+    if (_inTransaction) flush();
+    sqlite3_finalize(_get);
+    sqlite3_finalize(_put);
+    sqlite3_finalize(_del);
+    _get = _put = _del = nullptr;
+    sqlite3_close_v2(_db);
+    _db = nullptr;
+    _inTransaction = false;
+}
+
+bool SettingsStore::beginIfNeeded() {
+    if (!_db) return false;
+    if (_inTransaction) return true;
+    std::string error;
+    if (!exec(_db, "BEGIN IMMEDIATE", &error)) {
+        log("settings store: cannot start a write: %s", error.c_str());
+        return false;
+    }
+    _inTransaction = true;
+    return true;
+}
+
+sqlite3_stmt* SettingsStore::lookup(const std::string& key) {
+    if (!_get) return nullptr;
+    sqlite3_reset(_get);
+    sqlite3_bind_text(_get, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    int rc = sqlite3_step(_get);
+    if (rc == SQLITE_ROW) return _get;
+    if (rc != SQLITE_DONE) log("settings store: cannot read \"%s\": %s", key.c_str(), sqlite3_errmsg(_db));
+    sqlite3_reset(_get);
+    return nullptr;
+}
+
+void SettingsStore::put(const std::string& key, int type, int64_t number, const std::string& text) {
+    if (!_put || !beginIfNeeded()) return;
+    sqlite3_reset(_put);
+    sqlite3_bind_text(_put, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    if (type == SQLITE_INTEGER) sqlite3_bind_int64(_put, 2, number);
+    else sqlite3_bind_text(_put, 2, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    int rc = sqlite3_step(_put);
+    if (rc != SQLITE_DONE) log("settings store: cannot write \"%s\": %s", key.c_str(), sqlite3_errmsg(_db));
+    sqlite3_reset(_put);
+}
+
+bool SettingsStore::getBoolForKey(const std::string& key, bool def) {
+    sqlite3_stmt* row = lookup(key);
+    if (!row) return def;
+    bool value = def;
+    switch (sqlite3_column_type(row, 0)) {
+    case SQLITE_INTEGER: value = sqlite3_column_int64(row, 0) != 0; break;
+    case SQLITE_TEXT: {
+        std::string text(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)), sqlite3_column_bytes(row, 0));
+        value = text == "true" || text == "1";
+        break;
+    }
+    default: break;
+    }
+    sqlite3_reset(row);
+    return value;
+}
+
+void SettingsStore::setBoolForKey(const std::string& key, bool value) { put(key, SQLITE_INTEGER, value ? 1 : 0, ""); }
+
+int SettingsStore::getIntegerForKey(const std::string& key, int def) {
+    sqlite3_stmt* row = lookup(key);
+    if (!row) return def;
+    int value = def;
+    switch (sqlite3_column_type(row, 0)) {
+    case SQLITE_INTEGER: value = static_cast<int>(sqlite3_column_int64(row, 0)); break;
+    case SQLITE_TEXT: value = static_cast<int>(std::strtol(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)), nullptr, 10)); break;
+    default: break;
+    }
+    sqlite3_reset(row);
+    return value;
+}
+
+void SettingsStore::setIntegerForKey(const std::string& key, int value) { put(key, SQLITE_INTEGER, value, ""); }
+
+std::string SettingsStore::getStringForKey(const std::string& key, const std::string& def) {
+    sqlite3_stmt* row = lookup(key);
+    if (!row) return def;
+    std::string value = def;
+    int type = sqlite3_column_type(row, 0);
+    if (type == SQLITE_TEXT || type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
+        const unsigned char* text = sqlite3_column_text(row, 0);
+        value.assign(text ? reinterpret_cast<const char*>(text) : "", sqlite3_column_bytes(row, 0));
+    }
+    sqlite3_reset(row);
+    return value;
+}
+
+void SettingsStore::setStringForKey(const std::string& key, const std::string& value) {
+    put(key, SQLITE_TEXT, 0, value);
+}
+
+bool SettingsStore::hasKey(const std::string& key) {
+    sqlite3_stmt* row = lookup(key);
+    if (!row) return false;
+    sqlite3_reset(row);
+    return true;
+}
+
+void SettingsStore::removeKey(const std::string& key) {
+    if (!_del || !beginIfNeeded()) return;
+    sqlite3_reset(_del);
+    sqlite3_bind_text(_del, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    if (sqlite3_step(_del) != SQLITE_DONE)
+        log("settings store: cannot remove \"%s\": %s", key.c_str(), sqlite3_errmsg(_db));
+    sqlite3_reset(_del);
+}
+
+void SettingsStore::flush() {
+    if (!_db || !_inTransaction) return;
+    std::string error;
+    if (!exec(_db, "COMMIT", &error)) {
+        log("settings store: cannot save: %s", error.c_str());
+    }
+    // A commit that failed (busy, disk full) leaves the writes pending; the next flush tries again.
+    _inTransaction = sqlite3_get_autocommit(_db) == 0;
+}
+
+} // namespace engine

@@ -1,0 +1,66 @@
+// Read first: the key-value settings store that holds the player's progress.
+// It is a small SQLite database (WAL journal, synchronous=FULL, one STRICT
+// key-value table, schema version in user_version). Writes between two flushes
+// are batched in one open transaction; flush() commits it, so whatever was
+// flushed survives a crash or a power cut. A store file that cannot be opened
+// or read is moved aside to "<file>.broken-<unix time>" with a log line and a
+// fresh store takes its place: the game never crashes on a bad store.
+#pragma once
+#include <memory>
+#include <string>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+class SettingsStore {
+public:
+    ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
+    // The store the game uses. Never null: an in-memory store stands in until
+    // the host installs one; setShared(nullptr) puts a fresh in-memory one back.
+    static SettingsStore& shared();
+    static void setShared(std::shared_ptr<SettingsStore> store);
+
+    // Opens (or creates) the store file; never fails (see above). Parent
+    // directories are created when missing.
+    static std::shared_ptr<SettingsStore> openFile(const std::string& path);
+    static std::shared_ptr<SettingsStore> openInMemory();
+
+    bool getBoolForKey(const std::string& key, bool def = false);
+    void setBoolForKey(const std::string& key, bool value);
+    int getIntegerForKey(const std::string& key, int def = 0);
+    void setIntegerForKey(const std::string& key, int value);
+    std::string getStringForKey(const std::string& key, const std::string& def = "");
+    void setStringForKey(const std::string& key, const std::string& value);
+
+    bool hasKey(const std::string& key);
+    void removeKey(const std::string& key);
+
+    // Commits every write since the last flush, durably.
+    void flush();
+
+    // The file behind the store ("" when in memory).
+    const std::string& path() const { return _path; }
+    static constexpr int kSchemaVersion = 1;
+
+private:
+    SettingsStore() = default;
+    bool openDatabase(const std::string& path, std::string& whyBroken);
+    void closeDatabase();
+    bool beginIfNeeded();
+    sqlite3_stmt* lookup(const std::string& key);
+    void put(const std::string& key, int type, int64_t number, const std::string& text);
+
+    sqlite3* _db = nullptr;
+    sqlite3_stmt* _get = nullptr;
+    sqlite3_stmt* _put = nullptr;
+    sqlite3_stmt* _del = nullptr;
+    bool _inTransaction = false;
+    std::string _path;
+};
+
+} // namespace engine
