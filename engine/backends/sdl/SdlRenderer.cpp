@@ -1,0 +1,284 @@
+// Read first: the SDL_Renderer backend (see SdlRenderer.h).
+#include "engine/backends/sdl/SdlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/backends/SdlServices.h"
+#include "engine/core/Log.h"
+#include "engine/render/RendererLifetime.h"
+
+namespace engine {
+
+namespace {
+
+// Textures live in the renderer's native 32-bit layout; pictures arrive as RGBA32.
+constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
+
+SDL_Color toSdl(Color4B c) { return {c.r, c.g, c.b, c.a}; }
+
+} // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool ownsRenderer, SDL_Surface* canvas, bool presents)
+    : _renderer(renderer), _ownsRenderer(ownsRenderer), _canvas(canvas), _presents(presents) {
+    installSdlServices();
+    int w = 0, h = 0;
+    if (_renderer) SDL_GetRendererOutputSize(_renderer, &w, &h);
+    setViewport(Rect(0, 0, static_cast<float>(w), static_cast<float>(h)), w, h);
+}
+
+SdlRenderer::~SdlRenderer() {
+    rendererDestroyed(this);
+    for (auto& entry : _textures) SDL_DestroyTexture(entry.second.texture);
+    if (_ownsRenderer && _renderer) SDL_DestroyRenderer(_renderer);
+    if (_canvas) SDL_FreeSurface(_canvas);
+}
+
+void SdlRenderer::setViewport(const Rect& designVisible, int pixelWidth, int pixelHeight) {
+    Mapping m;
+    m.width = pixelWidth;
+    m.height = pixelHeight;
+    float dw = designVisible.size.width, dh = designVisible.size.height;
+    if (dw > 0 && dh > 0 && pixelWidth > 0 && pixelHeight > 0) {
+        // One scale for both axes; any spare pixels are split evenly (letterbox).
+        float scale = std::min(pixelWidth / dw, pixelHeight / dh);
+        float padX = (pixelWidth - dw * scale) / 2, padY = (pixelHeight - dh * scale) / 2;
+        m.sx = scale;
+        m.sy = -scale;
+        m.ox = padX - designVisible.origin.x * scale;
+        m.oy = pixelHeight - padY + designVisible.origin.y * scale;
+    }
+    _screen = m;
+    if (_targets.empty()) _map = m;
+}
+
+TextureHandle SdlRenderer::createTexture(const Image& image) {
+    if (image.empty() || image.pixels.size() < static_cast<size_t>(image.width) * image.height * 4) return 0;
+    SDL_Texture* t = SDL_CreateTexture(_renderer, kTextureFormat, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+    if (!t) {
+        log("cannot create a %dx%d texture: %s", image.width, image.height, SDL_GetError());
+        return 0;
+    }
+    std::vector<uint8_t> converted(image.pixels.size());
+    SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.pixels.data(), image.width * 4,
+                      kTextureFormat, converted.data(), image.width * 4);
+    SDL_UpdateTexture(t, nullptr, converted.data(), image.width * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    TextureHandle h = _nextHandle++;
+    _textures[h] = {t, image.width, image.height, false};
+    return h;
+}
+
+void SdlRenderer::destroyTexture(TextureHandle texture) {
+    auto it = _textures.find(texture);
+    if (it == _textures.end()) return;
+    SDL_DestroyTexture(it->second.texture);
+    _textures.erase(it);
+}
+
+void SdlRenderer::beginFrame(Color4B clear) {
+    while (!_targets.empty()) endTarget();
+    SDL_SetRenderTarget(_renderer, nullptr);
+    _map = _screen;
+    _clipped = false;
+    applyClip();
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(_renderer);
+    _quads = 0;
+}
+
+void SdlRenderer::drawQuads(TextureHandle texture, const Quad* quads, int count, BlendMode blend) {
+    if (count <= 0 || !quads) return;
+    _quads += count;
+    auto it = _textures.find(texture);
+    if (it == _textures.end()) return;
+    SDL_Texture* t = it->second.texture;
+    _vertices.resize(static_cast<size_t>(count) * 4);
+    _indices.resize(static_cast<size_t>(count) * 6);
+    for (int q = 0; q < count; ++q) {
+        const Quad& quad = quads[q];
+        SDL_Color c = toSdl(quad.color);
+        for (int k = 0; k < 4; ++k) {
+            SDL_Vertex& v = _vertices[q * 4 + k];
+            v.position = toPixels(quad.pos[k]);
+            v.color = c;
+            v.tex_coord = {quad.uv[k].x, quad.uv[k].y};
+        }
+        // Corners: 0 bottom-left, 1 bottom-right, 2 top-left, 3 top-right.
+        int* idx = &_indices[q * 6];
+        int base = q * 4;
+        idx[0] = base + 0; idx[1] = base + 1; idx[2] = base + 2;
+        idx[3] = base + 2; idx[4] = base + 1; idx[5] = base + 3;
+    }
+    SDL_SetTextureBlendMode(t, blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(_renderer, t, _vertices.data(), count * 4, _indices.data(), count * 6);
+}
+
+void SdlRenderer::fillQuad(const Vec2 corners[4], Color4B color) {
+    ++_quads;
+    SDL_Vertex v[4];
+    for (int k = 0; k < 4; ++k) {
+        v[k].position = toPixels(corners[k]);
+        v[k].color = toSdl(color);
+        v[k].tex_coord = {0, 0};
+    }
+    const int idx[6] = {0, 1, 2, 2, 1, 3};
+    SDL_RenderGeometry(_renderer, nullptr, v, 4, idx, 6);
+}
+
+void SdlRenderer::setClip(const Rect* designRect) {
+    if (!designRect) {
+        _clipped = false;
+    } else {
+        SDL_FPoint a = toPixels(designRect->origin);
+        SDL_FPoint b = toPixels(Vec2(designRect->maxX(), designRect->maxY()));
+        int x0 = static_cast<int>(std::lround(std::min(a.x, b.x))), x1 = static_cast<int>(std::lround(std::max(a.x, b.x)));
+        int y0 = static_cast<int>(std::lround(std::min(a.y, b.y))), y1 = static_cast<int>(std::lround(std::max(a.y, b.y)));
+        _clipped = true;
+        _clip = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    }
+    applyClip();
+}
+
+void SdlRenderer::applyClip() {
+    if (_clipped && _clip.w > 0 && _clip.h > 0) {
+        SDL_RenderSetClipRect(_renderer, &_clip);
+    } else if (_clipped) {
+        // An empty clip hides everything; SDL treats an empty rect as "no clip".
+        SDL_Rect outside{-2, -2, 1, 1};
+        SDL_RenderSetClipRect(_renderer, &outside);
+    } else {
+        SDL_RenderSetClipRect(_renderer, nullptr);
+    }
+}
+
+void SdlRenderer::endFrame() {
+    while (!_targets.empty()) endTarget();
+    if (_presents) SDL_RenderPresent(_renderer);
+}
+
+TextureHandle SdlRenderer::createTarget(int width, int height) {
+    if (width <= 0 || height <= 0) return 0;
+    SDL_Texture* t = SDL_CreateTexture(_renderer, kTextureFormat, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!t) {
+        log("cannot create a %dx%d render target: %s", width, height, SDL_GetError());
+        return 0;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    TextureHandle h = _nextHandle++;
+    _textures[h] = {t, width, height, true};
+    return h;
+}
+
+void SdlRenderer::beginTarget(TextureHandle target, const Rect& designArea, Color4B clear) {
+    auto it = _textures.find(target);
+    if (it == _textures.end() || !it->second.target) {
+        log("render target %u does not exist", target);
+        return;
+    }
+    TargetState saved;
+    saved.previous = SDL_GetRenderTarget(_renderer);
+    saved.mapping = _map;
+    saved.clipped = _clipped;
+    saved.clip = _clip;
+    _targets.push_back(saved);
+
+    SDL_SetRenderTarget(_renderer, it->second.texture);
+    Mapping m;
+    m.width = it->second.width;
+    m.height = it->second.height;
+    // Each axis is stretched to the target; a negative height turns the picture
+    // upside down (bottom row first, as GL framebuffers hold it).
+    float dw = designArea.size.width, dh = designArea.size.height;
+    if (dw != 0 && dh != 0) {
+        m.sx = m.width / dw;
+        m.sy = -m.height / dh;
+        m.ox = -designArea.origin.x * m.sx;
+        m.oy = m.height - designArea.origin.y * m.sy;
+    }
+    _map = m;
+    _clipped = false;
+    applyClip();
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(_renderer);
+}
+
+void SdlRenderer::endTarget() {
+    if (_targets.empty()) return;
+    TargetState s = _targets.back();
+    _targets.pop_back();
+    SDL_SetRenderTarget(_renderer, s.previous);
+    _map = s.mapping;
+    _clipped = s.clipped;
+    _clip = s.clip;
+    applyClip();
+}
+
+Image SdlRenderer::readCurrentTarget(int width, int height) {
+    Image img;
+    if (width <= 0 || height <= 0) return img;
+    img.width = width;
+    img.height = height;
+    img.pixels.resize(static_cast<size_t>(width) * height * 4);
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, img.pixels.data(), width * 4) != 0) {
+        log("cannot read pixels: %s", SDL_GetError());
+        img = {};
+    }
+    applyClip();
+    return img;
+}
+
+Image SdlRenderer::readPixels() {
+    if (_canvas) {
+        // The software canvas holds the finished frame; read it directly.
+        Image img;
+        img.width = _canvas->w;
+        img.height = _canvas->h;
+        img.pixels.resize(static_cast<size_t>(img.width) * img.height * 4);
+        SDL_ConvertPixels(img.width, img.height, _canvas->format->format, _canvas->pixels, _canvas->pitch,
+                          SDL_PIXELFORMAT_RGBA32, img.pixels.data(), img.width * 4);
+        return img;
+    }
+    SDL_Texture* current = SDL_GetRenderTarget(_renderer);
+    SDL_SetRenderTarget(_renderer, nullptr);
+    Image img = readCurrentTarget(_screen.width, _screen.height);
+    SDL_SetRenderTarget(_renderer, current);
+    return img;
+}
+
+Image SdlRenderer::readTexture(TextureHandle texture) {
+    auto it = _textures.find(texture);
+    if (it == _textures.end()) return {};
+    const TextureInfo& info = it->second;
+    SDL_Texture* current = SDL_GetRenderTarget(_renderer);
+    Image img;
+    if (info.target) {
+        SDL_SetRenderTarget(_renderer, info.texture);
+        img = readCurrentTarget(info.width, info.height);
+    } else {
+        // Plain textures cannot be read back; copy one onto a scratch target first.
+        SDL_Texture* scratch = SDL_CreateTexture(_renderer, kTextureFormat, SDL_TEXTUREACCESS_TARGET, info.width, info.height);
+        if (scratch) {
+            SDL_SetRenderTarget(_renderer, scratch);
+            SDL_RenderSetClipRect(_renderer, nullptr);
+            SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
+            SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+            SDL_RenderClear(_renderer);
+            SDL_SetTextureBlendMode(info.texture, SDL_BLENDMODE_NONE);
+            SDL_RenderCopy(_renderer, info.texture, nullptr, nullptr);
+            SDL_SetTextureBlendMode(info.texture, SDL_BLENDMODE_BLEND);
+            img = readCurrentTarget(info.width, info.height);
+            SDL_SetRenderTarget(_renderer, current);
+            SDL_DestroyTexture(scratch);
+        }
+    }
+    SDL_SetRenderTarget(_renderer, current);
+    applyClip();
+    return img;
+}
+
+} // namespace engine

@@ -1,0 +1,31 @@
+// Read first: the installed picture decoder (see ImageCodec.h).
+#include "engine/render/ImageCodec.h"
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+ImageDecoder& installedDecoder() {
+    static ImageDecoder decoder;
+    return decoder;
+}
+} // namespace
+
+void ImageCodec::setDecoder(ImageDecoder decoder) { installedDecoder() = std::move(decoder); }
+
+bool ImageCodec::hasDecoder() { return static_cast<bool>(installedDecoder()); }
+
+Image ImageCodec::decode(const std::string& bytes, const std::string& nameForLog) {
+    if (!installedDecoder()) {
+        static bool warned = false;
+        if (!warned) {
+            warned = true;
+            log("no picture decoder installed; pictures show as placeholders");
+        }
+        return {};
+    }
+    return installedDecoder()(bytes, nameForLog);
+}
+
+} // namespace engine

@@ -1,0 +1,26 @@
+// Read first: how the engine turns picture files into pixels without knowing
+// any image library. The host (through the backend factories) installs a
+// decoder; TextureCache asks it to decode the bytes of a PNG or JPEG file.
+// Without a decoder every picture decodes to an empty image, which the
+// texture cache shows as its placeholder.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+// Decodes file bytes to RGBA32 (straight alpha, rows top first); an empty
+// image when the bytes are not a picture it understands.
+using ImageDecoder = std::function<Image(const std::string& bytes, const std::string& nameForLog)>;
+
+class ImageCodec {
+public:
+    static void setDecoder(ImageDecoder decoder);
+    static bool hasDecoder();
+    // Empty image when no decoder is installed or the bytes are not a picture.
+    static Image decode(const std::string& bytes, const std::string& nameForLog);
+};
+
+} // namespace engine
