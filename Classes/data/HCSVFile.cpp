@@ -1,0 +1,101 @@
+// Read first: see HCSVFile.h. A quoted cell runs to its closing quote; text
+// after the closing quote up to the next separator is kept as it is ("ab"cd
+// reads abcd), and a cell whose closing quote is missing takes the rest of the line.
+#include "data/HCSVFile.h"
+
+#include "engine/core/Assets.h"
+
+HCSVFile::HCSVFile(std::string sep) : fieldsep(std::move(sep)) {}
+
+HCSVFile::HCSVFile(std::istream&, std::string sep) : fieldsep(std::move(sep)) {}
+
+bool HCSVFile::openFile(const char* name) {
+    auto bytes = engine::Assets::shared().readFile(name ? name : "");
+    if (bytes) appendText(*bytes);
+    return true;
+}
+
+void HCSVFile::appendText(const std::string& text) {
+    std::vector<std::string> lines;
+    StringSplit(text, lines, '\n');
+    for (const auto& line : lines) {
+        std::vector<std::string> fields;
+        int n = split(fields, line);
+        data.push_back(std::move(fields));
+        if (n > cols) cols = n;
+    }
+}
+
+const char* HCSVFile::getData(unsigned row, unsigned col) const {
+    if (row >= data.size() || col >= data[row].size()) return "";
+    return data[row][col].c_str();
+}
+
+int HCSVFile::findColsData(int col, const std::string& value) const {
+    static const std::string empty;
+    for (size_t row = 0; row < data.size(); ++row) {
+        const auto& fields = data[row];
+        const std::string& cell = col >= 0 && static_cast<size_t>(col) < fields.size() ? fields[col] : empty;
+        if (cell == value) return static_cast<int>(row);
+    }
+    return -1;
+}
+
+int HCSVFile::StringSplit(const std::string& text, std::vector<std::string>& parts, char separator) const {
+    int count = 0;
+    size_t pos = 0;
+    while (true) {
+        pos = text.find_first_not_of(separator, pos);
+        if (pos == std::string::npos) break;
+        size_t end = text.find(separator, pos);
+        if (end == std::string::npos) end = text.size();
+        parts.push_back(text.substr(pos, end - pos));
+        ++count;
+        pos = end;
+    }
+    return count;
+}
+
+int HCSVFile::split(std::vector<std::string>& fields, const std::string& line) const {
+    if (line.empty()) return 0;
+    int count = 0;
+    size_t pos = 0;
+    size_t end;
+    do {
+        std::string field;
+        if (pos < line.size() && line[pos] == '"') end = advquoted(line, field, pos + 1);
+        else end = advplain(line, field, pos);
+        fields.push_back(std::move(field));
+        ++count;
+        pos = end + 1;
+    } while (end < line.size());
+    return count;
+}
+
+size_t HCSVFile::advplain(const std::string& line, std::string& field, size_t start) const {
+    size_t end = line.find_first_of(fieldsep, start);
+    if (end == std::string::npos) end = line.size();
+    field = line.substr(start, end - start);
+    return end;
+}
+
+size_t HCSVFile::advquoted(const std::string& line, std::string& field, size_t start) const {
+    field.clear();
+    size_t j = start;
+    for (; j < line.size(); ++j) {
+        if (line[j] == '"') {
+            ++j;
+            if (j < line.size() && line[j] == '"') {  // a doubled quote is one quote
+                field += '"';
+                continue;
+            }
+            // The closing quote: keep what follows up to the next separator.
+            size_t end = line.find_first_of(fieldsep, j);
+            if (end == std::string::npos) end = line.size();
+            field.append(line, j, end - j);
+            return end;
+        }
+        field += line[j];
+    }
+    return j;
+}

@@ -1,0 +1,48 @@
+// Read first: the reader every game table goes through. It splits one
+// comma-separated file into rows of text cells and hands cells out by row and
+// column; it knows nothing about what the columns mean. Empty lines are no
+// rows, a carriage return stays in the last cell of its line, and a quoted
+// cell may hold separators and doubled quotes. The text of a cell stays valid
+// for the life of the reader, even when more files are appended.
+#pragma once
+#include <deque>
+#include <istream>
+#include <string>
+#include <vector>
+
+class HCSVFile {
+public:
+    // The stream is not read (files are named with openFile); it is kept for
+    // callers that hand one in.
+    explicit HCSVFile(std::string sep = ",");
+    HCSVFile(std::istream& unused, std::string sep);
+
+    // Appends the rows of the named content file ("CSV/level.csv"). A missing
+    // file adds no rows (the file access logs it). Always returns true.
+    bool openFile(const char* name);
+    // Appends the rows of text already in memory (what openFile does after reading).
+    void appendText(const std::string& text);
+
+    // The cell's text, or "" when the row or column is past the end.
+    const char* getData(unsigned row, unsigned col) const;
+    // The first row whose cell in column col equals value exactly; -1 when none.
+    int findColsData(int col, const std::string& value) const;
+
+    int getRowCount() const { return static_cast<int>(data.size()); }
+    // The largest number of fields found on any line read so far.
+    int getColCount() const { return cols; }
+
+    // Splits text into the non-empty pieces between separator characters.
+    int StringSplit(const std::string& text, std::vector<std::string>& parts, char separator) const;
+    // Splits one line into its fields.
+    int split(std::vector<std::string>& fields, const std::string& line) const;
+
+private:
+    size_t advplain(const std::string& line, std::string& field, size_t start) const;
+    size_t advquoted(const std::string& line, std::string& field, size_t start) const;
+
+    // A deque keeps every row (and so every cell's text) in place as rows are added.
+    std::deque<std::vector<std::string>> data;
+    std::string fieldsep;
+    int cols = 0;
+};

@@ -1,0 +1,138 @@
+// Read first: see LevelData.h. Each table has its own reader, kept as long as
+// the table. A loader runs once per instance: calling it again (the level map
+// calls initData whenever it is built) does nothing.
+#include "data/LevelData.h"
+
+#include "data/CellConversion.h"
+
+namespace {
+
+LevelData* g_instance = nullptr;
+
+// Reads a table into a fresh reader; the first data row is 0 or 1 (after a header).
+std::unique_ptr<HCSVFile> openTable(const char* name) {
+    auto file = std::make_unique<HCSVFile>(",");
+    file->openFile(name);
+    return file;
+}
+
+// A record field whose column the file does not have at all reads as 0.
+const char* cellOf(const HCSVFile& file, int row, int col) {
+    return col < file.getColCount() ? file.getData(row, col) : "";
+}
+
+void readBoardRows(const char* name, std::unique_ptr<HCSVFile>& file, std::vector<Level>& rows) {
+    if (file) return;
+    file = openTable(name);
+    CellConversion convert;
+    for (int r = 0; r < file->getRowCount(); ++r) {
+        Level row;
+        for (int c = 0; c < 8; ++c) row.cells[c] = convert.integer(cellOf(*file, r, c), r, c);
+        rows.push_back(row);
+    }
+    convert.report(name);
+}
+
+} // namespace
+
+LevelData* LevelData::SharedLevelData() {
+    if (!g_instance) {
+        g_instance = new LevelData();
+        g_instance->initData();
+        g_instance->initLevelData();
+        g_instance->initLevelBoxData();
+        g_instance->initProbabilityData();
+        g_instance->initOnlineData();
+    }
+    return g_instance;
+}
+
+void LevelData::destroyInstance() {
+    if (g_instance) g_instance->release();
+    g_instance = nullptr;
+}
+
+void LevelData::initData() {
+    if (_pointFile) return;
+    const char* name = "CSV/Point.csv";
+    _pointFile = openTable(name);
+    CellConversion convert;
+    const HCSVFile& f = *_pointFile;
+    for (int r = 1; r < f.getRowCount(); ++r) {
+        UserLevelData row;
+        row.id = convert.integer(cellOf(f, r, 0), r, 0);
+        row.x = convert.real(cellOf(f, r, 1), r, 1);
+        row.y = convert.real(cellOf(f, r, 2), r, 2);
+        _positions.push_back(row);
+    }
+    convert.report(name);
+}
+
+void LevelData::initLevelData() { readBoardRows("CSV/level.csv", _levelFile, _levelRows); }
+
+void LevelData::initLevelBoxData() { readBoardRows("CSV/levelfruit.csv", _fruitFile, _fruitRows); }
+
+void LevelData::initProbabilityData() {
+    if (_probabilityFile) return;
+    const char* name = "CSV/probability.csv";
+    _probabilityFile = openTable(name);
+    CellConversion convert;
+    const HCSVFile& f = *_probabilityFile;
+    for (int r = 1; r < f.getRowCount(); ++r) {
+        ProbabilityAndTarget row;
+        row.level = convert.integer(cellOf(f, r, 0), r, 0);
+        for (int k = 0; k < ProbabilityAndTarget::kFruitKinds; ++k)
+            row.fruitWeights[k] = convert.truncated(cellOf(f, r, 1 + k), r, 1 + k);
+        row.butterflyWeight = convert.truncated(cellOf(f, r, 8), r, 8);
+        for (int k = 0; k < ProbabilityAndTarget::kTargetKinds; ++k)
+            row.targetCounts[k] = convert.truncated(cellOf(f, r, 9 + k), r, 9 + k);
+        row.moves = convert.truncated(cellOf(f, r, 19), r, 19);
+        _probabilities.push_back(row);
+    }
+    convert.report(name);
+}
+
+void LevelData::initOnlineData() {
+    if (_rewardFile) return;
+    const char* name = "CSV/reward.csv";
+    _rewardFile = openTable(name);
+    CellConversion convert;
+    const HCSVFile& f = *_rewardFile;
+    for (int r = 1; r < f.getRowCount(); ++r) {
+        OnlineRewardsData row;
+        row.time = convert.integer(cellOf(f, r, 0), r, 0);
+        row.amount = convert.integer(cellOf(f, r, 1), r, 1);
+        row.icon = cellOf(f, r, 2);  // paths stay exactly as written
+        row.type = convert.integer(cellOf(f, r, 3), r, 3);
+        row.picture = cellOf(f, r, 4);
+        _onlineRewards.push_back(row);
+    }
+    convert.report(name);
+}
+
+UserLevelData LevelData::GetUserLevelDataByID(int id) {
+    _lastPosition = UserLevelData();
+    for (const auto& row : _positions) {
+        _lastPosition = row;
+        if (row.id == id) break;
+    }
+    return _lastPosition;
+}
+
+ProbabilityAndTarget LevelData::GetProbabilityDataByLevel(int level) {
+    _lastProbability = ProbabilityAndTarget();
+    for (const auto& row : _probabilities) {
+        _lastProbability = row;
+        if (row.level == level) break;
+    }
+    return _lastProbability;
+}
+
+bool LevelData::boardCell(const std::vector<Level>& rows, int level, int x, int y, int& code) {
+    code = 0;
+    if (level < 1 || x < 0 || x > 7 || y < 0 || y > 7) return false;
+    long row = static_cast<long>(kRowsPerLevel) * (level - 1) + 8 - y;
+    if (row >= static_cast<long>(rows.size())) return false;
+    code = rows[row].cells[x];
+    return true;
+}

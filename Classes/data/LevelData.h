@@ -1,0 +1,62 @@
+// Read first: the game's static design data, read once from five tables in
+// content/CSV: map positions, board layouts, starting pieces, per-level
+// parameters and online rewards. Nothing is written back.
+//
+// Board files are blocks of nine rows per level: a label row, then the
+// board's rows from the top down. The cell at horizontal index x (0 at the
+// left) and vertical index y (0 at the bottom) of level n is column x of row
+// 9(n-1) + 8 - y; LevelData::boardCell does that arithmetic.
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "data/HCSVFile.h"
+#include "data/LevelRecords.h"
+#include "engine/core/Ref.h"
+
+class LevelData : public engine::Ref {
+public:
+    // The single instance; the first call loads all five tables.
+    static LevelData* SharedLevelData();
+    // Frees the instance (at teardown, and in tests to reload the tables).
+    static void destroyInstance();
+
+    void initData();             // "CSV/Point.csv"
+    void initLevelData();        // "CSV/level.csv"
+    void initLevelBoxData();     // "CSV/levelfruit.csv"
+    void initProbabilityData();  // "CSV/probability.csv"
+    void initOnlineData();       // "CSV/reward.csv"
+
+    const std::vector<Level>& GetLevelData() const { return _levelRows; }
+    const std::vector<Level>& GetLevelFruitData() const { return _fruitRows; }
+    const std::vector<OnlineRewardsData>& GetOnlineRewardsData() const { return _onlineRewards; }
+    const std::vector<UserLevelData>& GetUserLevelData() const { return _positions; }
+    const std::vector<ProbabilityAndTarget>& GetProbabilityData() const { return _probabilities; }
+
+    // The first row with that id; the last row when none matches; zeros when the table is empty.
+    UserLevelData GetUserLevelDataByID(int id);
+    // The first row for that level; the last row when none matches; zeros when the table is empty.
+    ProbabilityAndTarget GetProbabilityDataByLevel(int level);
+
+    // The code of a board cell of a level, from rows (GetLevelData() or
+    // GetLevelFruitData()); false when the level's block lies past the table's end.
+    static bool boardCell(const std::vector<Level>& rows, int level, int x, int y, int& code);
+    static constexpr int kRowsPerLevel = 9;
+
+private:
+    LevelData() = default;
+
+    std::vector<UserLevelData> _positions;
+    std::vector<Level> _levelRows;
+    std::vector<Level> _fruitRows;
+    std::vector<ProbabilityAndTarget> _probabilities;
+    std::vector<OnlineRewardsData> _onlineRewards;
+    UserLevelData _lastPosition;
+    ProbabilityAndTarget _lastProbability;
+
+    std::unique_ptr<HCSVFile> _pointFile;
+    std::unique_ptr<HCSVFile> _levelFile;
+    std::unique_ptr<HCSVFile> _fruitFile;
+    std::unique_ptr<HCSVFile> _probabilityFile;
+    std::unique_ptr<HCSVFile> _rewardFile;
+};
