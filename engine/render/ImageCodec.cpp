@@ -10,7 +10,21 @@ ImageDecoder& installedDecoder() {
     static ImageDecoder decoder;
     return decoder;
 }
+ImageEncoder& installedEncoder() {
+    static ImageEncoder encoder;
+    return encoder;
+}
 } // namespace
+
+void ImageCodec::setEncoder(ImageEncoder encoder) { installedEncoder() = std::move(encoder); }
+
+bool ImageCodec::writePng(const Image& image, const std::string& path) {
+    if (!installedEncoder()) {
+        log("cannot write %s: no picture writer installed", path.c_str());
+        return false;
+    }
+    return installedEncoder()(image, path);
+}
 
 void ImageCodec::setDecoder(ImageDecoder decoder) { installedDecoder() = std::move(decoder); }
 

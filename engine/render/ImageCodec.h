@@ -1,6 +1,6 @@
 // Read first: how the engine turns picture files into pixels without knowing
 // any image library. The host (through the backend factories) installs a
-// decoder; TextureCache asks it to decode the bytes of a PNG or JPEG file.
+// decoder and a PNG writer; TextureCache asks it to decode the bytes of a PNG or JPEG file.
 // Without a decoder every picture decodes to an empty image, which the
 // texture cache shows as its placeholder.
 #pragma once
@@ -14,6 +14,8 @@ namespace engine {
 // Decodes file bytes to RGBA32 (straight alpha, rows top first); an empty
 // image when the bytes are not a picture it understands.
 using ImageDecoder = std::function<Image(const std::string& bytes, const std::string& nameForLog)>;
+// Writes an image as a PNG file; false (after its own log line) on failure.
+using ImageEncoder = std::function<bool(const Image& image, const std::string& path)>;
 
 class ImageCodec {
 public:
@@ -21,6 +23,10 @@ public:
     static bool hasDecoder();
     // Empty image when no decoder is installed or the bytes are not a picture.
     static Image decode(const std::string& bytes, const std::string& nameForLog);
+
+    static void setEncoder(ImageEncoder encoder);
+    // False (and a log line) when no encoder is installed or writing failed.
+    static bool writePng(const Image& image, const std::string& path);
 };
 
 } // namespace engine
