@@ -4,6 +4,7 @@
 // centre or right inside the widest line, which is also the label's width.
 // Kerning pairs from the font are applied. Anchor point (0.5, 0.5).
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,9 +51,10 @@ protected:
     float _width = 0;
     TextAlign _alignment = TextAlign::Left;
     std::shared_ptr<const BitmapFontData> _font;
-    Ptr<Texture> _texture; // page 0
+    std::vector<Ptr<Texture>> _pages;  // by page id order of the font
     std::vector<std::string> _lines;
     std::vector<Quad> _quads;
+    std::vector<int> _quadPages;        // index into _pages for each quad
     std::vector<Quad> _scratch;
 };
 

@@ -1,0 +1,68 @@
+// Read first: character-map labels (see LabelAtlas.h). Quads are rebuilt when
+// the text changes and transformed at draw time.
+#include "engine/nodes/LabelAtlas.h"
+
+#include "engine/render/TextureCache.h"
+
+namespace engine {
+
+LabelAtlas::LabelAtlas() { _cascadeOpacity = true; }
+
+LabelAtlas* LabelAtlas::create(const std::string& text, const std::string& charMapFile, int itemWidth, int itemHeight,
+                               int startChar) {
+    auto* l = new LabelAtlas();
+    l->autorelease();
+    l->_texture = TextureCache::shared().addImage(charMapFile);
+    l->_itemWidth = itemWidth > 0 ? itemWidth : 1;
+    l->_itemHeight = itemHeight > 0 ? itemHeight : 1;
+    l->_startChar = startChar;
+    l->setString(text);
+    return l;
+}
+
+void LabelAtlas::setString(const std::string& text) {
+    _text = text;
+    rebuild();
+}
+
+void LabelAtlas::rebuild() {
+    _quads.clear();
+    const float w = static_cast<float>(_itemWidth), h = static_cast<float>(_itemHeight);
+    setContentSize(Size(w * static_cast<float>(_text.size()), h));
+    if (!_texture) return;
+    const int tw = _texture->getPixelsWide(), th = _texture->getPixelsHigh();
+    const int columns = tw / _itemWidth, rows = th / _itemHeight;
+    if (columns <= 0 || rows <= 0) return;
+    for (size_t i = 0; i < _text.size(); ++i) {
+        int cell = static_cast<unsigned char>(_text[i]) - _startChar;
+        if (cell < 0 || cell >= columns * rows) continue; // no cell: leave the gap
+        const int cx = (cell % columns) * _itemWidth, cy = (cell / columns) * _itemHeight;
+        Quad q;
+        const float x0 = w * static_cast<float>(i), x1 = x0 + w;
+        q.pos[0] = Vec2(x0, 0);
+        q.pos[1] = Vec2(x1, 0);
+        q.pos[2] = Vec2(x0, h);
+        q.pos[3] = Vec2(x1, h);
+        const float u0 = static_cast<float>(cx) / tw, u1 = static_cast<float>(cx + _itemWidth) / tw;
+        const float v0 = static_cast<float>(cy) / th, v1 = static_cast<float>(cy + _itemHeight) / th;
+        q.uv[0] = Vec2(u0, v1);
+        q.uv[1] = Vec2(u1, v1);
+        q.uv[2] = Vec2(u0, v0);
+        q.uv[3] = Vec2(u1, v0);
+        _quads.push_back(q);
+    }
+}
+
+void LabelAtlas::draw(Renderer& renderer, const Affine& worldTransform, uint8_t displayedOpacity) {
+    if (_quads.empty() || displayedOpacity == 0) return;
+    _scratch = _quads;
+    const Color4B c(_color.r, _color.g, _color.b, displayedOpacity);
+    for (Quad& q : _scratch) {
+        for (Vec2& p : q.pos) p = worldTransform.apply(p);
+        q.color = c;
+    }
+    renderer.drawQuads(_texture->handleFor(renderer), _scratch.data(), static_cast<int>(_scratch.size()),
+                       BlendMode::Alpha);
+}
+
+} // namespace engine

@@ -1,0 +1,173 @@
+// Read first: sprites (see Sprite.h). The quad is worked out in node space:
+// the trimmed rectangle sits at its offset inside the content size, flips
+// mirror it there, and texture coordinates undo a sheet's 90-degree rotation.
+#include "engine/nodes/Sprite.h"
+
+#include <utility>
+
+#include "engine/core/Log.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+
+namespace engine {
+
+Sprite::Sprite() {
+    _anchorPoint = Vec2(0.5f, 0.5f);
+    _cascadeOpacity = true;
+}
+
+Sprite* Sprite::create() {
+    auto* s = new Sprite();
+    s->autorelease();
+    return s;
+}
+
+Sprite* Sprite::create(const std::string& file) {
+    Texture* t = TextureCache::shared().addImage(file);
+    return createWithTexture(t);
+}
+
+Sprite* Sprite::create(const std::string& file, const Rect& rect) {
+    Texture* t = TextureCache::shared().addImage(file);
+    return createWithTexture(t, rect);
+}
+
+Sprite* Sprite::createWithTexture(Texture* texture) {
+    Rect rect;
+    if (texture) rect.size = texture->getContentSize();
+    return createWithTexture(texture, rect);
+}
+
+Sprite* Sprite::createWithTexture(Texture* texture, const Rect& rect) {
+    Sprite* s = create();
+    s->initWithTexture(texture, rect);
+    return s;
+}
+
+Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
+    Sprite* s = create();
+    s->initWithSpriteFrame(frame);
+    return s;
+}
+
+Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName) {
+    return createWithSpriteFrame(SpriteFrameCache::shared().getSpriteFrameByName(frameName));
+}
+
+bool Sprite::initWithTexture(Texture* texture, const Rect& rect, bool rotated) {
+    _texture = texture;
+    _frame = nullptr;
+    setTextureRect(rect, rotated, rect.size);
+    return true;
+}
+
+bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
+    if (!frame) return false;
+    setDisplayFrame(frame);
+    return true;
+}
+
+void Sprite::setDisplayFrame(SpriteFrame* frame) {
+    if (!frame) return;
+    _frame = frame;
+    _texture = frame->getTexture();
+    _rect = frame->getRect();
+    _rectRotated = frame->isRotated();
+    _offset = frame->getOffset();
+    setContentSize(frame->getOriginalSize());
+}
+
+void Sprite::setSpriteFrame(const std::string& frameName) {
+    setDisplayFrame(SpriteFrameCache::shared().getSpriteFrameByName(frameName));
+}
+
+SpriteFrame* Sprite::getDisplayFrame() {
+    if (!_frame) _frame = SpriteFrame::create(_texture.get(), _rect, _rectRotated, _offset, getContentSize());
+    return _frame.get();
+}
+
+bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {
+    if (!frame) return false;
+    return frame->getTexture() == _texture.get() && frame->getRect().origin == _rect.origin &&
+           frame->getRect().size == _rect.size && frame->isRotated() == _rectRotated;
+}
+
+void Sprite::setTexture(Texture* texture) {
+    if (texture == _texture.get()) return;
+    _texture = texture;
+    _frame = nullptr;
+}
+
+void Sprite::setTextureRect(const Rect& rect) { setTextureRect(rect, false, rect.size); }
+
+void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize) {
+    _rect = rect;
+    _rectRotated = rotated;
+    _offset = Vec2();
+    _frame = nullptr;
+    setContentSize(untrimmedSize);
+}
+
+bool Sprite::localQuad(Quad* quad) const {
+    if (!_texture || _rect.size.width <= 0 || _rect.size.height <= 0) return false;
+    const float tw = static_cast<float>(_texture->getPixelsWide());
+    const float th = static_cast<float>(_texture->getPixelsHigh());
+    if (tw <= 0 || th <= 0) return false;
+
+    // Where the trimmed picture sits inside the untrimmed content box.
+    const Size content = getContentSize();
+    float x0 = _offset.x + (content.width - _rect.size.width) / 2;
+    float y0 = _offset.y + (content.height - _rect.size.height) / 2;
+    if (_flipX) x0 = content.width - x0 - _rect.size.width;
+    if (_flipY) y0 = content.height - y0 - _rect.size.height;
+    const float x1 = x0 + _rect.size.width, y1 = y0 + _rect.size.height;
+    quad->pos[0] = Vec2(x0, y0);
+    quad->pos[1] = Vec2(x1, y0);
+    quad->pos[2] = Vec2(x0, y1);
+    quad->pos[3] = Vec2(x1, y1);
+
+    // Texture coordinates of the picture's own corners (v = 0 at the top row).
+    Vec2 bl, br, tl, tr;
+    if (_rectRotated) {
+        // Stored turned clockwise: the picture's left edge runs along the top of
+        // the stored block, its bottom edge down the block's left side.
+        const float left = _rect.origin.x / tw, right = (_rect.origin.x + _rect.size.height) / tw;
+        const float top = _rect.origin.y / th, bottom = (_rect.origin.y + _rect.size.width) / th;
+        bl = Vec2(left, top);
+        br = Vec2(left, bottom);
+        tl = Vec2(right, top);
+        tr = Vec2(right, bottom);
+    } else {
+        const float left = _rect.origin.x / tw, right = (_rect.origin.x + _rect.size.width) / tw;
+        const float top = _rect.origin.y / th, bottom = (_rect.origin.y + _rect.size.height) / th;
+        bl = Vec2(left, bottom);
+        br = Vec2(right, bottom);
+        tl = Vec2(left, top);
+        tr = Vec2(right, top);
+    }
+    if (_flipX) {
+        std::swap(bl, br);
+        std::swap(tl, tr);
+    }
+    if (_flipY) {
+        std::swap(bl, tl);
+        std::swap(br, tr);
+    }
+    quad->uv[0] = bl;
+    quad->uv[1] = br;
+    quad->uv[2] = tl;
+    quad->uv[3] = tr;
+    quad->color = Color4B(_color.r, _color.g, _color.b, 255);
+    return true;
+}
+
+void Sprite::draw(Renderer& renderer, const Affine& worldTransform, uint8_t displayedOpacity) {
+    Quad q;
+    if (displayedOpacity == 0 || !localQuad(&q)) return;
+    TextureHandle h = _texture->handleFor(renderer);
+    for (Vec2& p : q.pos) p = worldTransform.apply(p);
+    q.color.a = displayedOpacity;
+    renderer.drawQuads(h, &q, 1, _additive ? BlendMode::Additive : BlendMode::Alpha);
+}
+
+} // namespace engine
