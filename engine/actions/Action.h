@@ -1,0 +1,85 @@
+// Read first: the base classes of every action.
+//
+// An action changes its target node over time. The action manager steps it
+// once a frame with the frame's dt; an action run during frame f is first
+// stepped in frame f + 1, so one of duration d finishes in frame
+// f + round(d * 60). Durations are kept in whole frames for that reason.
+//
+//   Action            step(dt) / isDone() / stop(), a tag
+//   FiniteTimeAction  has a duration; update(t) shows the state at t in [0, 1]
+//   ActionInterval    takes its duration to finish (moves, fades, sequences)
+//   ActionInstant     finishes in the step it starts (show, callbacks)
+#pragma once
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+class Node;
+
+// Steps per second the world runs at; durations are rounded to whole steps.
+constexpr float kStepsPerSecond = 60.0f;
+// Slack when comparing accumulated step times with a duration.
+constexpr float kTimeEpsilon = 1e-4f;
+
+// Rounds a duration to whole steps of 1/60 s (never negative).
+float quantizeDuration(float seconds);
+
+class Action : public Ref {
+public:
+    static constexpr int kInvalidTag = -1;
+
+    virtual void startWithTarget(Node* target);
+    // Called when the action finishes or is stopped; the target is let go.
+    virtual void stop();
+    virtual bool isDone() const { return true; }
+    virtual void step(float dt) {}
+    // The state at fraction t of the way (0 = start, 1 = end).
+    virtual void update(float t) {}
+
+    Node* getTarget() const { return _target; }
+    Node* getOriginalTarget() const { return _originalTarget; }
+    void setTag(int tag) { _tag = tag; }
+    int getTag() const { return _tag; }
+
+    // Bookkeeping of the action manager: the first tick this action may step in.
+    unsigned long long startTick = 0;
+
+protected:
+    Node* _target = nullptr;
+    Node* _originalTarget = nullptr;
+    int _tag = kInvalidTag;
+};
+
+class FiniteTimeAction : public Action {
+public:
+    float getDuration() const { return _duration; }
+
+protected:
+    float _duration = 0;
+};
+
+class ActionInterval : public FiniteTimeAction {
+public:
+    void startWithTarget(Node* target) override;
+    bool isDone() const override;
+    void step(float dt) override;
+    float getElapsed() const { return _elapsed; }
+    // Time stepped past the end (carried into the next run of a repeat).
+    float overshoot() const;
+
+protected:
+    explicit ActionInterval(float duration);
+    double _elapsed = 0;
+};
+
+class ActionInstant : public FiniteTimeAction {
+public:
+    void startWithTarget(Node* target) override;
+    bool isDone() const override { return _done; }
+    void step(float dt) override;
+
+protected:
+    bool _done = false;
+};
+
+} // namespace engine

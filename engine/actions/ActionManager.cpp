@@ -1,0 +1,170 @@
+// Read first: steps every running action (see ActionManager.h).
+//
+// Slots of actions stopped during a step are set to null and swept after
+// the node's turn; nodes whose list became empty are released at the end of
+// the step. Everything is walked by index because callbacks may start new
+// actions (which makes the vectors grow).
+#include "engine/actions/ActionManager.h"
+
+#include <algorithm>
+
+#include "engine/actions/Action.h"
+#include "engine/core/Node.h"
+
+namespace engine {
+
+ActionManager::~ActionManager() { removeAllActions(); }
+
+void ActionManager::addAction(Action* action, Node* target) {
+    if (!action || !target) return;
+    action->retain();
+    action->startTick = _tick + 1;
+    action->startWithTarget(target);
+    target->actionSlots().push_back(action);
+    if (!target->inActionManager()) {
+        target->inActionManager() = true;
+        target->retain();
+        _targets.push_back(target);
+    }
+}
+
+void ActionManager::releaseSlot(Node* target, size_t index) {
+    auto& slots = target->actionSlots();
+    Action* a = slots[index];
+    if (!a) return;
+    if (_updating) {
+        slots[index] = nullptr;
+    } else {
+        slots.erase(slots.begin() + static_cast<long>(index));
+    }
+    a->release();
+}
+
+void ActionManager::removeAction(Action* action) {
+    if (!action) return;
+    Node* target = action->getOriginalTarget();
+    if (!target) return;
+    auto& slots = target->actionSlots();
+    for (size_t i = 0; i < slots.size(); ++i) {
+        if (slots[i] == action) {
+            action->stop();
+            releaseSlot(target, i);
+            return;
+        }
+    }
+}
+
+void ActionManager::removeAllActionsFromTarget(Node* target) {
+    if (!target) return;
+    auto& slots = target->actionSlots();
+    // Stopping may run code that touches the list; walk by index from the end.
+    for (size_t i = slots.size(); i-- > 0;) {
+        if (i >= slots.size()) continue;
+        if (Action* a = slots[i]) {
+            a->retain();
+            a->stop();
+            releaseSlot(target, i);
+            a->release();
+        }
+    }
+}
+
+void ActionManager::removeActionByTag(int tag, Node* target) {
+    if (!target) return;
+    auto& slots = target->actionSlots();
+    for (size_t i = 0; i < slots.size(); ++i) {
+        Action* a = slots[i];
+        if (a && a->getTag() == tag) {
+            a->stop();
+            releaseSlot(target, i);
+            return;
+        }
+    }
+}
+
+Action* ActionManager::getActionByTag(int tag, const Node* target) const {
+    if (!target) return nullptr;
+    for (Action* a : const_cast<Node*>(target)->actionSlots())
+        if (a && a->getTag() == tag) return a;
+    return nullptr;
+}
+
+int ActionManager::numberOfRunningActionsInTarget(const Node* target) const {
+    if (!target) return 0;
+    int n = 0;
+    for (Action* a : const_cast<Node*>(target)->actionSlots()) n += a ? 1 : 0;
+    return n;
+}
+
+int ActionManager::numberOfRunningActionsByTag(const Node* target, int tag) const {
+    if (!target) return 0;
+    int n = 0;
+    for (Action* a : const_cast<Node*>(target)->actionSlots()) n += (a && a->getTag() == tag) ? 1 : 0;
+    return n;
+}
+
+void ActionManager::pauseTarget(Node* target) { if (target) target->actionsPaused() = true; }
+void ActionManager::resumeTarget(Node* target) { if (target) target->actionsPaused() = false; }
+bool ActionManager::isTargetPaused(const Node* target) const { return target && target->actionsPaused(); }
+
+void ActionManager::removeAllActions() {
+    std::vector<Node*> targets;
+    targets.swap(_targets);
+    for (Node* t : targets) {
+        auto& slots = t->actionSlots();
+        std::vector<Action*> acts;
+        acts.swap(slots);
+        for (Action* a : acts)
+            if (a) { a->stop(); a->release(); }
+        t->inActionManager() = false;
+    }
+    for (Node* t : targets) t->release();
+}
+
+void ActionManager::compactTarget(Node* target) {
+    auto& slots = target->actionSlots();
+    slots.erase(std::remove(slots.begin(), slots.end(), nullptr), slots.end());
+}
+
+void ActionManager::update(float dt) {
+    ++_tick;
+    ++_updating;
+    for (size_t i = 0; i < _targets.size(); ++i) {
+        Node* node = _targets[i];
+        if (node->actionsPaused() || !node->isRunning()) continue;
+        auto& slots = node->actionSlots();
+        for (size_t j = 0; j < slots.size(); ++j) {
+            Action* a = slots[j];
+            if (!a || a->startTick > _tick) continue;
+            a->retain(); // the step may stop it (and its node) from a callback
+            a->step(dt);
+            // Still in its slot (not stopped by the step) and finished: retire it.
+            if (j < slots.size() && slots[j] == a && a->isDone()) {
+                a->stop();
+                slots[j] = nullptr;
+                a->release();
+            }
+            a->release();
+        }
+    }
+    --_updating;
+
+    // Sweep: drop empty slots, let go of nodes with nothing left to run.
+    size_t keep = 0;
+    for (size_t i = 0; i < _targets.size(); ++i) {
+        Node* node = _targets[i];
+        compactTarget(node);
+        if (node->actionSlots().empty()) {
+            node->inActionManager() = false;
+            _released.push_back(node);
+        } else {
+            _targets[keep++] = node;
+        }
+    }
+    _targets.resize(keep);
+    // Release once the list is consistent: a destructor may start actions elsewhere.
+    for (size_t i = 0; i < _released.size(); ++i) _released[i]->release();
+    _released.clear();
+}
+
+} // namespace engine

@@ -1,0 +1,53 @@
+// Read first: steps every running action once a frame.
+//
+// Each node keeps its own list of actions (no lookup by node per frame); the
+// manager keeps the list of nodes that have any. A node with running actions
+// is retained by the manager, and an action is retained while it steps, so a
+// node removed from the stage by its own action's callback lives until the
+// callback has returned. Actions of a node that is off the stage (or paused)
+// wait. Actions finished or stopped are released at once; the node is let go
+// at the end of the next step.
+#pragma once
+#include <cstddef>
+#include <vector>
+
+namespace engine {
+
+class Action;
+class Node;
+
+class ActionManager {
+public:
+    ActionManager() = default;
+    ~ActionManager();
+    ActionManager(const ActionManager&) = delete;
+    ActionManager& operator=(const ActionManager&) = delete;
+
+    void addAction(Action* action, Node* target);
+    void removeAction(Action* action);
+    void removeAllActionsFromTarget(Node* target);
+    void removeActionByTag(int tag, Node* target);
+    Action* getActionByTag(int tag, const Node* target) const;
+    int numberOfRunningActionsInTarget(const Node* target) const;
+    int numberOfRunningActionsByTag(const Node* target, int tag) const;
+    void pauseTarget(Node* target);
+    void resumeTarget(Node* target);
+    bool isTargetPaused(const Node* target) const;
+    // Drops every action and node (director end).
+    void removeAllActions();
+
+    void update(float dt);
+    unsigned long long tick() const { return _tick; }
+    int targetCount() const { return static_cast<int>(_targets.size()); }
+
+private:
+    void releaseSlot(Node* target, size_t index);
+    void compactTarget(Node* target);
+
+    std::vector<Node*> _targets;
+    std::vector<Node*> _released; // reused each step
+    unsigned long long _tick = 0;
+    int _updating = 0;
+};
+
+} // namespace engine

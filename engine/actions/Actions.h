@@ -1,0 +1,8 @@
+// Read first: one include for the whole action set.
+#pragma once
+#include "engine/actions/Action.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/EaseActions.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"

@@ -1,0 +1,67 @@
+// Read first: a clipped window onto a larger container that the finger drags.
+// Vertical only (the level map). The content offset is the container's position
+// inside the view; without bounce it stays between
+// (viewHeight - contentHeight) and 0. It does not swallow touches, so items
+// inside it (handled at a later priority) still see taps; they tell taps
+// from drags themselves.
+#pragma once
+#include "engine/nodes/Layer.h"
+
+namespace engine {
+
+class ScrollView : public Layer {
+public:
+    enum class Direction { Vertical, Horizontal, Both };
+
+    // `container` may be null (an empty node is made).
+    static ScrollView* create(const Size& viewSize, Node* container = nullptr);
+    ScrollView();
+    bool initWithViewSize(const Size& viewSize, Node* container);
+
+    Node* getContainer() const { return _container; }
+    void setContainer(Node* container);
+
+    void setViewSize(const Size& size);
+    Size getViewSize() const { return _viewSize; }
+    // The container's size (what scrolls).
+    void setContentSize(const Size& size) override;
+    Size getContentSize() const;
+    void setDirection(Direction d) { _direction = d; }
+    Direction getDirection() const { return _direction; }
+    void setBounceable(bool on) { _bounceable = on; }
+    bool isBounceable() const { return _bounceable; }
+    void setClippingToBounds(bool on) { _clipping = on; }
+
+    // Animated moves slide there in 0.15 s.
+    void setContentOffset(Vec2 offset, bool animated = false);
+    void setContentOffsetInDuration(Vec2 offset, float seconds);
+    Vec2 getContentOffset() const;
+    Vec2 minContainerOffset() const;
+    Vec2 maxContainerOffset() const;
+    bool isDragging() const { return _dragging; }
+    bool isTouchMoved() const { return _touchMoved; }
+
+    bool onTouchBegan(Touch* touch) override;
+    void onTouchMoved(Touch* touch) override;
+    void onTouchEnded(Touch* touch) override;
+    void onTouchCancelled(Touch* touch) override;
+    void visit(Renderer& renderer, const Affine& parentTransform, uint8_t parentOpacity) override;
+    void update(float dt) override;
+    void onEnter() override;
+
+protected:
+    Vec2 clampOffset(Vec2 offset) const;
+    Rect viewRectInWorld() const;
+
+    Node* _container = nullptr;
+    Size _viewSize;
+    Direction _direction = Direction::Vertical;
+    bool _bounceable = false;
+    bool _clipping = true;
+    bool _dragging = false;
+    bool _touchMoved = false;
+    int _touchId = -1;
+    Vec2 _velocity;
+};
+
+} // namespace engine
