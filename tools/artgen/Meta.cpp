@@ -1,0 +1,5 @@
+// Read first: placeholder while this module is written.
+#include "Registry.h"
+namespace artgen {
+void registerMeta(Registry&) {}
+}  // namespace artgen
