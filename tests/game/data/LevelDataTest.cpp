@@ -1,0 +1,193 @@
+// Read first: the level, map-position, parameter and reward tables: block
+// addressing of board files, lookups, conversions and bad tables.
+#include <gtest/gtest.h>
+
+#include "DataFixture.h"
+#include "engine/core/Log.h"
+
+namespace {
+
+// A board file of n levels; the cell of level L, board row r (0 = top row of
+// the block) and column c holds L*100 + r*10 + c. Label rows hold "L<n>".
+std::string boardFile(int levels) {
+    std::string text;
+    for (int level = 1; level <= levels; ++level) {
+        text += "L" + std::to_string(level) + ",,,,,,,\n";
+        for (int r = 0; r < 8; ++r) {
+            for (int c = 0; c < 8; ++c) {
+                text += std::to_string(level * 100 + r * 10 + c);
+                text += c < 7 ? "," : "\n";
+            }
+        }
+    }
+    return text;
+}
+
+const char* kProbabilityHeader =
+    "level,w0,w1,w2,w3,w4,w5,w6,bf,t100,t101,t102,t103,t104,t105,t106,t107,t108,t109,moves\n";
+
+} // namespace
+
+TEST_F(DataTest, BoardBlocksAreNineRowsPerLevelWithTheTopRowFirst) {
+    write("CSV/level.csv", boardFile(3));
+    write("CSV/levelfruit.csv", boardFile(2));
+    LevelData* data = LevelData::SharedLevelData();
+    const auto& rows = data->GetLevelData();
+    ASSERT_EQ(rows.size(), 27u);
+    EXPECT_EQ(data->GetLevelFruitData().size(), 18u);
+
+    // Level 1 is rows 1..8 (row 0 is its label), level 2 rows 10..17.
+    EXPECT_EQ(rows[0][0], 0);  // "L1" is not a number
+    EXPECT_EQ(rows[1][0], 100);
+    EXPECT_EQ(rows[8][7], 177);
+    EXPECT_EQ(rows[10][0], 200);
+    EXPECT_EQ(rows[17][7], 277);
+
+    struct Case { int level, x, y, code; };
+    const Case cases[] = {
+        {1, 0, 7, 100},  // top-left: the block's first board row
+        {1, 0, 0, 170},  // bottom-left: the block's last row
+        {1, 7, 0, 177},
+        {2, 3, 7, 203},
+        {2, 5, 1, 265},  // y = 1 is row 9 + 8 - 1 = 16, board row 6
+        {3, 7, 0, 377},
+    };
+    for (const auto& c : cases) {
+        int code = -1;
+        EXPECT_TRUE(LevelData::boardCell(rows, c.level, c.x, c.y, code));
+        EXPECT_EQ(code, c.code) << "level " << c.level << " x " << c.x << " y " << c.y;
+    }
+    int code = -1;
+    EXPECT_FALSE(LevelData::boardCell(rows, 4, 0, 0, code));  // past the end: no board
+    EXPECT_EQ(code, 0);
+    EXPECT_FALSE(LevelData::boardCell(rows, 0, 0, 0, code));
+    EXPECT_FALSE(LevelData::boardCell(rows, 1, 8, 0, code));
+    EXPECT_TRUE(LevelData::boardCell(data->GetLevelFruitData(), 2, 0, 0, code));
+    EXPECT_EQ(code, 270);
+}
+
+TEST_F(DataTest, ProbabilityRowsConvertWithTruncation) {
+    write("CSV/probability.csv", std::string(kProbabilityHeader) +
+                                     "1,12.9,1e2,-3.7,0,5,5,5,2.5,10,0,0,0,0,0,0,0,0,-1,30.7\n"
+                                     "2,1,1,1,1,1,1,1,0,0,20,0,0,0,0,0,0,0,7,25\n"
+                                     "2,9,9,9,9,9,9,9,9,9,9,9,9,9,9,9,9,9,9,99\n"
+                                     "5,3,3,3,3,3,3,3,0,0,0,0,0,0,0,0,0,0,0,18\n");
+    LevelData* data = LevelData::SharedLevelData();
+    ProbabilityAndTarget p = data->GetProbabilityDataByLevel(1);
+    EXPECT_EQ(p.level, 1);
+    EXPECT_EQ(p.fruitWeights[0], 12);
+    EXPECT_EQ(p.fruitWeights[1], 100);
+    EXPECT_EQ(p.fruitWeights[2], -3);  // toward zero
+    EXPECT_EQ(p.butterflyWeight, 2);
+    EXPECT_EQ(p.targetCount(100), 10);
+    EXPECT_EQ(p.targetCount(109), -1);
+    EXPECT_EQ(p.targetCount(110), 0);
+    EXPECT_EQ(p.moves, 30);
+
+    // Two rows for level 2: the first wins.
+    p = data->GetProbabilityDataByLevel(2);
+    EXPECT_EQ(p.moves, 25);
+    EXPECT_EQ(p.targetCounts[1], 20);
+
+    // A level past every row gives the last row, level number included.
+    p = data->GetProbabilityDataByLevel(230);
+    EXPECT_EQ(p.level, 5);
+    EXPECT_EQ(p.moves, 18);
+}
+
+TEST_F(DataTest, TruncatedRowsAndMissingColumnsReadAsZero) {
+    write("CSV/probability.csv", "level,w0,w1\n1,4,4\n2,8\n");
+    write("CSV/Point.csv", "id,x,y\n1,10.5\n");
+    LevelData* data = LevelData::SharedLevelData();
+    ProbabilityAndTarget p = data->GetProbabilityDataByLevel(2);
+    EXPECT_EQ(p.fruitWeights[0], 8);
+    EXPECT_EQ(p.fruitWeights[1], 0);
+    EXPECT_EQ(p.moves, 0);  // the file has no moves column at all
+    UserLevelData u = data->GetUserLevelDataByID(1);
+    EXPECT_FLOAT_EQ(u.x, 10.5f);
+    EXPECT_FLOAT_EQ(u.y, 0.0f);
+}
+
+TEST_F(DataTest, MapPositionsSkipTheHeaderAndLookUpById) {
+    write("CSV/Point.csv", "id,x,y\n1,100.5,200.25\n2,-30,40\n2,1,1\n");
+    LevelData* data = LevelData::SharedLevelData();
+    EXPECT_EQ(data->GetUserLevelData().size(), 3u);
+    UserLevelData u = data->GetUserLevelDataByID(2);
+    EXPECT_EQ(u.id, 2);
+    EXPECT_FLOAT_EQ(u.x, -30.0f);
+    EXPECT_FLOAT_EQ(u.y, 40.0f);
+    u = data->GetUserLevelDataByID(48);  // none: the last row
+    EXPECT_FLOAT_EQ(u.x, 1.0f);
+    // initData again (the map calls it whenever it is built) adds nothing.
+    data->initData();
+    EXPECT_EQ(data->GetUserLevelData().size(), 3u);
+}
+
+TEST_F(DataTest, RewardRowsKeepTheirTextsExactly) {
+    write("CSV/reward.csv",
+          "time,amount,icon,type,picture\r\n"
+          "3600,500,UI/Reward/ gold.png ,0,UI/Reward/anim_gold.png\r\n"
+          "7200,2,UI/Reward/prop2.png,1,UI/Reward/anim_prop2.png\r\n");
+    const auto& rewards = LevelData::SharedLevelData()->GetOnlineRewardsData();
+    ASSERT_EQ(rewards.size(), 2u);
+    EXPECT_EQ(rewards[0].time, 3600);
+    EXPECT_EQ(rewards[0].amount, 500);
+    EXPECT_EQ(rewards[0].icon, "UI/Reward/ gold.png ");
+    EXPECT_EQ(rewards[0].type, 0);
+    EXPECT_EQ(rewards[0].picture, "UI/Reward/anim_gold.png\r");
+    EXPECT_EQ(rewards[1].type, 1);
+}
+
+TEST_F(DataTest, MissingTablesLogOneLineEachAndLookUpAsZeros) {
+    engine::LogCapture log;
+    LevelData* data = LevelData::SharedLevelData();
+    EXPECT_EQ(log.lines().size(), 5u);
+    for (const char* name : {"CSV/Point.csv", "CSV/level.csv", "CSV/levelfruit.csv", "CSV/probability.csv", "CSV/reward.csv"})
+        EXPECT_EQ(log.count(std::string("missing file: ") + name), 1) << name;
+    EXPECT_TRUE(data->GetLevelData().empty());
+    EXPECT_TRUE(data->GetOnlineRewardsData().empty());
+    ProbabilityAndTarget p = data->GetProbabilityDataByLevel(1);
+    EXPECT_EQ(p.level, 0);
+    EXPECT_EQ(p.moves, 0);
+    EXPECT_EQ(data->GetUserLevelDataByID(1).id, 0);
+    int code = -1;
+    EXPECT_FALSE(LevelData::boardCell(data->GetLevelData(), 1, 0, 0, code));
+    data->initData();  // a second try does not log again
+    EXPECT_EQ(log.lines().size(), 5u);
+}
+
+TEST_F(DataTest, GarbageCellsReadAsZeroWithOneLinePerTable) {
+    write("CSV/probability.csv", std::string(kProbabilityHeader) +
+                                     "1,abc,5x,,  7 ,1,1,1,0,0,0,0,0,0,0,0,0,0,0,20\r\n"
+                                     "2,zz,1,1,1,1,1,1,0,0,0,0,0,0,0,0,0,0,0,nan\n");
+    engine::LogCapture log;
+    LevelData* data = LevelData::SharedLevelData();
+    EXPECT_EQ(log.count("CSV/probability.csv"), 1);
+    EXPECT_TRUE(log.contains("CSV/probability.csv: 3 cell(s) are not numbers"));
+    ProbabilityAndTarget p = data->GetProbabilityDataByLevel(1);
+    EXPECT_EQ(p.fruitWeights[0], 0);
+    EXPECT_EQ(p.fruitWeights[1], 5);   // the number before the junk
+    EXPECT_EQ(p.fruitWeights[2], 0);   // empty: 0, and no complaint
+    EXPECT_EQ(p.fruitWeights[3], 7);   // blanks around a number are fine
+    EXPECT_EQ(p.moves, 20);            // the carriage return is fine
+    EXPECT_EQ(data->GetProbabilityDataByLevel(2).moves, 0);
+}
+
+TEST_F(DataTest, HugeNumbersAreClampedNotOverflowed) {
+    write("CSV/probability.csv", std::string(kProbabilityHeader) +
+                                     "99999999999,1e300,-1e300,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,inf\n");
+    ProbabilityAndTarget p = LevelData::SharedLevelData()->GetProbabilityDataByLevel(0);
+    EXPECT_EQ(p.level, 2147483647);
+    EXPECT_EQ(p.fruitWeights[0], 2147483647);
+    EXPECT_EQ(p.fruitWeights[1], -2147483647 - 1);
+    EXPECT_EQ(p.moves, 2147483647);
+}
+
+TEST_F(DataTest, AHeaderRowInABoardFileWouldShiftEveryBlock) {
+    // Blocks are found by position: a stray first line moves level 1's top row down by one.
+    write("CSV/level.csv", "a header\n" + boardFile(1));
+    const auto& rows = LevelData::SharedLevelData()->GetLevelData();
+    int code = -1;
+    ASSERT_TRUE(LevelData::boardCell(rows, 1, 0, 7, code));
+    EXPECT_EQ(code, 0);  // the label row "L1" landed where the top row belongs
+}
