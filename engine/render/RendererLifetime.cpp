@@ -10,9 +10,10 @@ struct Listeners {
     int nextId = 1;
     std::map<int, RendererGoneListener> byId;
 };
+// Never destroyed: renderers owned by statics may go away during exit.
 Listeners& listeners() {
-    static Listeners l;
-    return l;
+    static auto* l = new Listeners();
+    return *l;
 }
 } // namespace
 

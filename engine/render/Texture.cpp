@@ -11,9 +11,11 @@
 namespace engine {
 
 namespace {
+// Kept for the whole run (never destroyed): textures held by other statics
+// are released during exit and still look themselves up here.
 std::unordered_set<Texture*>& liveTextures() {
-    static std::unordered_set<Texture*> textures;
-    return textures;
+    static auto* textures = new std::unordered_set<Texture*>();
+    return *textures;
 }
 void listenForRenderers() {
     static bool listening = false;

@@ -1,0 +1,63 @@
+// Read first: pictures that are missing or broken become the visible
+// placeholder with one log line, and never take the game down.
+#include <gtest/gtest.h>
+
+#include "RenderTestSupport.h"
+#include "engine/backends/Backends.h"
+#include "engine/core/AutoreleasePool.h"
+#include "engine/core/Log.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/render/TextureCache.h"
+
+using namespace engine;
+
+class EngineRenderTextureCache : public ::testing::Test {
+protected:
+    void SetUp() override {
+        renderer = createNullRenderer();
+        TextureCache::shared().removeAllTextures();
+    }
+    void TearDown() override { TextureCache::shared().removeAllTextures(); }
+    std::unique_ptr<Renderer> renderer;
+    rendertest::AssetFolder folder;
+};
+
+TEST_F(EngineRenderTextureCache, LoadsAPictureOnceWithItsSize) {
+    folder.writePicture("UI/a.png", rendertest::solidImage(12, 7, Color4B(1, 2, 3, 255)));
+    Texture* t = TextureCache::shared().addImage("UI/a.png");
+    ASSERT_TRUE(t);
+    EXPECT_FALSE(t->isPlaceholder());
+    EXPECT_EQ(t->getContentSize(), Size(12, 7));
+    EXPECT_EQ(rendertest::pixelAt(t->getImage(), 11, 6), Color4B(1, 2, 3, 255));
+    EXPECT_EQ(TextureCache::shared().addImage("UI/a.png"), t);
+}
+
+TEST_F(EngineRenderTextureCache, MissingAndBrokenPicturesShowThePlaceholderWithOneLogLine) {
+    folder.writeText("UI/broken.png", "\x89PNG\r\n\x1a\n this is not really a picture");
+    folder.writeText("UI/empty.png", "");
+    for (const char* path : {"UI/missing.png", "UI/broken.png", "UI/empty.png"}) {
+        LogCapture capture;
+        Texture* t = TextureCache::shared().addImage(path);
+        ASSERT_TRUE(t) << path;
+        EXPECT_TRUE(t->isPlaceholder()) << path;
+        EXPECT_EQ(t->getContentSize(), Size(32, 32)) << path;
+        EXPECT_EQ(rendertest::pixelAt(t->getImage(), 0, 0), Color4B(255, 0, 255, 255)) << path;
+        EXPECT_EQ(rendertest::pixelAt(t->getImage(), 8, 0), Color4B(0, 0, 0, 255)) << path;
+        // Asking again (sprites of the same picture) logs nothing more.
+        Ptr<Sprite> s = Sprite::create(path);
+        EXPECT_EQ(s->getContentSize(), Size(32, 32));
+        EXPECT_EQ(capture.lines().size(), 1u) << path;
+        EXPECT_EQ(capture.count(path), 1) << path;
+    }
+}
+
+TEST_F(EngineRenderTextureCache, RemovingUnusedKeepsTexturesStillShown) {
+    folder.writePicture("UI/a.png", rendertest::solidImage(2, 2, Color4B(9, 9, 9, 255)));
+    folder.writePicture("UI/b.png", rendertest::solidImage(2, 2, Color4B(9, 9, 9, 255)));
+    Ptr<Sprite> keep = Sprite::create("UI/a.png");
+    Sprite::create("UI/b.png");
+    AutoreleasePool::shared().drain();
+    TextureCache::shared().removeUnusedTextures();
+    EXPECT_TRUE(TextureCache::shared().textureForKey("UI/a.png"));
+    EXPECT_FALSE(TextureCache::shared().textureForKey("UI/b.png"));
+}
