@@ -118,7 +118,8 @@ void Director::finishFade() {
     if (!_fade.active) return;
     Ptr<Scene> out = _fade.outgoing, in = _fade.incoming;
     _fade = Fade();
-    sceneExit(out, true);
+    out->onExit(); // it heard onExitTransitionDidStart when the fade began
+    out->cleanup();
     // The stack's top was the outgoing scene until now.
     if (!_stack.empty()) _stack.back() = in;
     else _stack.push_back(in);
@@ -195,10 +196,13 @@ void Director::stopAnimation() { _animating = false; }
 void Director::end() {
     _pending.clear();
     if (_fade.active) {
-        Ptr<Scene> in = _fade.incoming;
+        Ptr<Scene> in = _fade.incoming, out = _fade.outgoing;
         _fade = Fade();
         in->onExit();
         in->cleanup();
+        if (!_stack.empty() && _stack.back() == out) _stack.pop_back();
+        out->onExit(); // already told it was leaving
+        out->cleanup();
         _touchDispatcher->setDispatchEvents(true);
     }
     while (!_stack.empty()) {

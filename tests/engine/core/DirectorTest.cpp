@@ -1,0 +1,207 @@
+// Read first: the design resolution policy, the scene stack with its fade,
+// and notifications that stop when their node leaves the stage.
+#include <string>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "engine/core/NotificationCenter.h"
+#include "engine/render/Renderer.h"
+
+using namespace engine;
+using Policy = Director::ResolutionPolicy;
+
+namespace {
+
+struct ScreenCase {
+    float w, h;
+    Policy policy;
+    float visibleW, visibleH;
+};
+
+class Resolution : public EngineTest, public ::testing::WithParamInterface<ScreenCase> {};
+
+TEST_P(Resolution, PolicyAndVisibleSize) {
+    const ScreenCase& c = GetParam();
+    auto& d = Director::shared();
+    d.setFrameSize(c.w, c.h);
+    Policy p = Director::portraitPolicyFor(d.getFrameSize(), Size(480, 800));
+    EXPECT_EQ(p, c.policy);
+    d.setDesignResolutionSize(480, 800, p);
+    EXPECT_NEAR(d.getVisibleSize().width, c.visibleW, 0.01);
+    EXPECT_NEAR(d.getVisibleSize().height, c.visibleH, 0.01);
+    EXPECT_EQ(d.getVisibleOrigin(), Vec2(0, 0));
+    EXPECT_EQ(d.getWinSize(), d.getVisibleSize());
+    // The bottom-left pixel row maps to design y = 0, the top-right corner to the visible size.
+    Vec2 topRight = d.convertToGL(Vec2(c.w, 0));
+    EXPECT_NEAR(topRight.x, c.visibleW, 0.01);
+    EXPECT_NEAR(topRight.y, c.visibleH, 0.01);
+    EXPECT_NEAR(d.convertToGL(Vec2(0, c.h)).y, 0, 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, Resolution,
+                         ::testing::Values(ScreenCase{480, 800, Policy::FixedWidth, 480, 800},
+                                           ScreenCase{720, 1280, Policy::FixedWidth, 480, 853.333f},
+                                           ScreenCase{768, 1024, Policy::FixedHeight, 600, 800},
+                                           ScreenCase{1080, 1920, Policy::FixedWidth, 480, 853.333f},
+                                           ScreenCase{600, 800, Policy::FixedHeight, 600, 800}));
+
+// A scene that writes what happens to it into a shared journal.
+class JournalScene : public Scene {
+public:
+    static JournalScene* create(const std::string& name, std::vector<std::string>* journal) {
+        auto* s = new JournalScene();
+        s->init();
+        s->_name = name;
+        s->_journal = journal;
+        s->autorelease();
+        return s;
+    }
+    void onEnter() override { _journal->push_back(_name + ".enter"); Scene::onEnter(); }
+    void onEnterTransitionDidFinish() override { _journal->push_back(_name + ".shown"); Scene::onEnterTransitionDidFinish(); }
+    void onExitTransitionDidStart() override { _journal->push_back(_name + ".leaving"); Scene::onExitTransitionDidStart(); }
+    void onExit() override { _journal->push_back(_name + ".exit"); Scene::onExit(); }
+    ~JournalScene() override { _journal->push_back(_name + ".freed"); }
+
+private:
+    std::string _name;
+    std::vector<std::string>* _journal = nullptr;
+};
+
+using Journal = std::vector<std::string>;
+
+class SceneStack : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Director::shared().end();
+        menu = JournalScene::create("menu", &journal);
+        Director::shared().runWithScene(menu);
+        journal.clear();
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        journal.clear();
+    }
+    Journal journal;
+    JournalScene* menu = nullptr;
+};
+
+TEST_F(SceneStack, FadeSwapsScenesAfterAFifthOfASecond) {
+    auto& d = Director::shared();
+    JournalScene* map = JournalScene::create("map", &journal);
+    uint64_t start = frame();
+    d.replaceSceneWithFade(map, 0.2f);
+    step();
+    EXPECT_EQ(journal, (Journal{"menu.leaving", "map.enter"})) << "the new scene enters when the fade starts";
+    EXPECT_TRUE(d.isFading());
+    EXPECT_EQ(d.getRunningScene(), menu);
+    EXPECT_TRUE(map->isRunning());
+    step(10);
+    EXPECT_EQ(d.getRunningScene(), menu) << "frame " << frame() - start;
+    step(1);
+    EXPECT_EQ(frame() - start, 12u);
+    EXPECT_EQ(d.getRunningScene(), map);
+    EXPECT_FALSE(d.isFading());
+    EXPECT_EQ(journal, (Journal{"menu.leaving", "map.enter", "menu.exit", "map.shown", "menu.freed"}));
+}
+
+TEST_F(SceneStack, FadeDrawsDarkInTheMiddle) {
+    struct Recorder : Renderer {
+        std::vector<int> alphas;
+        void setViewport(const Rect&, int, int) override {}
+        TextureHandle createTexture(const Image&) override { return 1; }
+        void destroyTexture(TextureHandle) override {}
+        void beginFrame(Color4B) override {}
+        void drawQuads(TextureHandle, const Quad*, int, BlendMode) override {}
+        void fillQuad(const Vec2*, Color4B c) override { alphas.push_back(c.a); }
+        void setClip(const Rect*) override {}
+        void endFrame() override {}
+        TextureHandle createTarget(int, int) override { return 0; }
+        void beginTarget(TextureHandle, const Rect&, Color4B) override {}
+        void endTarget() override {}
+        Image readPixels() override { return {}; }
+        Image readTexture(TextureHandle) override { return {}; }
+        int quadsThisFrame() const override { return 0; }
+    } r;
+    auto& d = Director::shared();
+    d.setRenderer(&r);
+    d.replaceSceneWithFade(JournalScene::create("map", &journal), 0.2f);
+    step(12);
+    d.setRenderer(nullptr);
+    ASSERT_EQ(r.alphas.size(), 11u); // the last step ends the fade before drawing
+    EXPECT_LT(r.alphas.front(), 60);
+    EXPECT_EQ(r.alphas[5], 255);
+    EXPECT_LT(r.alphas.back(), 60);
+}
+
+TEST_F(SceneStack, PushKeepsTheSceneAndPopBringsItBack) {
+    auto& d = Director::shared();
+    JournalScene* pause = JournalScene::create("pause", &journal);
+    d.pushScene(pause);
+    step();
+    EXPECT_EQ(d.getRunningScene(), pause);
+    EXPECT_EQ(d.sceneStackSize(), 2);
+    EXPECT_FALSE(menu->isRunning());
+    EXPECT_EQ(journal, (Journal{"menu.leaving", "menu.exit", "pause.enter", "pause.shown"}));
+    journal.clear();
+    d.popScene();
+    step();
+    EXPECT_EQ(d.getRunningScene(), menu);
+    EXPECT_TRUE(menu->isRunning());
+    EXPECT_EQ(journal, (Journal{"pause.leaving", "pause.exit", "menu.enter", "menu.shown", "pause.freed"}));
+}
+
+TEST_F(SceneStack, ReplaceWithoutFadeCleansUpTheOldScene) {
+    auto& d = Director::shared();
+    int ticks = 0;
+    menu->schedule([&](float) { ++ticks; }, "tick");
+    JournalScene* game = JournalScene::create("game", &journal);
+    d.replaceScene(game);
+    step();
+    EXPECT_EQ(d.getRunningScene(), game);
+    EXPECT_EQ(journal, (Journal{"menu.leaving", "menu.exit", "game.enter", "game.shown", "menu.freed"}));
+    EXPECT_EQ(ticks, 0) << "the old scene's timers never ran after it left";
+}
+
+TEST_F(SceneStack, AnimationStopsAndStarts) {
+    auto& d = Director::shared();
+    uint64_t f = frame();
+    d.stopAnimation();
+    step(5);
+    EXPECT_EQ(frame(), f);
+    d.startAnimation();
+    step(5);
+    EXPECT_EQ(frame(), f + 5);
+}
+
+TEST_F(EngineTest, NotificationsStopWhenTheObserverLeavesTheStage) {
+    auto& nc = NotificationCenter::shared();
+    Node* screen = Node::create();
+    Ptr<Node> keep(screen);
+    scene->addChild(screen);
+    std::vector<intptr_t> got;
+    nc.addObserver(screen, "GoldValueChanged", [&](intptr_t v) { got.push_back(v); });
+    nc.addObserver(screen, "GoldValueChanged", [&](intptr_t) { got.push_back(-1); }); // duplicate: ignored
+    nc.postNotification("GoldValueChanged", 25);
+    nc.postNotification("LivesValueChanged");
+    EXPECT_EQ(got, (std::vector<intptr_t>{25}));
+    screen->removeFromParent();
+    EXPECT_FALSE(nc.hasObserver(screen, "GoldValueChanged"));
+    nc.postNotification("GoldValueChanged", 5);
+    EXPECT_EQ(got, (std::vector<intptr_t>{25}));
+}
+
+TEST_F(EngineTest, ObserverMayRemoveItselfAndOthersWhilePosted) {
+    auto& nc = NotificationCenter::shared();
+    int a = 0, b = 0;
+    int ta = 0, tb = 0;
+    nc.addObserver(&ta, "GoldLayerClose", [&](intptr_t) { ++a; nc.removeAllObservers(&ta); nc.removeAllObservers(&tb); });
+    nc.addObserver(&tb, "GoldLayerClose", [&](intptr_t) { ++b; });
+    nc.postNotification("GoldLayerClose");
+    nc.postNotification("GoldLayerClose");
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 0);
+    EXPECT_EQ(nc.observerCount(), 0);
+}
+
+} // namespace

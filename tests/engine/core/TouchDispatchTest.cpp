@@ -1,0 +1,267 @@
+// Read first: touches go to handlers lowest priority first; a claiming,
+// swallowing handler hides the touch from the rest; menus and the tap-only
+// menu fire their items only when they should; Back reaches the topmost layer.
+#include <string>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "app/MenuEx.h"
+#include "app/UIUtil.h"
+#include "engine/core/Log.h"
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/Menu.h"
+
+using namespace engine;
+using Phase = TouchDispatcher::Phase;
+
+namespace {
+
+struct Recorder : TouchHandler {
+    std::string name;
+    bool claim;
+    std::vector<std::string>* log;
+    Recorder(std::string n, bool c, std::vector<std::string>* l) : name(std::move(n)), claim(c), log(l) {}
+    bool onTouchBegan(Touch*) override { log->push_back(name + ":began"); return claim; }
+    void onTouchMoved(Touch*) override { log->push_back(name + ":moved"); }
+    void onTouchEnded(Touch*) override { log->push_back(name + ":ended"); }
+    void onTouchCancelled(Touch*) override { log->push_back(name + ":cancelled"); }
+};
+
+struct SwallowCase {
+    bool frontClaims, frontSwallows;
+    std::vector<std::string> expected;
+};
+
+class Swallowing : public EngineTest, public ::testing::WithParamInterface<SwallowCase> {};
+
+TEST_P(Swallowing, FrontHandlerAtMinus500AgainstOneAtZero) {
+    const SwallowCase& c = GetParam();
+    std::vector<std::string> log;
+    Recorder back("back", true, &log), front("front", c.frontClaims, &log);
+    auto& td = Director::shared().getTouchDispatcher();
+    td.addTargetedHandler(&back, 0, true); // added first, but served later
+    td.addTargetedHandler(&front, -500, c.frontSwallows);
+    td.handleTouch(Phase::Began, 0, {10, 10});
+    td.handleTouch(Phase::Moved, 0, {12, 10});
+    td.handleTouch(Phase::Ended, 0, {12, 10});
+    EXPECT_EQ(log, c.expected);
+    td.removeHandler(&back);
+    td.removeHandler(&front);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Swallowing,
+    ::testing::Values(
+        SwallowCase{true, true, {"front:began", "front:moved", "front:ended"}},
+        SwallowCase{true, false,
+                    {"front:began", "back:began", "front:moved", "back:moved", "front:ended", "back:ended"}},
+        // A handler that does not claim never swallows.
+        SwallowCase{false, true, {"front:began", "back:began", "back:moved", "back:ended"}}));
+
+TEST_F(EngineTest, EqualPrioritiesServeTheFirstAddedAndChangesWaitForTheDispatch) {
+    std::vector<std::string> log;
+    Recorder a("a", false, &log), b("b", false, &log), late("late", false, &log);
+    auto& td = Director::shared().getTouchDispatcher();
+    td.addTargetedHandler(&a, 5, true);
+    td.addTargetedHandler(&b, 5, true);
+    struct Adder : TouchHandler {
+        TouchDispatcher* td; TouchHandler* late; TouchHandler* victim;
+        bool onTouchBegan(Touch*) override { td->addTargetedHandler(late, -1000, true); td->removeHandler(victim); return false; }
+    } adder;
+    adder.td = &td; adder.late = &late; adder.victim = &b;
+    td.addTargetedHandler(&adder, 1, false);
+    td.handleTouch(Phase::Began, 0, {0, 0});
+    EXPECT_EQ(log, (std::vector<std::string>{"a:began"})) << "b was removed during the dispatch, late not yet active";
+    log.clear();
+    td.handleTouch(Phase::Began, 1, {0, 0});
+    EXPECT_EQ(log, (std::vector<std::string>{"late:began", "a:began"}));
+    td.removeAllHandlers();
+}
+
+// A layer that claims every touch (like a dialog).
+class ClaimLayer : public Layer {
+public:
+    static ClaimLayer* create(int priority) {
+        auto* l = new ClaimLayer();
+        l->init();
+        l->setTouchPriority(priority);
+        l->setTouchEnabled(true);
+        l->autorelease();
+        return l;
+    }
+    int began = 0, backs = 0;
+    bool onTouchBegan(Touch*) override { ++began; return true; }
+    void keyBackClicked() override { ++backs; }
+};
+
+TEST_F(EngineTest, LayersRegisterOnlyWhileOnStage) {
+    ClaimLayer* l = ClaimLayer::create(0);
+    Ptr<ClaimLayer> keep(l);
+    auto& td = Director::shared().getTouchDispatcher();
+    td.queueTouch(Phase::Began, 0, {100, 100});
+    td.queueTouch(Phase::Ended, 0, {100, 100});
+    step();
+    EXPECT_EQ(l->began, 0);
+    scene->addChild(l);
+    td.queueTouch(Phase::Began, 0, {100, 100});
+    td.queueTouch(Phase::Ended, 0, {100, 100});
+    step();
+    EXPECT_EQ(l->began, 1);
+    l->removeFromParent();
+    EXPECT_FALSE(td.hasHandler(l));
+}
+
+TEST_F(EngineTest, BackKeyGoesToTheTopmostKeypadLayer) {
+    ClaimLayer* map = ClaimLayer::create(0);
+    ClaimLayer* dialog = ClaimLayer::create(-400);
+    map->setKeypadEnabled(true);
+    dialog->setKeypadEnabled(true);
+    scene->addChild(map);
+    map->addChild(dialog);
+    auto& kd = Director::shared().getKeypadDispatcher();
+    kd.queueKey(KeypadDispatcher::Key::Back);
+    step();
+    EXPECT_EQ(dialog->backs, 1);
+    EXPECT_EQ(map->backs, 0);
+    dialog->removeFromParent();
+    kd.queueKey(KeypadDispatcher::Key::Back);
+    step();
+    EXPECT_EQ(map->backs, 1);
+}
+
+// ---- menus --------------------------------------------------------------------------
+
+class MenuTest : public EngineTest {
+protected:
+    // One 100x60 hit area centred at (240, 400) in a menu placed at the origin.
+    template <class M>
+    M* addMenu(M* menu, int* fired) {
+        MenuItem* item = MenuItem::create([fired](Ref*) { ++*fired; });
+        item->setContentSize(Size(100, 60));
+        item->setPosition(240, 400);
+        menu->addChild(item);
+        menu->setPosition(0, 0);
+        scene->addChild(menu);
+        return menu;
+    }
+    void drag(Vec2 from, Vec2 to) {
+        auto& td = Director::shared().getTouchDispatcher();
+        td.handleTouch(Phase::Began, 0, from);
+        td.handleTouch(Phase::Moved, 0, (from + to) * 0.5f);
+        td.handleTouch(Phase::Moved, 0, to);
+        td.handleTouch(Phase::Ended, 0, to);
+    }
+};
+
+TEST_F(MenuTest, TapFiresAndTheMenuSwallowsTheTouch) {
+    int fired = 0;
+    ClaimLayer* under = ClaimLayer::create(0);
+    scene->addChild(under);
+    addMenu(Menu::create(), &fired);
+    drag({240, 400}, {240, 400});
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(under->began, 0) << "the menu at -128 swallows what it claims";
+    drag({10, 10}, {10, 10});
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(under->began, 1) << "a touch beside the items passes on";
+}
+
+TEST_F(MenuTest, DraggingOffTheItemDoesNotFireAndDisabledItemsIgnoreTouches) {
+    int fired = 0;
+    Menu* m = addMenu(Menu::create(), &fired);
+    drag({240, 400}, {400, 700});
+    EXPECT_EQ(fired, 0);
+    static_cast<MenuItem*>(m->getChildren()[0])->setEnabled(false);
+    drag({240, 400}, {240, 400});
+    EXPECT_EQ(fired, 0);
+}
+
+struct SlopCase {
+    Vec2 move;
+    bool fires;
+};
+
+class MenuExSlop : public MenuTest, public ::testing::WithParamInterface<SlopCase> {};
+
+TEST_P(MenuExSlop, FiresOnlyWhenTheFingerStaysClose) {
+    int fired = 0;
+    addMenu(MenuEx::create(), &fired);
+    Vec2 start(230, 395);
+    drag(start, start + GetParam().move);
+    EXPECT_EQ(fired, GetParam().fires ? 1 : 0) << GetParam().move.x << "," << GetParam().move.y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, MenuExSlop,
+                         ::testing::Values(SlopCase{{0, 0}, true}, SlopCase{{19, 0}, true}, SlopCase{{0, 19}, true},
+                                           SlopCase{{-19, -19}, true}, SlopCase{{20, 0}, false},
+                                           SlopCase{{0, 20}, false}, SlopCase{{-20, 0}, false},
+                                           SlopCase{{0, -20}, false}, SlopCase{{19.5f, 25}, false}));
+
+TEST_F(MenuTest, MenuExWithTouchDisabledNeverFires) {
+    int fired = 0;
+    MenuEx* m = MenuEx::create();
+    m->setTouchEnabled(false);
+    addMenu(m, &fired);
+    drag({240, 400}, {240, 400});
+    EXPECT_EQ(fired, 0);
+    m->setTouchEnabled(true);
+    drag({240, 400}, {240, 400});
+    EXPECT_EQ(fired, 1);
+}
+
+TEST_F(MenuTest, MenuExLogsAnEndWithoutATrackedTouch) {
+    MenuEx* m = MenuEx::create();
+    scene->addChild(m);
+    LogCapture capture;
+    Touch t(0, {0, 0});
+    m->onTouchEnded(&t);
+    EXPECT_EQ(capture.count("MenuEx"), 1);
+    EXPECT_EQ(m->getState(), Menu::Waiting);
+}
+
+TEST_F(MenuTest, ItemCallbackMayRemoveTheMenu) {
+    int fired = 0;
+    Menu* m = Menu::create();
+    MenuItem* item = MenuItem::create([&](Ref*) { ++fired; m->removeFromParent(); });
+    item->setContentSize(Size(50, 50));
+    item->setPosition(100, 100);
+    m->addChild(item);
+    m->setPosition(0, 0);
+    scene->addChild(m);
+    drag({100, 100}, {100, 100});
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(scene->getChildrenCount(), 0);
+}
+
+TEST_F(EngineTest, UIUtilShrinksThePressedPicture) {
+    Node* normal = Node::create();
+    normal->setContentSize(Size(200, 100));
+    Node* pressed = Node::create();
+    pressed->setContentSize(Size(200, 100));
+    int fired = 0;
+    MenuItemSprite* item = UIUtil::sharedUIUtil()->createMenuItemSprite(normal, pressed, [&](Ref*) { ++fired; });
+    EXPECT_FLOAT_EQ(pressed->getScale(), 0.92f);
+    EXPECT_EQ(pressed->getPosition(), Vec2(10, 5));
+    EXPECT_EQ(normal->getScale(), 1.0f);
+    EXPECT_EQ(normal->getPosition(), Vec2(0, 0));
+    EXPECT_EQ(item->getContentSize(), Size(200, 100));
+    item->selected();
+    EXPECT_TRUE(pressed->isVisible());
+    EXPECT_FALSE(normal->isVisible());
+    item->unselected();
+    item->activate();
+    EXPECT_EQ(fired, 1);
+
+    Node* n2 = Node::create();
+    Node* p2 = Node::create();
+    Node* d2 = Node::create();
+    p2->setContentSize(Size(80, 40));
+    MenuItemSprite* withDisabled = UIUtil::sharedUIUtil()->createMenuItemSpriteBySprite(n2, p2, d2, nullptr);
+    EXPECT_EQ(p2->getPosition(), Vec2(4, 2));
+    withDisabled->setEnabled(false);
+    EXPECT_TRUE(d2->isVisible());
+    EXPECT_FALSE(n2->isVisible());
+    AutoreleasePool::shared().drain();
+}
+
+} // namespace
