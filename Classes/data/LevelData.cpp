@@ -24,10 +24,13 @@ const char* cellOf(const HCSVFile& file, int row, int col) {
 void readBoardRows(const char* name, std::unique_ptr<HCSVFile>& file, std::vector<Level>& rows) {
     if (file) return;
     file = openTable(name);
-    CellConversion convert;
+    CellConversion convert, labels;
     for (int r = 0; r < file->getRowCount(); ++r) {
+        // The row that opens each block is a label for designers; it is kept
+        // (blocks are found by position) but its text is nobody's business.
+        CellConversion& use = r % LevelData::kRowsPerLevel == 0 ? labels : convert;
         Level row;
-        for (int c = 0; c < 8; ++c) row.cells[c] = convert.integer(cellOf(*file, r, c), r, c);
+        for (int c = 0; c < 8; ++c) row.cells[c] = use.integer(cellOf(*file, r, c), r, c);
         rows.push_back(row);
     }
     convert.report(name);

@@ -173,6 +173,21 @@ TEST_F(DataTest, GarbageCellsReadAsZeroWithOneLinePerTable) {
     EXPECT_EQ(data->GetProbabilityDataByLevel(2).moves, 0);
 }
 
+TEST_F(DataTest, BoardLabelRowsAreNotReportedButBoardCellsAre) {
+    std::string text = boardFile(2);
+    text.replace(text.find("L2,"), 2, "level 2 - bowl + plants");
+    write("CSV/level.csv", text);
+    std::string broken = boardFile(1);
+    broken.replace(broken.find("100,"), 3, "x");
+    write("CSV/levelfruit.csv", broken);
+    engine::LogCapture log;
+    LevelData* data = LevelData::SharedLevelData();
+    EXPECT_FALSE(log.contains("CSV/level.csv"));
+    EXPECT_TRUE(log.contains("CSV/levelfruit.csv: 1 cell(s) are not numbers and read as 0 (first at row 1, column 0)"));
+    EXPECT_EQ(data->GetLevelData().size(), 18u);
+    EXPECT_EQ(data->GetLevelFruitData()[1][0], 0);
+}
+
 TEST_F(DataTest, HugeNumbersAreClampedNotOverflowed) {
     write("CSV/probability.csv", std::string(kProbabilityHeader) +
                                      "99999999999,1e300,-1e300,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,inf\n");
