@@ -1,0 +1,78 @@
+// Read first: drives the real engine with no window, for tests and the bot.
+//
+// The runner sets up the director (frame size, the 480x800 design with the
+// portrait policy), the asset search paths (generated assets, then content/),
+// a settings store (in memory, or a file under dataDir), a recording audio
+// backend and a manual clock that moves 1/60 s per step. Every touch or key
+// call is dispatched in a step of its own, as a device would deliver it.
+// Only one runner may exist at a time; its destructor tears the engine down
+// and puts the shared clock, audio and settings back to their defaults.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/audio/RecordingAudio.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Geometry.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+class SettingsStore;
+
+class HeadlessRunner {
+public:
+    struct Options {
+        int pixelWidth = 480, pixelHeight = 800;
+        bool software = false; // the software renderer (pictures); the null renderer otherwise
+        std::string dataDir;   // where the settings file goes; empty = in memory
+    };
+
+    HeadlessRunner();
+    explicit HeadlessRunner(Options options);
+    ~HeadlessRunner();
+    HeadlessRunner(const HeadlessRunner&) = delete;
+    HeadlessRunner& operator=(const HeadlessRunner&) = delete;
+
+    void step(int frames = 1);
+    // Steps until pred() holds (checked before each step); false when maxFrames ran out.
+    template <class P>
+    bool stepUntil(P pred, int maxFrames) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (pred()) return true;
+            step();
+        }
+        return pred();
+    }
+
+    void touchDown(Vec2 design, int id = 0);
+    void touchMove(Vec2 design, int id = 0);
+    void touchUp(Vec2 design, int id = 0);
+    void touchCancel(Vec2 design, int id = 0);
+    // Down and up on one point (two steps).
+    void tap(Vec2 design);
+    // Down at `from`, `frames` moves along the line, up at `to`.
+    void drag(Vec2 from, Vec2 to, int frames = 6);
+    void pressBack();
+
+    // The last drawn frame (empty with the null renderer).
+    Image capture();
+    // Writes the last frame as PNG; false (and a log line) when there is none.
+    bool screenshot(const std::string& pngPath);
+
+    RecordingAudio& audio() { return *_audio; }
+    ManualClock& clock() { return *_clock; }
+    SettingsStore& settings() { return *_settings; }
+    Renderer& renderer() { return *_renderer; }
+    const Options& options() const { return _options; }
+
+private:
+    Options _options;
+    std::unique_ptr<Renderer> _renderer;
+    std::shared_ptr<RecordingAudio> _audio;
+    std::shared_ptr<ManualClock> _clock;
+    std::shared_ptr<SettingsStore> _settings;
+    int64_t _steps = 0, _stepMicros = 0;
+};
+
+} // namespace engine
