@@ -109,12 +109,7 @@ LevelPlan planLevel(int level, Rng& rng) {
         --wanted;
     }
     while (wanted > 0) {
-        // Newer obstacles are drawn a little more often than old ones.
-        int total = 0;
-        for (size_t i = 0; i < known.size(); ++i) total += static_cast<int>(i) + 2;
-        int k = rng.below(total);
-        size_t pick = 0;
-        while (k >= static_cast<int>(pick) + 2) { k -= static_cast<int>(pick) + 2; ++pick; }
+        const size_t pick = static_cast<size_t>(rng.below(static_cast<int>(known.size())));
         if (!plan.mechanics[static_cast<int>(known[pick])]) {
             plan.mechanics[static_cast<int>(known[pick])] = true;
             --wanted;
@@ -131,7 +126,7 @@ namespace {
 
 int roundNicely(double v) {
     const int n = static_cast<int>(std::lround(v));
-    return n >= 20 ? (n + 2) / 5 * 5 : std::max(n, 1);
+    return n >= 15 ? (n + 2) / 5 * 5 : std::max(n, 1);
 }
 
 } // namespace
@@ -163,7 +158,7 @@ ProbabilityRow makeProbabilityRow(const LevelPlan& plan, const BoardLayout& boar
     if (plants > 0) { row.target[8] = plants; obstacleMoves += 1.1 * plants; }
     if (sunflowers > 0) { row.target[9] = sunflowers; obstacleMoves += 1.1 * sunflowers; }
     if (plan.has(Mechanic::Eggs)) {
-        const int butterflies = std::clamp(1 + static_cast<int>(d * 3.5), 1, 4);
+        const int butterflies = std::clamp(1 + static_cast<int>(d * 2.5), 1, 3);
         row.target[7] = butterflies;
         obstacleMoves += 5.5 * butterflies + 0.5 * frostedEggs;
         row.butterflyWeight = 100 + static_cast<int>(d * 60) / 5 * 5;
@@ -192,18 +187,18 @@ ProbabilityRow makeProbabilityRow(const LevelPlan& plan, const BoardLayout& boar
     // Pieces of one chosen colour a player gathers per move, by the number of colours
     // that drop; rotten fruit spoils some matches on the later levels.
     const int k = static_cast<int>(plan.colours.size());
-    double rate = k <= 5 ? 3.0 : k == 6 ? 2.4 : 1.9;
+    double rate = k <= 5 ? 2.6 : k == 6 ? 2.1 : 1.7;
     if (plan.level >= kRotFirstLevel) rate *= 0.9;
     if (lawn > 0) rate *= 1.0 + 0.8 * lawn / std::max(1, board.restingCount());
     const double tightness = 0.45 + 0.4 * d;
     int fruitMoves = 0;
     if (!targetColours.empty()) {
         fruitMoves = rng.between(12, 18) + static_cast<int>(targetColours.size()) * 3;
-        const double share = rate * (1.0 + 0.5 * (targetColours.size() - 1)) / targetColours.size();
+        const double share = rate * (1.0 + 0.35 * (targetColours.size() - 1)) / targetColours.size();
         for (int c : targetColours) row.target[c] = roundNicely(fruitMoves * share * tightness);
     }
     const double slack = 1.45 - 0.45 * d;   // spare moves for the obstacles, fewer when hard
-    row.moves = std::clamp(static_cast<int>(std::lround(fruitMoves + obstacleMoves * slack)), 15, 45);
+    row.moves = std::clamp(static_cast<int>(std::lround(fruitMoves + obstacleMoves * slack)), 15, 40);
     if (fruitMoves == 0) row.moves = std::max(row.moves, 18);
 
     // Spawn weights: the remaining 1000 shared by the dropping colours; target
