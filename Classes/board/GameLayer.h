@@ -1,0 +1,248 @@
+// GameLayer: the board of one level, with its 8 x 8 cells, pieces and rules.
+//
+// Read first: the layer holds two matrices of 64 pointers indexed col + row * 8: the
+// pieces (FruitSprite, null for an empty cell) and the cell boxes (FruitBox, null where
+// the layout makes no cell). Both point at child nodes of the layer; they own nothing.
+// The game scene forwards the touches that begin over the board. A swap that lines up
+// three stands and spends a move; the per-frame loop then refills, scans for matches,
+// asks the scene whether the level is over and looks for a stalemate, in that order,
+// every frame the board is at rest. Action tags on pieces say who is busy: 100 a move,
+// fall, slide or removal, 101 a drop inside a column, 600 a scripted sequence.
+//
+// The methods are spread over files by job:
+//   GameLayer.cpp          creation, the opening layout and its checks, the layout geometry
+//   GameLayerTouch.cpp     touches, selection and the swap
+//   GameLayerMatch.cpp     chain finders, the match scan, the removal pass, target reports
+//   GameLayerGravity.cpp   the per-frame loop, drops, new pieces, slides and landing
+//   GameLayerSkill.cpp, GameLayerObstacle.cpp, GameLayerStalemate.cpp: specials,
+//   obstacles, stalemate and hints (the marked block below).
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "board/BoardListener.h"
+#include "board/BoardTypes.h"
+#include "data/LevelRecords.h"
+#include "engine/core/Ref.h"
+#include "engine/input/Touch.h"
+#include "engine/nodes/Layer.h"
+
+class FruitBox;
+class FruitSprite;
+class GameScene;
+
+class GameLayer : public engine::Layer {
+public:
+    // A board for the profile's current level; autoreleased. The scene may be null
+    // (a bare board, as tools and tests build it).
+    static GameLayer* create(GameScene* scene);
+    ~GameLayer() override;
+
+    void SetGameScene(GameScene* scene) { m_scene = scene; }
+    GameScene* getGameScene() const { return m_scene; }
+
+    // ---- set-up (GameLayer.cpp) -----------------------------------------------------
+    void initMatrix();
+    void upMatrix();
+    void InitCreateAndDropFruit(int row, int col, int boxType);
+    bool resetFruit(int row, int col);
+    void InitCheck();
+    void FruitReset();
+    void InitFruitNum();
+    // The screen point of a cell centre (any col, also above the board).
+    engine::Vec2 positionOfItem(int row, int col);
+
+    // ---- touches and swap (GameLayerTouch.cpp) ------------------------------------------
+    bool onTouchBegan(engine::Touch* touch) override;
+    void onTouchMoved(engine::Touch* touch) override;
+    void onTouchEnded(engine::Touch* touch) override;
+    FruitSprite* fruitOfPoint(const engine::Vec2& point);
+    bool canMove(int row, int col);
+    void swapFruit();
+    bool GetIsTouchEnable() const { return m_touchEnabled; }
+
+    // ---- matching and removal (GameLayerMatch.cpp) ---------------------------------------
+    // Each finder clears `list` first, then fills it in chain order.
+    void getRowChain(FruitSprite* piece, FruitList& list);
+    void getColChain(FruitSprite* piece, FruitList& list);
+    void getColAndRowChain(FruitSprite* piece, FruitList& list, FruitSprite*& cross);
+    void checkAndRemoveChain();
+    void RemoveFruit(const FruitList& chain, const FruitList& vertical, const FruitList& horizontal,
+                     FruitSprite* keeper);
+    void RemoveFrost(const FruitList& chain, const FruitList& vertical, const FruitList& horizontal,
+                     FruitSprite* keeper);
+    void RemoveButterfly(const FruitList& chain, const FruitList& vertical, const FruitList& horizontal,
+                         FruitSprite* keeper);
+    void markRemove(FruitSprite* piece, int index);
+    void removeFruit();
+    void RemoveNeedRemove(FruitSprite* piece, bool withNeighbours);
+    void explodeFruit(FruitSprite* piece, bool withNeighbours);
+    void removeThis(engine::Node* node);
+    void addTargetNum(engine::Node* node);
+    int getTargetByFruit(FruitSprite* piece);
+    bool isTarget(FruitSprite* piece) { return getTargetByFruit(piece) >= 1; }
+    bool checkGameOver();
+    // A removed coin goes to the coin counter.
+    void collectGold(engine::Node* node);
+
+    // ---- the per-frame loop, gravity and refill (GameLayerGravity.cpp) ---------------------
+    void update(float dt) override;
+    void fillVacancies();
+    void fillVacanciesExisting();
+    void fillVacanciesExistingByRow(int row);
+    void fillVacanciesByRow(int row);
+    bool isMoveDown(int row, int col);
+    bool isMoveDown2(int row, int col);
+    bool isMoveOn();
+    void moveDownL(int row, int col);
+    void moveDownR(int row, int col);
+    void moveDownL2(int row, int col);
+    void moveDownR2(int row, int col);
+    void checkNearby();
+    void fillVacanciesByNearby(int row, int col);
+    void createAndDropFruitByPoint(int startRow, int startCol, int row, int col);
+    void moveEnd(engine::Node* node);
+    void moveEndRepair(engine::Node* node);
+    void moveEndFillVacancies(engine::Node* node);
+    bool hasNeedMove();
+    // The piece runs a move (tag 100) or a drop inside its column (tag 101).
+    bool isMove(FruitSprite* piece);
+    // A piece that comes to rest on a lawn cell: cured, and a target fruit shows x2.
+    void applyLawnRules(FruitSprite* piece);
+
+    // ---- Specials, obstacles, hints and frame (GameLayerSkill.cpp, GameLayerObstacle.cpp,
+    //      GameLayerStalemate.cpp, FruitBoxFrame.cpp) -------------------------------------
+    // Specials.
+    void CreateSkill(const FruitList& chain, const FruitList& vertical, const FruitList& horizontal,
+                     FruitSprite* keeper, bool fold = true);
+    void FoldFruit(const FruitList& chain, FruitSprite* keeper);
+    void RemoveCreateBox(FruitSprite* piece);
+    // Fires the armed marker of the fruit's cell (the fruit is being removed).
+    void fireMarker(FruitSprite* fruit);
+    void explodeFruitH(int row, int col);
+    void explodeFruitV(int row, int col);
+    void doExplodeFruitHAnim(int row, int col, int left, int right);
+    void doExplodeFruitVAnim(int row, int col, int down, int up);
+    void explodeFruitColor(FruitSprite* source);
+    void explodeFruitHCallBack(engine::Node* node);
+    void explodeFruitColorCallBack(engine::Node* node);
+    void animCallBack1(engine::Node* node, int data);
+    void animCallBack2(engine::Node* node);
+    void triggerSkill(int row, int col, FruitSprite* piece, float delay);
+    void triggerSkillCallBack(engine::Node* node, int data);
+    // Obstacles.
+    void changeFruitType(FruitSprite* piece, bool withNeighbours);
+    void AddNum(FruitSprite* piece);
+    void GameMove();
+    void explodeButterfly(engine::Node* node);
+    // Stalemate, reshuffle and hints.
+    bool CheckGameStalemate();
+    void CheckStalemate();
+    void StalemateMove();
+    void scheduleTipsTimer();
+    void unScheduleTipsTimer();
+    void tipsTimer(float dt);
+    void autoTips();
+    void playTipsAnim(const FruitList& pieces);
+    // ---- end of the specials block ----------------------------------------------------
+
+    // ---- read access for the scene, the pieces, tools and tests -----------------------
+    FruitSprite* fruitAt(int row, int col) const {
+        return board::inside(row, col) ? m_fruits[board::cellIndex(row, col)] : nullptr;
+    }
+    FruitBox* boxAt(int row, int col) const {
+        return board::inside(row, col) ? m_boxes[board::cellIndex(row, col)] : nullptr;
+    }
+    // The level's cell kind, 0 (hole) for kinds outside 0..3 and cells outside the grid.
+    int cellKind(int row, int col) const {
+        return board::inside(row, col) ? m_kinds[board::cellIndex(row, col)] : board::kCellHole;
+    }
+    bool getDropMode() const { return m_dropMode; }
+    const std::vector<Level>& getPieceCodes() const { return m_pieceCodes; }
+    const std::vector<Level>& getCellKinds() const { return m_cellKinds; }
+    bool isReshuffling() const { return m_reshuffling; }
+    float getHudHeight() const { return m_hudHeight; }
+    float getBoardScale() const { return m_boardScale; }
+    float getCellSize() const { return m_cellSize; }
+    const ProbabilityAndTarget& getLevelParams() const { return m_levelParams; }
+    int getInitCheckCount() const { return m_initCheckCount; }
+    int getIdleFrames() const { return m_idleFrames; }
+    bool getCheckMoving() const { return m_checkMoving; }
+    FruitSprite* getSelected() const { return m_selected; }
+    FruitSprite* getSwapTarget() const { return m_swapTarget; }
+    bool getGoldEnabled() const { return m_goldEnabled; }
+    void setGoldEnabled(bool on) { m_goldEnabled = on; }
+    bool getSwapFailed() const { return m_swapFailed; }
+    bool getSwapMatched() const { return m_swapMatched; }
+    bool getAfterSwap() const { return m_afterSwap; }
+    bool getLifeSpent() const { return m_lifeSpent; }
+    bool getTouched() const { return m_touched; }
+
+    void setListener(BoardListener* listener) { m_listener = listener; }
+    // The booster car while it drives (the per-frame loop pauses for its drive).
+    void setBoosterCar(engine::Node* car);
+
+protected:
+    GameLayer() = default;
+    bool initWithScene(GameScene* scene);
+    // Every call into the game scene goes through these.
+    float sceneTopBarHeight() const;
+    float sceneBottomBarHeight() const;
+    float sceneScoreBarHeight() const;
+    void sceneMove();
+    bool sceneIsGameOver();
+    void sceneChainFound();
+    void sceneTargetReport(int targetKind, FruitSprite* piece, int count);
+    bool sceneHasFlyingTarget() const;
+
+    // Placing a piece in the matrix.
+    void putFruit(int row, int col, FruitSprite* piece);
+    FruitSprite*& slot(int row, int col) { return m_fruits[board::cellIndex(row, col)]; }
+    bool anyRunning(int tag) const;
+    bool anyIsMoiving() const;
+    bool boosterCarDriving();
+    bool hasOpeningLine();
+    // The longer of the piece's two chains has 3 or more.
+    bool makesLine(FruitSprite* piece);
+    void chooseKeeper(const FruitList& chain, FruitSprite*& keeper);
+    void dropInColumn(FruitSprite* piece, int row, int toCol);
+    void slideInto(FruitSprite* piece, int row, int col, bool landing);
+    // The time a fall or slide of that vertical distance takes.
+    static float fallTime(float dy) { return dy / board::kFallSpeed; }
+
+    // ---- state, in declaration order ------------------------------------------------------
+    bool m_dropMode = false;
+    std::vector<Level> m_pieceCodes;
+    bool m_reshuffling = false;
+    FruitList m_reshufflePool;
+    float m_hudHeight = 0;
+    bool m_swapMatched = false;
+    bool m_afterSwap = false;
+    int m_initCheckCount = 1;
+    bool m_touched = false;
+    ProbabilityAndTarget m_levelParams;
+    GameScene* m_scene = nullptr;  // not owned
+    std::array<FruitSprite*, board::kCells> m_fruits{};
+    std::array<FruitBox*, board::kCells> m_boxes{};
+    int m_width = board::kWidth;
+    int m_height = board::kHeight;
+    int m_idleFrames = 0;
+    std::vector<Level> m_cellKinds;
+    float m_cellSize = 0;
+    bool m_checkMoving = true;
+    bool m_touchEnabled = false;
+    FruitSprite* m_selected = nullptr;
+    FruitSprite* m_swapTarget = nullptr;
+    bool m_goldEnabled = false;
+    bool m_swapFailed = false;
+    bool m_lifeSpent = false;
+
+    // Derived once at creation.
+    float m_boardScale = 1;
+    std::array<int, board::kCells> m_kinds{};  // cell kinds 0..3, others as 0
+    // Scratch lists of the chain finders, kept so a frame at rest allocates nothing.
+    FruitList m_scanV, m_scanH, m_scanU, m_scanD, m_keepV, m_keepH, m_tmp, m_tmp2;
+    BoardListener* m_listener = nullptr;  // not owned
+    engine::Ptr<engine::Node> m_boosterCar;
+};
