@@ -2,6 +2,7 @@
 #include "engine/actions/InstantActions.h"
 
 #include "engine/core/Node.h"
+#include "engine/nodes/Sprite.h"
 
 namespace engine {
 
@@ -24,6 +25,16 @@ void ToggleVisibility::update(float) { if (_target) _target->setVisible(!_target
 
 Place* Place::create(const Vec2& p) { return autoreleased(new Place(p)); }
 void Place::update(float) { if (_target) _target->setPosition(_position); }
+
+FlipX* FlipX::create(bool f) { return autoreleased(new FlipX(f)); }
+void FlipX::update(float) {
+    if (auto* s = dynamic_cast<Sprite*>(_target)) s->setFlipX(_flip);
+}
+
+FlipY* FlipY::create(bool f) { return autoreleased(new FlipY(f)); }
+void FlipY::update(float) {
+    if (auto* s = dynamic_cast<Sprite*>(_target)) s->setFlipY(_flip);
+}
 
 RemoveSelf* RemoveSelf::create(bool cleanup) { return autoreleased(new RemoveSelf(cleanup)); }
 void RemoveSelf::update(float) {

@@ -34,6 +34,25 @@ private:
     Vec2 _position;
 };
 
+// Mirrors a Sprite target (other nodes are left alone).
+class FlipX : public ActionInstant {
+public:
+    static FlipX* create(bool flip);
+    void update(float t) override;
+private:
+    explicit FlipX(bool f) : _flip(f) {}
+    bool _flip;
+};
+
+class FlipY : public ActionInstant {
+public:
+    static FlipY* create(bool flip);
+    void update(float t) override;
+private:
+    explicit FlipY(bool f) : _flip(f) {}
+    bool _flip;
+};
+
 // Takes the target out of its parent (with clean-up by default).
 class RemoveSelf : public ActionInstant {
 public:
