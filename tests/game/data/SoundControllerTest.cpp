@@ -27,20 +27,26 @@ TEST_F(DataTest, OneEffectIsNotRepeatedWithin199To248Milliseconds) {
     }
 }
 
-TEST_F(DataTest, TheMarginBetween199And248IsDrawnEachTime) {
-    // Over many seeds a 220 ms gap sometimes plays and sometimes does not.
-    int played = 0;
-    for (int seed = 0; seed < 200; ++seed) {
-        SoundController::resetState();
-        audio->clear();
+// The margin is the next lrand48() draw modulo 50: a gap of exactly 199 + margin
+// is still too soon and one millisecond more plays.
+TEST_F(DataTest, TheMarginIsOneRandomDrawBetween0And49) {
+    bool sawSmall = false, sawLarge = false;
+    for (int seed = 0; seed < 100; ++seed) {
         srand48(seed);
-        SoundController::shareSoundController()->effectSound("select");
-        clock->advanceMillis(220);
-        SoundController::shareSoundController()->effectSound("select");
-        played += audio->count(Kind::PlayEffect) == 2;
+        const int margin = static_cast<int>(lrand48() % 50);
+        sawSmall |= margin < 10;
+        sawLarge |= margin > 40;
+        for (int extra : {0, 1}) {
+            SoundController::resetState();
+            audio->clear();
+            srand48(seed);
+            SoundController::shareSoundController()->effectSound("select");
+            clock->advanceMillis(199 + margin + extra);
+            SoundController::shareSoundController()->effectSound("select");
+            EXPECT_EQ(audio->count(Kind::PlayEffect), extra == 0 ? 1 : 2) << "seed " << seed << " margin " << margin;
+        }
     }
-    EXPECT_GT(played, 20);
-    EXPECT_LT(played, 180);
+    EXPECT_TRUE(sawSmall && sawLarge);
 }
 
 TEST_F(DataTest, EffectsAreSoundFilesPlayedOnceEach) {
