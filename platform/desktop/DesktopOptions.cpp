@@ -1,0 +1,67 @@
+// Read first: command-line parsing with CLI11 (see DesktopOptions.h).
+#include "DesktopOptions.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <iostream>
+
+namespace desktop {
+
+namespace {
+DesktopOptions& current() {
+    static DesktopOptions options;
+    return options;
+}
+
+bool parseSize(const std::string& text, int* w, int* h) {
+    int a = 0, b = 0;
+    char x = 0, extra = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &a, &x, &b, &extra) != 3 || (x != 'x' && x != 'X')) return false;
+    if (a < 64 || b < 64 || a > 16384 || b > 16384) return false;
+    *w = a;
+    *h = b;
+    return true;
+}
+} // namespace
+
+int parseDesktopOptions(int argc, char** argv, DesktopOptions* out) {
+    DesktopOptions o;
+    std::string windowSize, store = "approve";
+    CLI::App app{"Frostfruit, a winter match-3 puzzle game"};
+    app.add_flag("--headless", o.headless, "Run without a window (for screenshots and checks)");
+    app.add_option("--frames", o.frames, "Headless: number of 1/60 s steps to run")->check(CLI::Range(1, 10000000));
+    app.add_option("--screenshot", o.screenshot, "Headless: write the last frame to this PNG file");
+    app.add_option("--data-dir", o.dataDir, "Folder for the saved progress (default: the user's data folder)");
+    app.add_option("--window-size", windowSize, "Window size in pixels, WxH");
+    app.add_flag("--fullscreen", o.fullscreen, "Fill the screen");
+    auto* seed = app.add_option("--seed", o.seed, "Seed of the random draws");
+    app.add_option("--level", o.startLevel, "Start straight into this level")->check(CLI::Range(1, 230));
+    app.add_option("--store", store, "Answer of the simulated store")->check(CLI::IsMember({"approve", "decline"}));
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        std::cout << app.help();
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "frostfruit: " << e.what() << "\n\n" << app.help();
+        return 2;
+    }
+    if (!windowSize.empty() && !parseSize(windowSize, &o.windowWidth, &o.windowHeight)) {
+        std::cerr << "frostfruit: --window-size wants WxH, e.g. 480x800\n\n" << app.help();
+        return 2;
+    }
+    if (!o.screenshot.empty() && !o.headless) {
+        std::cerr << "frostfruit: --screenshot needs --headless\n\n" << app.help();
+        return 2;
+    }
+    o.seedGiven = seed->count() > 0;
+    o.storeApproves = store == "approve";
+    current() = o;
+    *out = o;
+    return -1;
+}
+
+const DesktopOptions& desktopOptions() { return current(); }
+
+} // namespace desktop

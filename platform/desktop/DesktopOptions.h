@@ -1,0 +1,30 @@
+// Read first: the desktop command line, parsed once at start-up and readable
+// by the desktop host services afterwards (the simulated store reads
+// storeApproves, the game launch reads startLevel).
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace desktop {
+
+struct DesktopOptions {
+    bool headless = false;
+    int frames = 60;                 // headless: steps to run
+    std::string screenshot;          // headless: PNG written after the last step
+    std::string dataDir;             // "" = the user's data folder
+    int windowWidth = 0, windowHeight = 0; // 0 = fit the screen at 3:5
+    bool fullscreen = false;
+    bool seedGiven = false;
+    long seed = 0;
+    int startLevel = 0;              // 0 = start at the main menu
+    bool storeApproves = true;       // --store approve|decline
+};
+
+// Parses argv. Returns -1 to go on, otherwise the exit status (0 after --help,
+// 2 after a usage error, with the usage printed).
+int parseDesktopOptions(int argc, char** argv, DesktopOptions* out);
+
+// The options of this run (valid after parseDesktopOptions).
+const DesktopOptions& desktopOptions();
+
+} // namespace desktop
