@@ -151,6 +151,9 @@ void UserData::SetLevelUseCount(int level) {
 int UserData::getLevelPlayTimes(int level) { return scrambledInt(format("LV_%d_PLAY_TIMES", level)); }
 void UserData::setLevelPlayTimes(int level, int times) { setScrambledInt(format("LV_%d_PLAY_TIMES", level), times); }
 
+int UserData::getLevelLostTimes(int level) { return scrambledInt(format("LV_%d_LOST_TIMES", level)); }
+void UserData::setLevelLostTimes(int level, int times) { setScrambledInt(format("LV_%d_LOST_TIMES", level), times); }
+
 int UserData::GetLevelTargetFinishCnt(int level, int target) {
     return scrambledInt(format("LV_%d_TAR_%d_CNT", level, target));
 }

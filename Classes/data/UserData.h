@@ -40,6 +40,9 @@ public:
     void SetLevelUseCount(int level);   // adds 1
     int getLevelPlayTimes(int level);
     void setLevelPlayTimes(int level, int times);
+    // Times the player gave up a level from the out-of-moves dialog ("LV_%d_LOST_TIMES").
+    int getLevelLostTimes(int level);
+    void setLevelLostTimes(int level, int times);
     int GetLevelTargetFinishCnt(int level, int target);
     void SetLevelTargetFinishCnt(int level, int target, int count);
 

@@ -113,6 +113,7 @@ TEST_F(DataTest, KeysAreBuiltFromTheirPatterns) {
     user->setLevelPlayTimes(8, 2);
     user->SetPropCnt(4, 6);
     user->SetIsGivedTool(2, 2);
+    user->setLevelLostTimes(9, 4);
     EXPECT_EQ(store->getStringForKey("LEVEL_STAR_12"), scrambled("3"));
     EXPECT_EQ(store->getStringForKey("LV_5_TAR_103_CNT"), scrambled("44"));
     EXPECT_EQ(store->getStringForKey("LV_8_PLAY_TIMES"), scrambled("2"));
@@ -121,6 +122,9 @@ TEST_F(DataTest, KeysAreBuiltFromTheirPatterns) {
     EXPECT_EQ(user->GetLevelStarNum(12), 3);
     EXPECT_EQ(user->GetLevelTargetFinishCnt(5, 103), 44);
     EXPECT_EQ(user->GetIsGivedTool(2), 2);
+    EXPECT_EQ(store->getStringForKey("LV_9_LOST_TIMES"), scrambled("4"));
+    EXPECT_EQ(user->getLevelLostTimes(9), 4);
+    EXPECT_EQ(user->getLevelLostTimes(8), 0);
     EXPECT_EQ(user->GetLevelStarNum(11), 0);
 }
 
