@@ -47,4 +47,9 @@ void paintTitle(Canvas& c, const std::string& text, double size, const Rgb& top,
 enum class Glyph { Close, Pause, Play, Sound, SoundOff, Music, MusicOff, Share, Like, Rank, More, Help, Plus, Back, Replay, Menu, Next };
 void paintGlyph(cairo_t* cr, Glyph g, double cx, double cy, double s, const Rgb& c);
 
+// Scenery: a snowy landscape filling (0, 0, w, h). variant picks the mood:
+// 0 day (game), 1 twilight (menu), 2..5 the four map pages.
+void paintWinterScene(cairo_t* cr, double w, double h, unsigned seed, int variant);
+void paintPine(cairo_t* cr, double x, double baseY, double h, const Rgb& c);
+
 }  // namespace artgen

@@ -345,12 +345,12 @@ FontFaces& faces() {
   return f;
 }
 
+}  // namespace
+
 std::mutex& fontMutex() {
   static std::mutex m;
   return m;
 }
-
-}  // namespace
 
 void selectFont(cairo_t* cr, Font font, double size) {
   FontFaces& f = faces();

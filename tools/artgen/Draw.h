@@ -8,10 +8,26 @@
 #include <cairo.h>
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 namespace artgen {
+
+// A small fixed-seed generator: the same numbers on every machine and every run.
+class Rand {
+ public:
+  explicit Rand(unsigned seed) : state_(seed * 2654435761u + 12345u) {}
+  unsigned next() {
+    state_ = state_ * 1664525u + 1013904223u;
+    return state_ >> 8;
+  }
+  double uniform() { return (next() & 0xffffff) / double(0x1000000); }  // [0, 1)
+  double range(double a, double b) { return a + (b - a) * uniform(); }
+
+ private:
+  unsigned state_;
+};
 
 struct Rgb {
   double r = 0, g = 0, b = 0, a = 1;
@@ -96,5 +112,7 @@ void drawText(cairo_t* cr, const std::string& text, double x, double cy, const T
 double textWidth(const std::string& text, const TextStyle& st);
 // Sets the cairo font face of a font (for glyph work in the font and strip makers).
 void selectFont(cairo_t* cr, Font font, double size);
+// Held while glyphs are laid out or drawn: the FreeType faces are shared by all threads.
+std::mutex& fontMutex();
 
 }  // namespace artgen

@@ -13,6 +13,10 @@
 namespace artgen {
 
 void Registry::picture(const std::string& path, int w, int h, Painter paint) {
+  // One writer per file: a name registered twice keeps its first drawing.
+  for (const auto& p : pictures_) {
+    if (p.path == path) return;
+  }
   pictures_.push_back(PictureDef{path, w, h, std::move(paint)});
 }
 
