@@ -5,6 +5,8 @@
 // inside it (handled at a later priority) still see taps; they tell taps
 // from drags themselves.
 #pragma once
+#include <functional>
+
 #include "engine/nodes/Layer.h"
 
 namespace engine {
@@ -39,6 +41,10 @@ public:
     Vec2 minContainerOffset() const;
     Vec2 maxContainerOffset() const;
     bool isDragging() const { return _dragging; }
+    // Heard after every change of the offset (drag, glide or setContentOffset).
+    void setScrollCallback(std::function<void(ScrollView*)> cb) { _onScroll = std::move(cb); }
+    // A glide after a flick, slowing each step; stops at the edges.
+    bool isDecelerating() const { return _decelerating; }
     bool isTouchMoved() const { return _touchMoved; }
 
     bool onTouchBegan(Touch* touch) override;
@@ -62,6 +68,10 @@ protected:
     bool _touchMoved = false;
     int _touchId = -1;
     Vec2 _velocity;
+    Vec2 _touchStart;
+    bool _decelerating = false;
+    std::function<void(ScrollView*)> _onScroll;
+    void applyOffset(Vec2 offset);
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 // Read first: a horizontal slider: a track picture, a fill picture cut to the
 // value, and a thumb the finger drags. The value runs from the minimum to the
-// maximum; the callback hears every change made by the finger.
+// maximum; the callback hears every change made by the finger. The slider is
+// positioned by its centre (anchor 0.5, 0.5) and measures as its track.
 #pragma once
 #include <functional>
 
@@ -41,6 +42,7 @@ protected:
     float _min = 0, _max = 1, _value = 0;
     bool _enabled = true;
     Callback _callback;
+    Rect _fillRect; // the fill picture's full texture rectangle
 };
 
 } // namespace engine

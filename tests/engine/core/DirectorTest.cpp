@@ -106,32 +106,16 @@ TEST_F(SceneStack, FadeSwapsScenesAfterAFifthOfASecond) {
 }
 
 TEST_F(SceneStack, FadeDrawsDarkInTheMiddle) {
-    struct Recorder : Renderer {
-        std::vector<int> alphas;
-        void setViewport(const Rect&, int, int) override {}
-        TextureHandle createTexture(const Image&) override { return 1; }
-        void destroyTexture(TextureHandle) override {}
-        void beginFrame(Color4B) override {}
-        void drawQuads(TextureHandle, const Quad*, int, BlendMode) override {}
-        void fillQuad(const Vec2*, Color4B c) override { alphas.push_back(c.a); }
-        void setClip(const Rect*) override {}
-        void endFrame() override {}
-        TextureHandle createTarget(int, int) override { return 0; }
-        void beginTarget(TextureHandle, const Rect&, Color4B) override {}
-        void endTarget() override {}
-        Image readPixels() override { return {}; }
-        Image readTexture(TextureHandle) override { return {}; }
-        int quadsThisFrame() const override { return 0; }
-    } r;
+    RecordingRenderer r;
     auto& d = Director::shared();
     d.setRenderer(&r);
     d.replaceSceneWithFade(JournalScene::create("map", &journal), 0.2f);
     step(12);
     d.setRenderer(nullptr);
-    ASSERT_EQ(r.alphas.size(), 11u); // the last step ends the fade before drawing
-    EXPECT_LT(r.alphas.front(), 60);
-    EXPECT_EQ(r.alphas[5], 255);
-    EXPECT_LT(r.alphas.back(), 60);
+    ASSERT_EQ(r.fills.size(), 11u); // the last step ends the fade before drawing
+    EXPECT_LT(r.fills.front().color.a, 60);
+    EXPECT_EQ(r.fills[5].color.a, 255);
+    EXPECT_LT(r.fills.back().color.a, 60);
 }
 
 TEST_F(SceneStack, PushKeepsTheSceneAndPopBringsItBack) {
