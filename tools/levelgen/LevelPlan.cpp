@@ -153,17 +153,35 @@ ProbabilityRow makeProbabilityRow(const LevelPlan& plan, const BoardLayout& boar
             }
         }
 
-    // Obstacle targets and the moves they take.
-    double obstacleMoves = 0;
-    if (plants > 0) { row.target[8] = plants; obstacleMoves += 1.1 * plants; }
-    if (sunflowers > 0) { row.target[9] = sunflowers; obstacleMoves += 1.1 * sunflowers; }
-    if (plan.has(Mechanic::Eggs)) {
-        const int butterflies = std::clamp(1 + static_cast<int>(d * 2.5), 1, 3);
-        row.target[7] = butterflies;
-        obstacleMoves += 5.5 * butterflies + 0.5 * frostedEggs;
-        row.butterflyWeight = 100 + static_cast<int>(d * 60) / 5 * 5;
+    // What a good player needs, in moves, by the number of colours that drop. The
+    // figures come from a greedy one-move-ahead player on a plain 8 x 8 board
+    // (without specials), made a quarter better for a person who plans ahead and
+    // uses blasts: fruits of one colour gathered per move, moves to pick a plant or
+    // sunflower from a row of them, and moves to hatch one butterfly when about
+    // 28% of new pieces are eggs. Eggs ignore blasts, so butterflies are costly.
+    const int k = static_cast<int>(plan.colours.size());
+    double fruitRate = k <= 5 ? 2.3 : k == 6 ? 1.4 : 0.9;
+    const double perPlant = k <= 5 ? 2.4 : k == 6 ? 3.7 : 5.0;
+    const double perButterfly = k <= 5 ? 8.0 : k == 6 ? 10.5 : 13.0;
+    const double slack = 1.35 - 0.4 * d;   // spare moves over that need, fewer when hard
+
+    int plantTarget = plants, sunflowerTarget = sunflowers;
+    int butterflies = plan.has(Mechanic::Eggs) ? std::clamp(1 + static_cast<int>(d * 2.5), 1, 3) : 0;
+    auto obstacleMoves = [&] {
+        return (plantTarget + sunflowerTarget) * perPlant + butterflies * perButterfly + 0.3 * frost + 1.0 * frostedEggs;
+    };
+    // Keep the obstacles' share within 34 moves: ask for fewer butterflies, then for
+    // fewer of the plants and sunflowers than the board holds.
+    while (obstacleMoves() * slack > 34) {
+        if (butterflies > 1) --butterflies;
+        else if (plantTarget >= sunflowerTarget && plantTarget > 2) --plantTarget;
+        else if (sunflowerTarget > 2) --sunflowerTarget;
+        else break;
     }
-    obstacleMoves += 0.35 * frost;
+    row.target[8] = plantTarget;
+    row.target[9] = sunflowerTarget;
+    row.target[7] = butterflies;
+    if (plan.has(Mechanic::Eggs)) row.butterflyWeight = 260 + static_cast<int>(d * 40) / 5 * 5;
 
     // Fruit targets: the frosted colours when the board holds frost, else drawn.
     int fruitTargets = 0;
@@ -184,22 +202,21 @@ ProbabilityRow makeProbabilityRow(const LevelPlan& plan, const BoardLayout& boar
         pool.erase(pool.begin() + i);
     }
 
-    // Pieces of one chosen colour a player gathers per move, by the number of colours
-    // that drop; rotten fruit spoils some matches on the later levels.
-    const int k = static_cast<int>(plan.colours.size());
-    double rate = k <= 5 ? 2.6 : k == 6 ? 2.1 : 1.7;
-    if (plan.level >= kRotFirstLevel) rate *= 0.9;
-    if (lawn > 0) rate *= 1.0 + 0.8 * lawn / std::max(1, board.restingCount());
-    const double tightness = 0.45 + 0.4 * d;
+    // Rotten fruit spoils some matches on the later levels; eggs take a share of the
+    // new pieces; lawn doubles what lands on it.
+    if (plan.level >= kRotFirstLevel) fruitRate *= 0.9;
+    if (plan.has(Mechanic::Eggs)) fruitRate *= 0.8;
+    if (lawn > 0) fruitRate *= 1.0 + 0.8 * lawn / std::max(1, board.restingCount());
+    const double tightness = 0.6 + 0.3 * d;   // share of the need that the target asks for
+    const double forObstacles = obstacleMoves() * slack;
     int fruitMoves = 0;
     if (!targetColours.empty()) {
-        fruitMoves = rng.between(12, 18) + static_cast<int>(targetColours.size()) * 3;
-        const double share = rate * (1.0 + 0.35 * (targetColours.size() - 1)) / targetColours.size();
-        for (int c : targetColours) row.target[c] = roundNicely(fruitMoves * share * tightness);
+        fruitMoves = rng.between(10, 16) + static_cast<int>(targetColours.size() - 1) * 3;
+        fruitMoves = std::max(8, std::min(fruitMoves, static_cast<int>(40 - forObstacles)));
+        const double share = fruitRate * (1.0 + 0.35 * (targetColours.size() - 1)) / targetColours.size();
+        for (int c : targetColours) row.target[c] = roundNicely(fruitMoves * share * tightness / slack);
     }
-    const double slack = 1.45 - 0.45 * d;   // spare moves for the obstacles, fewer when hard
-    row.moves = std::clamp(static_cast<int>(std::lround(fruitMoves + obstacleMoves * slack)), 15, 40);
-    if (fruitMoves == 0) row.moves = std::max(row.moves, 18);
+    row.moves = std::clamp(static_cast<int>(std::lround(fruitMoves + forObstacles)), 15, 40);
 
     // Spawn weights: the remaining 1000 shared by the dropping colours; target
     // colours get the odd remainder, and a little more on the easy end of a run.

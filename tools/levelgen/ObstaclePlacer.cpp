@@ -76,11 +76,11 @@ BoardLayout attempt(const LevelPlan& plan, const BoardLayout& outline, Rng& rng,
 
     if (plan.has(Mechanic::Lawn)) paintLawn(b, rng.below(5));
     if (plan.has(Mechanic::Plants)) {
-        placePairs(b, pairsFor(3, 5), rng,
+        placePairs(b, pairsFor(2, 4), rng,
                    freePairs(b, [&](int x, int y) { return y <= groundOf(b, x) + 1; }), kPlant, {});
     }
     if (plan.has(Mechanic::Sunflowers)) {
-        placePairs(b, pairsFor(2, 4), rng, freePairs(b, [](int, int y) { return y >= 2 && y <= 5; }), kSunflower, {});
+        placePairs(b, pairsFor(2, 3), rng, freePairs(b, [](int, int y) { return y >= 2 && y <= 5; }), kSunflower, {});
     }
     if (plan.has(Mechanic::Frost)) {
         // One or two frosted colours, drawn from the colours that drop.

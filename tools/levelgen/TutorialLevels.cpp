@@ -50,7 +50,7 @@ std::vector<TutorialLevel> makeTutorials() {
 
     list.push_back({8, "plants",
         {"........", "........", "........", "........", "........", "...a....", ".aab....", ".******."}, kNoLawn,
-        1, 0, {3, 3}, {3, 2}, '-', five, targets({{108, 6}}), 20, 0,
+        1, 0, {3, 3}, {3, 2}, '-', five, targets({{108, 6}}), 22, 0,
         {{Show::Board, "Plants grow when you match fruits right next to them."},
          {Show::BoardAfterSwap, "Each match beside a plant makes it grow. A fully grown plant is picked by the next match: collect them all!"}}});
 
@@ -62,7 +62,7 @@ std::vector<TutorialLevel> makeTutorials() {
 
     list.push_back({20, "butterfly eggs",
         {"........", "o......o", "........", "...o....", ".oob....", "........", ".o....o.", "........"}, kNoLawn,
-        1, 1, {3, 4}, {3, 3}, '-', five, targets({{107, 2}}), 28, 120,
+        1, 1, {3, 4}, {3, 3}, '-', five, targets({{107, 2}}), 28, 300,
         {{Show::Board, "Line up three butterfly eggs."},
          {Show::BoardAfterSwap, "Three eggs make one of them grow. Line up three grown eggs and a butterfly hatches and flies to your target."}}});
 
@@ -74,7 +74,7 @@ std::vector<TutorialLevel> makeTutorials() {
 
     list.push_back({34, "frosted eggs",
         {"........", "..0..0..", "........", "...o....", ".o0b....", "........", ".o....o.", "........"}, kNoLawn,
-        1, 1, {3, 4}, {3, 3}, '-', five, targets({{107, 2}}), 30, 130,
+        1, 1, {3, 4}, {3, 3}, '-', five, targets({{107, 2}}), 30, 300,
         {{Show::Board, "A frosted egg cannot be moved, but it matches with butterfly eggs."},
          {Show::PanelOnly, "A line blast breaks the frost off an egg too. Free the eggs and hatch the butterflies!"}}});
 
