@@ -145,6 +145,25 @@ public:
     void tipsTimer(float dt);
     void autoTips();
     void playTipsAnim(const FruitList& pieces);
+    // Helpers of the blocks above.
+    // The process-wide count of generator reseeds made by bonus blasts (shared with bonus time).
+    static int& reseedCounter();
+    // Copies the pieces' keys into a search grid (board/MoveSearch.h).
+    void fillMoveGrid(struct MoveGrid& grid) const;
+    void collectMovablePieces();
+    void dealReshufflePool();
+    bool forceMoveByRecolouring();
+    // Kinds and keys of every cell: tells whether the board changed since a reshuffle gave up.
+    uint64_t boardSignature() const;
+    // The game scene allows a stalemate check (no scene: always).
+    bool sceneAllowsStalemateCheck();
+    // Hits of one plant or sunflower, and of one egg at removal.
+    void hitGrower(FruitSprite* piece, bool fromNeighbour);
+    void hitEgg(FruitSprite* piece);
+    // Fires marker `type` of the cell (row, col) for the fruit being removed there.
+    void fireMarkerType(FruitBoxType type, int row, int col, FruitSprite* fruit);
+    bool m_stalemateGaveUp = false;
+    uint64_t m_stalemateGaveUpSignature = 0;
     // ---- end of the specials block ----------------------------------------------------
 
     // ---- read access for the scene, the pieces, tools and tests -----------------------
@@ -196,8 +215,12 @@ protected:
     void sceneTargetReport(int targetKind, FruitSprite* piece, int count);
     bool sceneHasFlyingTarget() const;
 
-    // Placing a piece in the matrix.
+    // Placing a piece in the matrix: slot, row and col, and its screen point.
     void putFruit(int row, int col, FruitSprite* piece);
+    // A new piece for the cell, placed in it and added to the layer.
+    FruitSprite* placeNewFruit(int row, int col);
+    // Runs the action on the node under the tag.
+    static void runTagged(engine::Node* node, engine::Action* action, int tag);
     FruitSprite*& slot(int row, int col) { return m_fruits[board::cellIndex(row, col)]; }
     bool anyRunning(int tag) const;
     bool anyIsMoiving() const;
