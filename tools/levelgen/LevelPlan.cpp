@@ -153,16 +153,16 @@ ProbabilityRow makeProbabilityRow(const LevelPlan& plan, const BoardLayout& boar
             }
         }
 
-    // What a good player needs, in moves, by the number of colours that drop. The
-    // figures come from a greedy one-move-ahead player on a plain 8 x 8 board
-    // (without specials), made a quarter better for a person who plans ahead and
-    // uses blasts: fruits of one colour gathered per move, moves to pick a plant or
-    // sunflower from a row of them, and moves to hatch one butterfly when about
-    // 28% of new pieces are eggs. Eggs ignore blasts, so butterflies are costly.
+    // What a good player needs, by the number of colours that drop. The figures are
+    // those `levelgen --measure` prints for its greedy one-move-ahead player (no
+    // specials), made a quarter better for a person who plans ahead and uses
+    // blasts: fruits of one colour gathered per move, moves to pick a plant or
+    // sunflower, and moves to hatch one butterfly when about 28% of new pieces are
+    // eggs. Eggs ignore blasts, so butterflies are costly.
     const int k = static_cast<int>(plan.colours.size());
-    double fruitRate = k <= 5 ? 2.3 : k == 6 ? 1.4 : 0.9;
-    const double perPlant = k <= 5 ? 2.4 : k == 6 ? 3.7 : 5.0;
-    const double perButterfly = k <= 5 ? 8.0 : k == 6 ? 10.5 : 13.0;
+    double fruitRate = k <= 5 ? 2.2 : k == 6 ? 1.4 : 1.1;
+    const double perPlant = k <= 5 ? 2.3 : k == 6 ? 3.5 : 4.0;
+    const double perButterfly = k <= 5 ? 7.6 : k == 6 ? 11.4 : 14.5;
     const double slack = 1.35 - 0.4 * d;   // spare moves over that need, fewer when hard
 
     int plantTarget = plants, sunflowerTarget = sunflowers;

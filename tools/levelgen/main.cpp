@@ -1,6 +1,7 @@
 // Read first: the level tool's command line. Run from the repository root:
 //   levelgen content            writes content/CSV/*.csv and content/Tutorial.xml
 //   levelgen content --seed N   the same with another random seed
+//   levelgen --measure          plays sample boards and prints the collection rates
 // It refuses to write anything when a level breaks a playability rule.
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 
 #include "LevelGenerator.h"
 #include "MapPath.h"
+#include "Measure.h"
 #include "RewardTable.h"
 #include "TableWriter.h"
 #include "TutorialWriter.h"
@@ -31,7 +33,7 @@ bool writeFile(const std::string& path, const std::string& text) {
 }
 
 int usage() {
-    std::cerr << "usage: levelgen CONTENT_DIR [--seed N]\n";
+    std::cerr << "usage: levelgen CONTENT_DIR [--seed N]\n       levelgen --measure\n";
     return 2;
 }
 
@@ -42,6 +44,10 @@ int main(int argc, char** argv) {
     std::uint64_t seed = levelgen::kDefaultSeed;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--measure") {
+            std::cout << levelgen::describe(levelgen::measurePlay(40));
+            return 0;
+        }
         if (arg == "--seed" && i + 1 < argc) {
             char* end = nullptr;
             seed = std::strtoull(argv[++i], &end, 10);
