@@ -32,11 +32,15 @@ void ActionManager::releaseSlot(Node* target, size_t index) {
     auto& slots = target->actionSlots();
     Action* a = slots[index];
     if (!a) return;
+    _needsSweep = true;
     if (_updating) {
+        // Stopped from inside a step: the action may be the one running, so it
+        // is let go only when the step is over.
         slots[index] = nullptr;
-    } else {
-        slots.erase(slots.begin() + static_cast<long>(index));
+        _deferred.push_back(a);
+        return;
     }
+    slots.erase(slots.begin() + static_cast<long>(index));
     a->release();
 }
 
@@ -114,9 +118,18 @@ void ActionManager::removeAllActions() {
         auto& slots = t->actionSlots();
         std::vector<Action*> acts;
         acts.swap(slots);
-        for (Action* a : acts)
-            if (a) { a->stop(); a->release(); }
+        for (Action* a : acts) {
+            if (!a) continue;
+            a->stop();
+            if (_updating) _deferred.push_back(a); // may be the one stepping now
+            else a->release();
+        }
         t->inActionManager() = false;
+    }
+    if (_updating) {
+        _released.insert(_released.end(), targets.begin(), targets.end());
+        _needsSweep = true;
+        return;
     }
     for (Node* t : targets) t->release();
 }
@@ -136,18 +149,24 @@ void ActionManager::update(float dt) {
         for (size_t j = 0; j < slots.size(); ++j) {
             Action* a = slots[j];
             if (!a || a->startTick > _tick) continue;
-            a->retain(); // the step may stop it (and its node) from a callback
+            // A callback inside the step may stop this action or free the
+            // node's other references; both stay alive until the step is over
+            // (stopped actions go to _deferred, the node is held by _targets).
             a->step(dt);
             // Still in its slot (not stopped by the step) and finished: retire it.
             if (j < slots.size() && slots[j] == a && a->isDone()) {
                 a->stop();
                 slots[j] = nullptr;
-                a->release();
+                _deferred.push_back(a);
+                _needsSweep = true;
             }
-            a->release();
         }
     }
     --_updating;
+    for (size_t i = 0; i < _deferred.size(); ++i) _deferred[i]->release();
+    _deferred.clear();
+    if (!_needsSweep) return;
+    _needsSweep = false;
 
     // Sweep: drop empty slots, let go of nodes with nothing left to run.
     size_t keep = 0;

@@ -45,7 +45,9 @@ private:
     void compactTarget(Node* target);
 
     std::vector<Node*> _targets;
-    std::vector<Node*> _released; // reused each step
+    std::vector<Node*> _released;   // reused each step
+    std::vector<Action*> _deferred; // stopped during the step, released after it
+    bool _needsSweep = false;
     unsigned long long _tick = 0;
     int _updating = 0;
 };
