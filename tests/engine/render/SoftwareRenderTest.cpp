@@ -263,3 +263,40 @@ TEST(EngineRenderSoftware, TexturesSurviveTheirRendererGoingAway) {
     }
     EXPECT_EQ(t->boundRenderer(), nullptr);
 }
+
+TEST(EngineRenderSoftware, ViewportMapsTheVisibleDesignRectOntoThePixels) {
+    struct Case {
+        Rect visible;
+        int pixW, pixH;
+        Rect filled;        // design rect drawn
+        int x0, y0, x1, y1; // expected pixel box (inclusive, rows from the top)
+    } cases[] = {
+        {Rect(0, 0, 100, 100), 100, 100, Rect(0, 0, 50, 25), 0, 75, 49, 99},     // y up: bottom-left quarter
+        {Rect(0, 0, 100, 100), 200, 200, Rect(50, 50, 50, 50), 100, 0, 199, 99}, // scale 2: top-right
+        {Rect(-10, 20, 100, 100), 100, 100, Rect(-10, 20, 10, 10), 0, 90, 9, 99}, // origin moves with the visible rect
+        {Rect(0, 0, 100, 100), 100, 200, Rect(0, 0, 100, 100), 0, 50, 99, 149},  // letterboxed: centred
+    };
+    for (const Case& c : cases) {
+        auto renderer = createSoftwareRenderer(c.pixW, c.pixH);
+        renderer->setViewport(c.visible, c.pixW, c.pixH);
+        renderer->beginFrame(Color4B(0, 0, 0, 255));
+        const Rect& f = c.filled;
+        const Vec2 corners[4] = {f.origin, Vec2(f.maxX(), f.minY()), Vec2(f.minX(), f.maxY()), Vec2(f.maxX(), f.maxY())};
+        renderer->fillQuad(corners, Color4B(255, 255, 255, 255));
+        renderer->endFrame();
+        Image img = renderer->readPixels();
+        int minX = c.pixW, minY = c.pixH, maxX = -1, maxY = -1;
+        for (int y = 0; y < c.pixH; ++y)
+            for (int x = 0; x < c.pixW; ++x)
+                if (rendertest::pixelAt(img, x, y).r > 128) {
+                    minX = std::min(minX, x);
+                    maxX = std::max(maxX, x);
+                    minY = std::min(minY, y);
+                    maxY = std::max(maxY, y);
+                }
+        EXPECT_EQ(minX, c.x0) << c.pixW << "x" << c.pixH;
+        EXPECT_EQ(minY, c.y0) << c.pixW << "x" << c.pixH;
+        EXPECT_EQ(maxX, c.x1) << c.pixW << "x" << c.pixH;
+        EXPECT_EQ(maxY, c.y1) << c.pixW << "x" << c.pixH;
+    }
+}
