@@ -1,7 +1,7 @@
 // Read first: how long the software renderer takes for one 480 x 800 frame of
 // 300 sprites cut from one atlas (the size of a busy board screen). The target
-// is 4 ms a frame. A second case turns every sprite a little, which takes the
-// slower path for rotated quads.
+// is 4 ms a frame for sprites drawn at their size. Two more cases scale or
+// turn every sprite, which take the slower paths of the software rasterizer.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -48,7 +48,9 @@ Texture* makeAtlas() {
     return t;
 }
 
-void renderFrames(benchmark::State& state, bool turned) {
+enum class Look { Plain, Scaled, Turned };
+
+void renderFrames(benchmark::State& state, Look look) {
     auto renderer = createSoftwareRenderer(480, 800);
     renderer->setViewport(Rect(0, 0, 480, 800), 480, 800);
     Ptr<Texture> atlas = makeAtlas();
@@ -57,7 +59,8 @@ void renderFrames(benchmark::State& state, bool turned) {
     for (int i = 0; i < kSprites; ++i) {
         Sprite* s = Sprite::createWithSpriteFrameName("f" + std::to_string(i % (kCells * kCells)) + ".png");
         s->setPosition(static_cast<float>(drand48() * 480), static_cast<float>(drand48() * 800));
-        if (turned) s->setRotation(static_cast<float>(drand48() * 360));
+        if (look == Look::Turned) s->setRotation(static_cast<float>(drand48() * 360));
+        if (look == Look::Scaled) s->setScale(0.8f + static_cast<float>(drand48()) * 0.5f);
         root->addChild(s);
     }
     AutoreleasePool::shared().drain();
@@ -72,11 +75,13 @@ void renderFrames(benchmark::State& state, bool turned) {
     AutoreleasePool::shared().drain();
 }
 
-void BM_SoftwareFrame300AtlasSprites(benchmark::State& state) { renderFrames(state, false); }
-void BM_SoftwareFrame300TurnedAtlasSprites(benchmark::State& state) { renderFrames(state, true); }
+void BM_SoftwareFrame300AtlasSprites(benchmark::State& state) { renderFrames(state, Look::Plain); }
+void BM_SoftwareFrame300ScaledAtlasSprites(benchmark::State& state) { renderFrames(state, Look::Scaled); }
+void BM_SoftwareFrame300TurnedAtlasSprites(benchmark::State& state) { renderFrames(state, Look::Turned); }
 
 } // namespace
 
 BENCHMARK(BM_SoftwareFrame300AtlasSprites)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SoftwareFrame300ScaledAtlasSprites)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SoftwareFrame300TurnedAtlasSprites)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
