@@ -1,0 +1,380 @@
+// GameLayer: the per-frame loop, drops inside columns, new pieces from the top, diagonal
+// slides, filling below obstacles and landing.
+//
+// Read first: a column is the cells of one row value; down is a smaller col. Plants,
+// sunflowers and frosted pieces are fixed; everything else falls. Holes (kind 0) block,
+// gaps (kind 2) are passed but never rested in. Every fall or slide lasts dy / 650 s. A
+// piece is moved in the matrix at once and only then animated, so a piece still dropping
+// (tag 101) already counts in its new cell. The loop runs its stages in a fixed order and
+// stops at the first one that leaves pieces moving; at rest it does a few quick passes
+// over the 64 cells and allocates nothing.
+#include <cmath>
+
+#include "app/SoundController.h"
+#include "board/FruitBox.h"
+#include "board/FruitSprite.h"
+#include "board/GameLayer.h"
+#include "engine/actions/Actions.h"
+
+namespace {
+
+constexpr int kCarTag = 5555;
+constexpr int kCarDriveTag = 6666;
+// A landed piece looks again this often whether the board is full.
+constexpr float kRepairInterval = 0.05f;
+// Landing callbacks run this long after a piece arrives.
+constexpr float kLandingDelay = 0.001f;
+
+bool isResting(int kind) { return kind == board::kCellNormal || kind == board::kCellLawn; }
+
+// Left-first or right-first, with even odds.
+bool rightFirst() { return board::boardDrawBelow(1000) >= 500; }
+
+}  // namespace
+
+// ---- the per-frame loop ---------------------------------------------------------------------
+
+void GameLayer::update(float dt) {
+    // The scene's opening banner gets the first frames to itself.
+    if (m_idleFrames < board::kIdleFrames) {
+        ++m_idleFrames;
+        return;
+    }
+    if (m_checkMoving) m_checkMoving = anyRunning(board::kTagMove);
+    m_touchEnabled = !m_checkMoving;
+    if (boosterCarDriving()) return;
+    if (m_reshuffling) {
+        m_touchEnabled = false;
+        return;
+    }
+    if (!anyIsMoiving() && !anyRunning(board::kTagBusy)) fillVacancies();
+    if (anyRunning(board::kTagBusy) || anyRunning(board::kTagMove) || anyIsMoiving()) return;
+    checkAndRemoveChain();
+    if (!hasNeedMove()) checkGameOver();
+    if (anyRunning(board::kTagBusy)) return;
+    CheckStalemate();
+}
+
+bool GameLayer::anyRunning(int tag) const {
+    for (FruitSprite* piece : m_fruits)
+        if (piece && piece->getActionByTag(tag)) return true;
+    return false;
+}
+
+bool GameLayer::anyIsMoiving() const {
+    for (FruitSprite* piece : m_fruits)
+        if (piece && piece->getisMoiving()) return true;
+    return false;
+}
+
+bool GameLayer::hasNeedMove() {
+    for (FruitSprite* piece : m_fruits)
+        if (piece && piece->getIsNeedRemove()) return true;
+    return false;
+}
+
+bool GameLayer::isMove(FruitSprite* piece) {
+    return piece && (piece->getActionByTag(board::kTagMove) || piece->getActionByTag(board::kTagDrop));
+}
+
+bool GameLayer::boosterCarDriving() {
+    if (!m_boosterCar) return false;
+    if (m_boosterCar->getTag() == kCarTag && m_boosterCar->getActionByTag(kCarDriveTag)) return true;
+    m_boosterCar = nullptr;  // its drive is over
+    return false;
+}
+
+// ---- can a cell still be fed ------------------------------------------------------------------
+
+bool GameLayer::isMoveDown(int row, int col) {
+    if (cellKind(row, col) == board::kCellHole) return false;
+    FruitSprite* here = fruitAt(row, col);
+    if (here && here->isFixed()) return false;
+    for (int k = col; k < board::kHeight; ++k) {
+        FruitSprite* piece = fruitAt(row, k);
+        if (piece) {
+            if (!piece->isFixed()) return true;
+            // A fixed piece blocks; a falling neighbour at its height can still slide in.
+            FruitSprite* left = fruitAt(row - 1, k);
+            FruitSprite* right = fruitAt(row + 1, k);
+            return (left && !left->isFixed()) || (right && !right->isFixed());
+        }
+        if (cellKind(row, k) == board::kCellHole) {
+            FruitSprite* left = fruitAt(row - 1, k);
+            FruitSprite* right = fruitAt(row + 1, k);
+            return (left && left->isCanMove()) || (right && right->isCanMove());
+        }
+    }
+    return true;  // the top edge feeds new pieces
+}
+
+bool GameLayer::isMoveDown2(int row, int col) {
+    if (cellKind(row, col) == board::kCellHole) return false;
+    FruitSprite* piece = fruitAt(row, col);
+    return !piece || (!piece->isFixed() && !piece->getActionByTag(board::kTagMove));
+}
+
+bool GameLayer::isMoveOn() {
+    for (int row = 0; row < board::kWidth; ++row) {
+        for (int col = 0; col < board::kHeight; ++col) {
+            if (!isResting(cellKind(row, col)) || fruitAt(row, col)) continue;
+            if (isMoveDown(row, col)) return true;
+            if (row > 0 && row < board::kWidth - 1 && col < board::kHeight - 1 && isMoveDown(row, col + 1))
+                return true;
+        }
+    }
+    return false;
+}
+
+// ---- refill -----------------------------------------------------------------------------------
+
+void GameLayer::fillVacancies() {
+    // A line of eggs goes first: the scan takes it before anything falls.
+    for (FruitSprite* piece : m_fruits) {
+        if (!piece || piece->getFruitType() != FRUIT_BUTTERFLY) continue;
+        if (makesLine(piece)) return;
+    }
+    m_checkMoving = true;
+    fillVacanciesExisting();
+    for (int row = 0; row < board::kWidth; ++row) fillVacanciesByRow(row);
+    if (!isMoveOn() && !anyRunning(board::kTagMove)) {
+        for (FruitSprite* piece : m_fruits) {
+            if (piece && piece->getisSick() && cellKind(piece->getRow(), piece->getCol()) == board::kCellLawn)
+                piece->cureFruit();
+        }
+    }
+    checkNearby();
+}
+
+void GameLayer::dropInColumn(FruitSprite* piece, int row, int toCol) {
+    slot(row, piece->getCol()) = nullptr;
+    putFruit(row, toCol, piece);
+    const engine::Vec2 to = positionOfItem(row, toCol);
+    const float dy = std::abs(piece->getPositionY() - to.y);
+    runTagged(piece,
+              engine::Sequence::create(engine::MoveTo::create(fallTime(dy), to), engine::DelayTime::create(kLandingDelay),
+                                       engine::CallFuncN::create([this](engine::Node* n) { moveEnd(n); })),
+              board::kTagDrop);
+}
+
+void GameLayer::fillVacanciesExistingByRow(int row) {
+    for (int start = 0; start < board::kHeight; ++start) {
+        int gaps = 0;
+        for (int k = start; k < board::kHeight; ++k) {
+            FruitSprite* piece = fruitAt(row, k);
+            if (piece && isMove(piece)) break;
+            if (!isMoveDown(row, k)) gaps = 0;
+            const int kind = cellKind(row, k);
+            if (kind == board::kCellGap && gaps > 0) ++gaps;
+            if (kind == board::kCellHole) break;
+            if (!piece && isResting(kind)) ++gaps;
+            if (piece && gaps > 0) {
+                dropInColumn(piece, row, k - gaps);
+                break;
+            }
+        }
+    }
+}
+
+void GameLayer::fillVacanciesExisting() {
+    for (int row = 0; row < board::kWidth; ++row) fillVacanciesExistingByRow(row);
+    for (int row = 0; row < board::kWidth; ++row) {
+        int dropped = 0;
+        const bool gapTop = cellKind(row, board::kHeight - 1) == board::kCellGap;
+        for (int j = 0; j < board::kHeight; ++j) {
+            int landing = -1;
+            bool reachedTop = true;
+            for (int k = j; k < board::kHeight; ++k) {
+                FruitSprite* piece = fruitAt(row, k);
+                if (piece && isMove(piece)) continue;
+                if (!isMoveDown(row, k) || piece || (cellKind(row, k) == board::kCellGap && landing < 0)) {
+                    reachedTop = false;
+                    break;
+                }
+                if (landing < 0) {
+                    landing = k;
+                    ++dropped;
+                }
+            }
+            if (!reachedTop || landing < 0) continue;
+            int startCol;
+            if (gapTop) {
+                // New pieces come out of the gap, and only while nothing normal waits below.
+                bool emptyBelow = false;
+                for (int k = 0; k < landing; ++k)
+                    if (cellKind(row, k) == board::kCellNormal && !fruitAt(row, k)) emptyBelow = true;
+                if (emptyBelow) continue;
+                startCol = 6 + dropped;
+            } else {
+                bool clear = true;
+                for (int k = landing; k < board::kHeight && clear; ++k)
+                    clear = !fruitAt(row, k) && isMoveDown(row, k) && cellKind(row, k) != board::kCellGap;
+                if (!clear) continue;
+                startCol = 7 + dropped;
+            }
+            createAndDropFruitByPoint(row, startCol, row, landing);
+        }
+    }
+}
+
+void GameLayer::createAndDropFruitByPoint(int startRow, int startCol, int row, int col) {
+    FruitSprite* piece = FruitSprite::create(row, col, this);
+    slot(row, col) = piece;
+    const engine::Vec2 from = positionOfItem(startRow, startCol);
+    const engine::Vec2 to = positionOfItem(row, col);
+    piece->setPosition(from);
+    addChild(piece, 200);
+    runTagged(piece,
+              engine::Sequence::create(engine::MoveTo::create(fallTime(std::abs(from.y - to.y)), to),
+                                       engine::DelayTime::create(kLandingDelay),
+                                       engine::CallFuncN::create([this](engine::Node* n) { moveEnd(n); })),
+              board::kTagMove);
+}
+
+// ---- diagonal slides ----------------------------------------------------------------------------
+
+void GameLayer::fillVacanciesByRow(int row) {
+    for (int h = 0; h < board::kHeight; ++h) {
+        if (fruitAt(row, h) || !isMoveDown(row, h)) continue;
+        if (rightFirst()) {
+            moveDownR(row, h);
+            moveDownL(row, h);
+        } else {
+            moveDownL(row, h);
+            moveDownR(row, h);
+        }
+    }
+}
+
+void GameLayer::slideInto(FruitSprite* piece, int row, int col, bool landing) {
+    const int fromRow = piece->getRow();
+    slot(fromRow, piece->getCol()) = nullptr;
+    putFruit(row, col, piece);
+    const engine::Vec2 to = positionOfItem(row, col);
+    const float dy = std::abs(piece->getPositionY() - to.y);
+    auto after = landing ? engine::CallFuncN::create([this](engine::Node* n) { moveEndFillVacancies(n); })
+                         : engine::CallFuncN::create([this, row](engine::Node*) { fillVacanciesExistingByRow(row); });
+    runTagged(piece,
+              engine::Sequence::create(engine::MoveTo::create(fallTime(dy), to), engine::DelayTime::create(kLandingDelay),
+                                       after),
+              board::kTagMove);
+    // The column the piece left closes up behind it at once.
+    fillVacanciesExistingByRow(fromRow);
+}
+
+void GameLayer::moveDownR(int row, int col) {
+    const int fromRow = row + 1, fromCol = col + 1;
+    if (fruitAt(row, col) || !board::inside(fromRow, fromCol)) return;
+    if (isMoveDown(row, col + 1) || !isMoveDown(fromRow, fromCol)) return;
+    if (cellKind(row, col) == board::kCellGap) return;
+    FruitSprite* source = fruitAt(fromRow, fromCol);
+    if (!source || isMove(source)) return;
+    slideInto(source, row, col, true);
+}
+
+void GameLayer::moveDownL(int row, int col) {
+    const int fromRow = row - 1, fromCol = col + 1;
+    if (fruitAt(row, col) || !board::inside(fromRow, fromCol)) return;
+    if (isMoveDown(row, col + 1) || !isMoveDown(fromRow, fromCol)) return;
+    if (cellKind(row, col) == board::kCellGap) return;
+    FruitSprite* source = fruitAt(fromRow, fromCol);
+    if (!source || isMove(source)) return;
+    slideInto(source, row, col, true);
+}
+
+void GameLayer::moveDownR2(int row, int col) {
+    const int fromRow = row + 1, fromCol = col + 1;
+    if (fruitAt(row, col) || !board::inside(fromRow, fromCol)) return;
+    if (isMoveDown(row, col + 1) || !isMoveDown(fromRow, fromCol)) return;
+    if (!isResting(cellKind(row, col))) return;
+    FruitSprite* source = fruitAt(fromRow, fromCol);
+    if (!source || isMove(source)) return;
+    slideInto(source, row, col, false);
+}
+
+void GameLayer::moveDownL2(int row, int col) {
+    const int fromRow = row - 1, fromCol = col + 1;
+    if (fruitAt(row, col) || !board::inside(fromRow, fromCol)) return;
+    if (isMoveDown(row, col + 1) || !isMoveDown(fromRow, fromCol)) return;
+    if (!isResting(cellKind(row, col))) return;
+    FruitSprite* source = fruitAt(fromRow, fromCol);
+    if (!source || isMove(source)) return;
+    slideInto(source, row, col, false);
+}
+
+// ---- filling below obstacles ---------------------------------------------------------------------
+
+void GameLayer::checkNearby() {
+    auto noFallingNeighbour = [this](int row, int k) {
+        FruitSprite* left = fruitAt(row - 1, k);
+        FruitSprite* right = fruitAt(row + 1, k);
+        return !(left && !left->isFixed()) && !(right && !right->isFixed());
+    };
+    for (int row = 0; row < board::kWidth; ++row) {
+        for (int j = 0; j < board::kHeight; ++j) {
+            for (int k = j + 1; k < board::kHeight; ++k) {
+                FruitSprite* piece = fruitAt(row, k);
+                if (piece && piece->isFixed() && noFallingNeighbour(row, k)) fillVacanciesByNearby(row, k);
+            }
+            if (cellKind(row, j) != board::kCellNormal) continue;
+            for (int k = j + 1; k < board::kHeight; ++k)
+                if (cellKind(row, k) == board::kCellHole && noFallingNeighbour(row, k)) fillVacanciesByNearby(row, k);
+        }
+    }
+}
+
+void GameLayer::fillVacanciesByNearby(int row, int col) {
+    const int below = col - 1;
+    if (below < 0 || fruitAt(row, below)) return;
+    int i = below;
+    for (; i >= 0; --i) {
+        FruitSprite* left = fruitAt(row - 1, i + 1);
+        FruitSprite* right = fruitAt(row + 1, i + 1);
+        if ((left && isMoveDown2(row - 1, i + 1)) || (right && isMoveDown2(row + 1, i + 1))) break;
+    }
+    if (i < 0) i = 0;
+    if (i == board::kHeight - 1) return;
+    if (rightFirst()) {
+        moveDownR2(row, i);
+        moveDownL2(row, i);
+    } else {
+        moveDownL2(row, i);
+        moveDownR2(row, i);
+    }
+}
+
+// ---- landing ----------------------------------------------------------------------------------------
+
+void GameLayer::moveEnd(engine::Node* node) {
+    auto* piece = static_cast<FruitSprite*>(node);
+    piece->moveEnd();
+    SoundController::shareSoundController()->effectSound("drop");
+    piece->runAction(engine::Sequence::create(engine::DelayTime::create(kRepairInterval),
+                                              engine::CallFuncN::create([this](engine::Node* n) { moveEndRepair(n); })));
+}
+
+void GameLayer::moveEndRepair(engine::Node* node) {
+    if (isMoveOn()) {
+        node->runAction(engine::Sequence::create(
+            engine::DelayTime::create(kRepairInterval),
+            engine::CallFuncN::create([this](engine::Node* n) { moveEndRepair(n); })));
+        return;
+    }
+    applyLawnRules(static_cast<FruitSprite*>(node));
+}
+
+void GameLayer::moveEndFillVacancies(engine::Node* node) {
+    auto* piece = static_cast<FruitSprite*>(node);
+    fillVacanciesExistingByRow(piece->getRow());
+    moveEnd(piece);
+}
+
+void GameLayer::applyLawnRules(FruitSprite* piece) {
+    if (!piece || cellKind(piece->getRow(), piece->getCol()) != board::kCellLawn) return;
+    if (piece->getisSick()) piece->cureFruit();
+    if (isTarget(piece)) {
+        piece->setNum(1);
+        piece->addNum();
+        piece->setRecordNum(piece->getNum());
+    }
+}

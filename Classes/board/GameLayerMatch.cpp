@@ -1,0 +1,321 @@
+// GameLayer: chain finders, the match scan, the removal pass and the target reports.
+//
+// Read first: the scan visits the cells in matrix order (col 0..7 of row 0 first) and
+// takes, for each unmarked piece, the longer of its two chains (the horizontal one on a
+// tie). Each member of that chain is then tried as the arm of an L or T; the largest
+// shape found wins, and its crossing piece is the keeper. Marked pieces leave through the
+// removal pass: a swell and shrink under tag 100, then removeThis clears the cell.
+// Chains are kept in member lists that are reused, so a scan allocates nothing once the
+// lists have grown.
+#include <algorithm>
+
+#include "app/SoundController.h"
+#include "board/FruitBox.h"
+#include "board/FruitSprite.h"
+#include "board/GameLayer.h"
+#include "engine/actions/Actions.h"
+
+namespace {
+
+// Plants, sunflowers and coins never take part in a chain.
+bool neverMatches(const FruitSprite* piece) {
+    const FruitType t = piece->getFruitType();
+    return t == FRUIT_PLANT || t == FRUIT_SUNFLOWER || t == FRUIT_GOLD;
+}
+
+bool anySick(const FruitList& chain) {
+    for (FruitSprite* p : chain)
+        if (p->getisSick()) return true;
+    return false;
+}
+
+// The target kind a piece reports: 100..106 for fruit colours, 107 eggs, 108 plants,
+// 109 sunflowers. With grownOnly, eggs, plants and sunflowers count only at level 3.
+int targetKindOf(const FruitSprite* piece, bool grownOnly) {
+    switch (piece->getFruitType()) {
+        case FRUIT_NORMAL: {
+            const int c = piece->getImgIndex();
+            return (c >= 0 && c <= 6) ? 100 + c : 0;
+        }
+        case FRUIT_BUTTERFLY: return (!grownOnly || piece->getLevel() == 3) ? 107 : 0;
+        case FRUIT_PLANT: return (!grownOnly || piece->getLevel() == 3) ? 108 : 0;
+        case FRUIT_SUNFLOWER: return (!grownOnly || piece->getLevel() == 3) ? 109 : 0;
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+void GameLayer::getColChain(FruitSprite* piece, FruitList& list) {
+    list.clear();
+    if (!piece || neverMatches(piece)) return;
+    list.push_back(piece);
+    // A piece whose shell just broke stands alone in its column this scan.
+    if (piece->getIgnoreCheck()) return;
+    const int key = piece->getImgIndex();
+    const int row = piece->getRow();
+    for (int col = piece->getCol() - 1; col >= 0; --col) {
+        FruitSprite* next = fruitAt(row, col);
+        if (!next || next->getImgIndex() != key || next->getIsNeedRemove()) break;
+        list.push_back(next);
+    }
+    for (int col = piece->getCol() + 1; col < board::kHeight; ++col) {
+        FruitSprite* next = fruitAt(row, col);
+        if (!next || next->getImgIndex() != key || next->getIsNeedRemove()) break;
+        list.push_back(next);
+    }
+}
+
+void GameLayer::getRowChain(FruitSprite* piece, FruitList& list) {
+    list.clear();
+    if (!piece || neverMatches(piece)) return;
+    list.push_back(piece);
+    const int key = piece->getImgIndex();
+    const int col = piece->getCol();
+    for (int row = piece->getRow() - 1; row >= 0; --row) {
+        FruitSprite* next = fruitAt(row, col);
+        if (!next || next->getImgIndex() != key || next->getIsNeedRemove()) break;
+        list.push_back(next);
+    }
+    for (int row = piece->getRow() + 1; row < board::kWidth; ++row) {
+        FruitSprite* next = fruitAt(row, col);
+        if (!next || next->getImgIndex() != key || next->getIsNeedRemove()) break;
+        list.push_back(next);
+    }
+}
+
+void GameLayer::getColAndRowChain(FruitSprite* piece, FruitList& list, FruitSprite*& cross) {
+    list.clear();
+    getRowChain(piece, m_tmp);
+    if (m_tmp.size() < 3) return;
+    bool crossed = false;
+    for (FruitSprite* x : m_tmp) {
+        list.push_back(x);
+        if (crossed) continue;
+        getColChain(x, m_tmp2);
+        if (m_tmp2.size() >= 3) {
+            list.insert(list.end(), m_tmp2.begin() + 1, m_tmp2.end());
+            cross = x;
+            crossed = true;
+        }
+    }
+}
+
+void GameLayer::checkAndRemoveChain() {
+    for (FruitSprite* piece : m_fruits)
+        if (piece) piece->setIgnoreCheck(false);
+
+    for (int i = 0; i < board::kCells; ++i) {
+        FruitSprite* piece = m_fruits[i];
+        if (!piece || piece->getIsNeedRemove() || piece->getIgnoreCheck()) continue;
+        getColChain(piece, m_scanV);
+        getRowChain(piece, m_scanH);
+        const FruitList& longer = m_scanV.size() > m_scanH.size() ? m_scanV : m_scanH;
+        if (longer.size() < 3) continue;
+        sceneChainFound();
+
+        m_scanD = longer;
+        m_keepV = m_scanV;
+        m_keepH = m_scanH;
+        FruitSprite* keeper = nullptr;
+        FruitSprite* cross = nullptr;  // carries over from one member to the next
+        for (FruitSprite* member : longer) {
+            getColAndRowChain(member, m_scanU, cross);
+            if (m_scanU.size() >= m_scanD.size()) {
+                m_scanD = m_scanU;
+                keeper = cross;
+                FruitSprite* through = cross ? cross : member;
+                getColChain(through, m_keepV);
+                getRowChain(through, m_keepH);
+            }
+        }
+
+        const FruitList& chain = m_scanD;
+        if (anySick(chain)) chain.front()->setIsContainsSick(true);
+        bool eggs = chain.front()->getFruitType() == FRUIT_FROST_BUTTERFLY;
+        bool frost = false;
+        for (FruitSprite* p : chain) {
+            eggs = eggs || p->getFruitType() == FRUIT_BUTTERFLY;
+            frost = frost || p->getFruitType() == FRUIT_FROST;
+        }
+        if (eggs)
+            RemoveButterfly(chain, m_keepV, m_keepH, keeper);
+        else if (frost)
+            RemoveFrost(chain, m_keepV, m_keepH, keeper);
+        else
+            RemoveFruit(chain, m_keepV, m_keepH, keeper);
+    }
+
+    if (m_swapMatched) {
+        m_swapMatched = false;
+        m_afterSwap = true;
+        GameMove();
+    }
+    removeFruit();
+    for (FruitSprite* piece : m_fruits)
+        if (piece) piece->setisAddNum(false);
+}
+
+void GameLayer::chooseKeeper(const FruitList& chain, FruitSprite*& keeper) {
+    if (!keeper && m_selected && m_swapTarget) {
+        for (FruitSprite* p : chain) {
+            if (p == m_selected || p == m_swapTarget) {
+                keeper = p;
+                break;
+            }
+        }
+    }
+    if (!keeper && !chain.empty()) keeper = chain.front();
+    if (keeper) keeper->setisCreateSkill(true);
+}
+
+void GameLayer::RemoveFruit(const FruitList& chain, const FruitList& vertical, const FruitList& horizontal,
+                            FruitSprite* keeper) {
+    if (anySick(chain)) {
+        for (FruitSprite* p : chain) {
+            p->setIsContainsSick(true);
+            p->frutiRot();
+        }
+        SoundController::shareSoundController()->effectSound("infect");
+    }
+    chooseKeeper(chain, keeper);
+    const int n = static_cast<int>(chain.size());
+    for (int k = 0; k < n; ++k) {
+        chain[k]->setDelayIndex(n - k);
+        markRemove(chain[k], n - k);
+    }
+    if (n >= 4) {
+        for (FruitSprite* p : chain) p->setisScale(false);
+        CreateSkill(chain, vertical, horizontal, keeper);
+    }
+}
+
+void GameLayer::RemoveFrost(const FruitList& chain, const FruitList& vertical, const FruitList& horizontal,
+                            FruitSprite* keeper) {
+    if (anySick(chain))
+        for (FruitSprite* p : chain) p->setIsContainsSick(true);
+    chooseKeeper(chain, keeper);
+    for (FruitSprite* p : chain) {
+        if (p->getFruitType() == FRUIT_FROST) {
+            p->changeFruitType(FRUIT_NORMAL);
+            p->setIgnoreCheck(true);
+        } else {
+            markRemove(p, 0);
+        }
+    }
+}
+
+void GameLayer::RemoveButterfly(const FruitList& chain, const FruitList& vertical, const FruitList& horizontal,
+                                FruitSprite* keeper) {
+    chooseKeeper(chain, keeper);
+    for (FruitSprite* p : chain) markRemove(p, 0);
+    for (FruitSprite* p : chain) {
+        p->setIsContainsSick(false);
+        p->setisScale(false);
+        p->setisSick(false);
+    }
+    CreateSkill(chain, vertical, horizontal, keeper);
+}
+
+void GameLayer::markRemove(FruitSprite* piece, int index) {
+    if (!piece || piece->getIsNeedRemove() || piece->getIgnoreCheck()) return;
+    piece->setIsRemove(true);
+    piece->setIsNeedRemove(true);
+    piece->setIndex(index);
+}
+
+void GameLayer::removeFruit() {
+    m_checkMoving = true;
+    for (int i = 0; i < board::kCells; ++i) {
+        FruitSprite* piece = m_fruits[i];
+        if (!piece || piece->getActionByTag(board::kTagMove) || piece->getActionByTag(board::kTagBusy)) continue;
+        RemoveNeedRemove(piece, true);
+    }
+}
+
+void GameLayer::RemoveNeedRemove(FruitSprite* piece, bool withNeighbours) {
+    if (!piece || !piece->getIsNeedRemove()) return;
+    if (piece->getFruitType() != FRUIT_NORMAL) {
+        changeFruitType(piece, false);
+        return;
+    }
+    FruitBox* box = boxAt(piece->getRow(), piece->getCol());
+    if (box && box->getState() == 2) fireMarker(piece);
+    piece->setisMoiving(false);
+    if (withNeighbours) changeFruitType(piece, true);
+    explodeFruit(piece, withNeighbours);
+}
+
+void GameLayer::explodeFruit(FruitSprite* piece, bool withNeighbours) {
+    if (!piece || piece->getisRemoiving()) return;
+    piece->setisRemoiving(true);
+    if (withNeighbours) AddNum(piece);
+    if (piece->getisColorRemove()) runTagged(piece, engine::DelayTime::create(1.0f), board::kTagBusy);
+
+    std::vector<engine::FiniteTimeAction*> steps;
+    const bool swell = piece->getisScale();
+    auto removeSelf = engine::CallFuncN::create([this](engine::Node* n) { removeThis(n); });
+    if (piece->getisSick() || piece->getIsContainsSick()) {
+        if (swell) {
+            steps.push_back(engine::ScaleTo::create(0.05f, 1.2f));
+            steps.push_back(engine::ScaleTo::create(0.15f, 0.0f));
+        }
+    } else if (isTarget(piece)) {
+        if (swell) steps.push_back(engine::ScaleTo::create(0.1f, 1.2f));
+        steps.push_back(engine::CallFuncN::create([this](engine::Node* n) { addTargetNum(n); }));
+    } else if (piece->getFruitType() == FRUIT_GOLD) {
+        steps.push_back(engine::ScaleTo::create(0.2f, 0.0f));
+        steps.push_back(engine::CallFuncN::create([this](engine::Node* n) { collectGold(n); }));
+    } else if (swell) {
+        steps.push_back(engine::ScaleTo::create(0.2f, 1.2f));
+        steps.push_back(engine::ScaleTo::create(0.2f, 0.0f));
+    } else {
+        steps.push_back(engine::DelayTime::create(piece->getDelayIndex() * 0.05f));
+        steps.push_back(engine::ScaleTo::create(0.1f, 0.0f));
+    }
+    steps.push_back(removeSelf);
+    piece->setisMoiving(true);
+    runTagged(piece, engine::Sequence::create(steps), board::kTagMove);
+}
+
+void GameLayer::removeThis(engine::Node* node) {
+    auto* piece = static_cast<FruitSprite*>(node);
+    SoundController::shareSoundController()->effectSound("normal_eliminate");
+    const int row = piece->getRow();
+    const int col = piece->getCol();
+    auto sameCell = [row, col](const FruitSprite* p) { return p && p->getRow() == row && p->getCol() == col; };
+    if (sameCell(m_selected)) m_selected = nullptr;
+    if (sameCell(m_swapTarget)) m_swapTarget = nullptr;
+    RemoveCreateBox(piece);
+    if (fruitAt(row, col) == piece) slot(row, col) = nullptr;
+    piece->removeFromParent();
+}
+
+int GameLayer::getTargetByFruit(FruitSprite* piece) {
+    if (!piece) return 0;
+    const int kind = targetKindOf(piece, true);
+    return kind ? m_levelParams.targetCount(kind) : 0;
+}
+
+void GameLayer::addTargetNum(engine::Node* node) {
+    auto* piece = static_cast<FruitSprite*>(node);
+    const int kind = targetKindOf(piece, false);
+    if (!kind || m_levelParams.targetCount(kind) < 1) return;
+    const int count = piece->getFruitType() == FRUIT_NORMAL ? piece->getRecordNum() : 1;
+    sceneTargetReport(kind, piece, count);
+}
+
+bool GameLayer::checkGameOver() {
+    if (anyRunning(board::kTagMove)) return false;
+    for (FruitSprite* piece : m_fruits) {
+        if (!piece || piece->getIsNeedRemove() || piece->getIgnoreCheck()) continue;
+        if (makesLine(piece)) return false;
+    }
+    if (sceneHasFlyingTarget()) return false;
+    return sceneIsGameOver();
+}
+
+void GameLayer::collectGold(engine::Node* node) {
+    // The coin counter of the scene takes over the coin in bonus time; a bare board
+    // simply lets the coin go.
+}
