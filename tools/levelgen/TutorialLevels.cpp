@@ -34,13 +34,13 @@ std::vector<TutorialLevel> makeTutorials() {
         {"........", "........", "........", "...a....", ".aaba...", "........", "........", "........"}, kNoLawn,
         1, 1, {3, 4}, {3, 3}, 'H', {1, 0, 2, 3, 4}, targets({{101, 18}}), 20, 0,
         {{Show::Board, "Line up four fruits in a row."},
-         {Show::BoardAfterSwap, "Four in a row leave a line blast in their cell. The next fruit removed there clears the whole row!"}}});
+         {Show::BoardAfterSwap, "Four in a row leave a line blast where your fruit landed. The next fruit removed from that cell clears the whole row!"}}});
 
     list.push_back({3, "L and T shapes",
         {"........", "........", "........", "........", ".aaba...", "...a....", "...a....", "........"}, kNoLawn,
         1, 1, {4, 3}, {3, 3}, 'X', {2, 0, 1, 3, 4}, targets({{102, 20}, {100, 10}}), 20, 0,
         {{Show::Board, "Fruits in an L or a T shape match too."},
-         {Show::BoardAfterSwap, "An L or a T leaves a cross blast: it clears the row and the column at once."}}});
+         {Show::BoardAfterSwap, "An L or a T leaves a cross blast where the two lines meet: it clears the row and the column at once."}}});
 
     list.push_back({4, "a line of five",
         {"........", "........", "........", "...a....", ".aabaa..", "........", "........", "........"}, kNoLawn,
