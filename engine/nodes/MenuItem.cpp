@@ -1,6 +1,8 @@
 // Read first: menu items (see MenuItem.h).
 #include "engine/nodes/MenuItem.h"
 
+#include "engine/nodes/Sprite.h"
+
 namespace engine {
 
 namespace {
@@ -109,6 +111,23 @@ void MenuItemSprite::unselected() {
 void MenuItemSprite::setEnabled(bool enabled) {
     MenuItem::setEnabled(enabled);
     updateImagesVisibility();
+}
+
+// ---- MenuItemImage ---------------------------------------------------------------------
+
+MenuItemImage* MenuItemImage::create(const std::string& normalFile, const std::string& selectedFile, Callback cb) {
+    return create(normalFile, selectedFile, "", std::move(cb));
+}
+
+MenuItemImage* MenuItemImage::create(const std::string& normalFile, const std::string& selectedFile,
+                                     const std::string& disabledFile, Callback cb) {
+    auto* m = new MenuItemImage();
+    m->setNormalImage(Sprite::create(normalFile));
+    if (!selectedFile.empty()) m->setSelectedImage(Sprite::create(selectedFile));
+    if (!disabledFile.empty()) m->setDisabledImage(Sprite::create(disabledFile));
+    m->setCallback(std::move(cb));
+    m->autorelease();
+    return m;
 }
 
 // ---- MenuItemToggle -------------------------------------------------------------------

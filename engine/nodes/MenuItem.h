@@ -5,6 +5,7 @@
 // activate() calls the callback with the item itself when the item is enabled.
 #pragma once
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Node.h"
@@ -57,6 +58,15 @@ protected:
     Node* _normal = nullptr;
     Node* _selectedImage = nullptr;
     Node* _disabled = nullptr;
+};
+
+// A sprite item whose pictures are loaded by file name (a missing file shows
+// the placeholder picture, as sprites do).
+class MenuItemImage : public MenuItemSprite {
+public:
+    static MenuItemImage* create(const std::string& normalFile, const std::string& selectedFile, Callback cb);
+    static MenuItemImage* create(const std::string& normalFile, const std::string& selectedFile,
+                                 const std::string& disabledFile, Callback cb);
 };
 
 class MenuItemToggle : public MenuItem {

@@ -265,3 +265,28 @@ TEST_F(EngineTest, UIUtilShrinksThePressedPicture) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MenuTest, ToggleFlipsItsItemBeforeTheCallback) {
+    MenuItem* on = MenuItem::create();
+    on->setContentSize(Size(60, 60));
+    MenuItem* off = MenuItem::create();
+    off->setContentSize(Size(60, 60));
+    std::vector<unsigned> heard;
+    MenuItemToggle* toggle = MenuItemToggle::createWithCallback(
+        [&](Ref* sender) { heard.push_back(static_cast<MenuItemToggle*>(sender)->getSelectedIndex()); }, on, off);
+    toggle->setPosition(100, 100);
+    Menu* m = Menu::create(toggle);
+    m->setPosition(0, 0);
+    scene->addChild(m);
+    EXPECT_EQ(toggle->selectedItem(), on);
+    drag({100, 100}, {100, 100});
+    drag({100, 100}, {100, 100});
+    drag({100, 100}, {100, 100});
+    EXPECT_EQ(heard, (std::vector<unsigned>{1, 0, 1}));
+    EXPECT_EQ(toggle->selectedItem(), off);
+    EXPECT_EQ(toggle->getChildrenCount(), 1);
+}
+
+} // namespace
