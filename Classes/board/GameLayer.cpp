@@ -14,6 +14,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "play/GameScene.h"
 
 namespace {
 
@@ -258,17 +259,22 @@ void GameLayer::setBoosterCar(engine::Node* car) { m_boosterCar = car; }
 // ---- the game scene ------------------------------------------------------------------------
 // A bare board (no scene) lays itself out without bars and reports only to its listener.
 
-float GameLayer::sceneTopBarHeight() const { return 0; }
+float GameLayer::sceneTopBarHeight() const { return m_scene ? m_scene->getTopBarHeight() : 0; }
 
-float GameLayer::sceneBottomBarHeight() const { return 0; }
+float GameLayer::sceneBottomBarHeight() const { return m_scene ? m_scene->getBottomBarHeight() : 0; }
 
-float GameLayer::sceneScoreBarHeight() const { return 0; }
+float GameLayer::sceneScoreBarHeight() const { return m_scene ? m_scene->getScoreBarHeight() : 0; }
 
 void GameLayer::sceneMove() {
+    if (m_scene) m_scene->Move();
     if (m_listener) m_listener->onMoveSpent();
 }
 
+// The end-of-level decision belongs to the scene's score rules, which come later;
+// until then a settled board always plays on.
 bool GameLayer::sceneIsGameOver() { return false; }
+
+bool GameLayer::sceneAllowsStalemateCheck() { return m_scene ? m_scene->isCheckStalemate() : true; }
 
 void GameLayer::sceneChainFound() {
     if (m_listener) m_listener->onChainFound();
@@ -278,4 +284,9 @@ void GameLayer::sceneTargetReport(int targetKind, FruitSprite* piece, int count)
     if (m_listener) m_listener->onTargetReport(targetKind, piece, count);
 }
 
-bool GameLayer::sceneHasFlyingTarget() const { return false; }
+bool GameLayer::sceneHasFlyingTarget() const {
+    if (!m_scene) return false;
+    for (engine::Node* child : m_scene->getChildren())
+        if (child->getActionByTag(board::kTagFlyToTarget)) return true;
+    return false;
+}
