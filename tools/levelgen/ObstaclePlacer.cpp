@@ -28,9 +28,9 @@ std::vector<Cell> freePairs(const BoardLayout& b, Pred keep) {
     return cells;
 }
 
-void putPair(BoardLayout& b, Cell c, int code, int mirrorCode) {
+void putPair(BoardLayout& b, Cell c, int code) {
     b.pieceAt(c.x, c.y) = code;
-    b.pieceAt(kBoardSize - 1 - c.x, c.y) = mirrorCode;
+    b.pieceAt(kBoardSize - 1 - c.x, c.y) = code;
 }
 
 // Lowest resting cell of each column: the ground plants grow on.
@@ -40,15 +40,15 @@ int groundOf(const BoardLayout& b, int x) {
     return kBoardSize;
 }
 
-void placePairs(BoardLayout& b, int pairs, Rng& rng, std::vector<Cell> candidates, int code,
-                const std::vector<int>& mirrorCodes) {
-    for (int i = 0; i < pairs && !candidates.empty(); ++i) {
+// Puts up to `pairs` mirror pairs of a piece on cells drawn from the candidates.
+void placePairs(BoardLayout& b, int pairs, Rng& rng, std::vector<Cell> candidates, int code) {
+    while (pairs > 0 && !candidates.empty()) {
         const int pick = rng.below(static_cast<int>(candidates.size()));
         const Cell c = candidates[pick];
         candidates.erase(candidates.begin() + pick);
-        if (b.pieceAt(c.x, c.y) != kRandomPiece) { --i; continue; }
-        const int mirror = mirrorCodes.empty() ? code : mirrorCodes[rng.below(static_cast<int>(mirrorCodes.size()))];
-        putPair(b, c, code, code == mirror ? code : mirror);
+        if (b.pieceAt(c.x, c.y) != kRandomPiece) continue;
+        putPair(b, c, code);
+        --pairs;
     }
 }
 
@@ -77,10 +77,10 @@ BoardLayout attempt(const LevelPlan& plan, const BoardLayout& outline, Rng& rng,
     if (plan.has(Mechanic::Lawn)) paintLawn(b, rng.below(5));
     if (plan.has(Mechanic::Plants)) {
         placePairs(b, pairsFor(2, 4), rng,
-                   freePairs(b, [&](int x, int y) { return y <= groundOf(b, x) + 1; }), kPlant, {});
+                   freePairs(b, [&](int x, int y) { return y <= groundOf(b, x) + 1; }), kPlant);
     }
     if (plan.has(Mechanic::Sunflowers)) {
-        placePairs(b, pairsFor(2, 3), rng, freePairs(b, [](int, int y) { return y >= 2 && y <= 5; }), kSunflower, {});
+        placePairs(b, pairsFor(2, 3), rng, freePairs(b, [](int, int y) { return y >= 2 && y <= 5; }), kSunflower);
     }
     if (plan.has(Mechanic::Frost)) {
         // One or two frosted colours, drawn from the colours that drop.
@@ -97,15 +97,15 @@ BoardLayout attempt(const LevelPlan& plan, const BoardLayout& outline, Rng& rng,
         for (int i = 0; i < pairs && !cells.empty(); ++i) {
             const int pick = rng.below(static_cast<int>(cells.size()));
             const int code = frostCodes[rng.below(static_cast<int>(frostCodes.size()))];
-            putPair(b, cells[pick], code, code);
+            putPair(b, cells[pick], code);
             cells.erase(cells.begin() + pick);
         }
     }
     if (plan.has(Mechanic::FrostedEggs)) {
-        placePairs(b, pairsFor(1, 3), rng, freePairs(b, [](int, int y) { return y >= 1 && y <= 6; }), kFrostedEgg, {});
+        placePairs(b, pairsFor(1, 3), rng, freePairs(b, [](int, int y) { return y >= 1 && y <= 6; }), kFrostedEgg);
     }
     if (plan.has(Mechanic::Eggs)) {
-        placePairs(b, pairsFor(1, 3), rng, freePairs(b, [](int, int y) { return y >= 1; }), kEgg, {});
+        placePairs(b, pairsFor(1, 3), rng, freePairs(b, [](int, int y) { return y >= 1; }), kEgg);
     }
     return b;
 }
