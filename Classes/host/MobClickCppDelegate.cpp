@@ -1,0 +1,28 @@
+// MobClickCppDelegate: a timer of interval 0 (every frame) on the director's scheduler.
+#include "host/MobClickCppDelegate.h"
+
+#include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
+#include "host/MobClickCpp.h"
+
+namespace {
+
+// The scheduler's target for the hook; only its address matters.
+const char s_hookTarget = 0;
+
+}  // namespace
+
+void MobClickCppDelegate::installMainLoop() {
+    engine::Scheduler& scheduler = engine::Director::shared().getScheduler();
+    if (scheduler.isScheduled(kScheduleKey, &s_hookTarget)) return;
+    scheduler.schedule([](float dt) { MobClickCpp::mainloop(dt); }, &s_hookTarget, kScheduleKey, 0,
+                       engine::kRepeatForever, 0, false);
+}
+
+void MobClickCppDelegate::uninstallMainLoop() {
+    engine::Director::shared().getScheduler().unschedule(kScheduleKey, &s_hookTarget);
+}
+
+bool MobClickCppDelegate::isMainLoopInstalled() {
+    return engine::Director::shared().getScheduler().isScheduled(kScheduleKey, &s_hookTarget);
+}

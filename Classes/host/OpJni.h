@@ -1,0 +1,13 @@
+// OpJni: the game's channel to its host app.
+//
+// Read first: a class of static calls, no state. Each call is handed to the installed
+// HostServices; a host that does not offer something simply ignores it. Only the
+// analytics event exists so far; the store, adverts and the host's callbacks come
+// with the shops.
+#pragma once
+
+class OpJni {
+public:
+    // Reports an analytics event (id, label, value). Null texts are sent as empty.
+    static void onEvent(const char* id, const char* label, int value);
+};

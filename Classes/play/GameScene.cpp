@@ -1,0 +1,341 @@
+// GameScene: building the level's screen, counting moves and routing touches.
+//
+// Read first: creation builds the background and the top bar first, because the board
+// lays itself out with the bars' heights; then the board, then the bottom row (coin
+// panel and buttons). The moves left come from the level's table row plus the
+// profile's extra moves.
+#include "play/GameScene.h"
+
+#include <cstdio>
+
+#include "app/SoundController.h"
+#include "app/UIUtil.h"
+#include "board/GameLayer.h"
+#include "data/LevelData.h"
+#include "data/UserData.h"
+#include "engine/actions/Actions.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/nodes/LabelAtlas.h"
+#include "engine/nodes/LayerColor.h"
+#include "engine/nodes/Menu.h"
+#include "engine/nodes/MenuItem.h"
+#include "engine/nodes/ProgressTimer.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/store/SettingsStore.h"
+#include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
+#include "host/OpJni.h"
+
+using engine::Vec2;
+
+namespace {
+
+// Z orders of the scene's children.
+constexpr int kZBackground = 0;
+constexpr int kZBars = 40;
+constexpr int kZHelp = 50;
+
+// The booster button frame whose height places the coin panel above the booster bar.
+constexpr const char* kBoosterButtonPicture = "UI/GameScene/game_props.png";
+
+std::string numberText(int n) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", n);
+    return text;
+}
+
+// A pressed look: the same picture a little smaller and lighter.
+engine::Sprite* pressedCopy(const char* picture) {
+    engine::Sprite* sprite = engine::Sprite::create(picture);
+    sprite->setScale(0.92f);
+    sprite->setOpacity(200);
+    return sprite;
+}
+
+}  // namespace
+
+engine::Scene* GameScene::scene() {
+    engine::Scene* scene = engine::Scene::create();
+    GameScene* layer = GameScene::create();
+    scene->addChild(layer, 0, kSceneTag);
+    return scene;
+}
+
+GameScene* GameScene::runningGameScene() {
+    engine::Scene* running = engine::Director::shared().getRunningScene();
+    if (!running) return nullptr;
+    return dynamic_cast<GameScene*>(running->getChildByTag(kSceneTag));
+}
+
+GameScene* GameScene::create() {
+    auto* layer = new GameScene();
+    layer->autorelease();
+    layer->init();
+    return layer;
+}
+
+GameScene::~GameScene() = default;
+
+bool GameScene::init() {
+    Layer::init();
+    m_forwardToBoard = false;
+    m_gameOver = false;
+    m_bonusPhase = false;
+    m_inputBlocked = false;
+    m_movesLeft = 0;
+
+    InitBG();
+    InitGame();
+    InitMenu();
+
+    UserData::sharedUserData()->SetLevelGold(0);
+    engine::SettingsStore::shared().setIntegerForKey("RE_TIMES", 1);
+    setKeypadEnabled(true);
+    OpJni::onEvent("into_level", "into_level", UserData::currentLevel);
+
+    // The scene's own receiver: priority 0, claims every touch it is offered.
+    setTouchPriority(0);
+    setSwallowsTouches(true);
+    setTouchEnabled(true);
+    return true;
+}
+
+void GameScene::InitBG() {
+    engine::Director& director = engine::Director::shared();
+    const engine::Size visible = director.getVisibleSize();
+    const float W = visible.width;
+    const float H = visible.height;
+    setContentSize(visible);
+
+    m_background = engine::Sprite::create(kBackgroundPicture);
+    const engine::Size bgSize = m_background->getContentSize();
+    if (bgSize.width > 0 && bgSize.height > 0) {
+        if (H / W >= 800.0f / 480.0f)
+            m_background->setScale(H / bgSize.height);
+        else
+            m_background->setScale(W / bgSize.width);
+    }
+    m_background->setPosition(W / 2, H / 2);
+    addChild(m_background, kZBackground);
+
+    // Top bar: as wide as the screen, its top edge on the top of the screen.
+    m_topBar = engine::Sprite::create(kTopBarPicture);
+    const float topScale = W / 480.0f;
+    m_topBar->setScale(topScale);
+    const engine::Size topSize = m_topBar->getContentSize();
+    m_topBar->setPosition(W / 2, H - topSize.height * topScale / 2);
+    addChild(m_topBar, kZBars);
+
+    // The target panel (its icons come with the level's targets).
+    m_targetPanel = engine::Node::create();
+    m_targetPanel->setContentSize(topSize);
+    m_targetPanel->setAnchorPoint(Vec2(0, 0));
+    m_targetPanel->setPosition(10, 0);
+    m_topBar->addChild(m_targetPanel);
+
+    buildScoreBar();
+
+    m_levelLabel = engine::LabelAtlas::create(numberText(UserData::currentLevel), kLevelFont, 18, 26, '0');
+    m_levelLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
+    m_levelLabel->setScale(0.6f);
+    m_levelLabel->setPosition(topSize.width / 3 + 1, 30);
+    m_topBar->addChild(m_levelLabel);
+
+    m_movesLabel = engine::LabelAtlas::create("0", kMovesFont, 24, 36, '0');
+    m_movesLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
+    m_movesLabel->setScale(0.9f);
+    m_movesLabel->setPosition(35, topSize.height / 2);
+    m_topBar->addChild(m_movesLabel);
+
+    // Bottom bar: a transparent strip the booster bar sits on.
+    m_bottomBar = engine::LayerColor::create(engine::Color4B(0, 0, 0, 0), W, kBottomBarHeight);
+    m_bottomBar->setPosition(0, 0);
+    addChild(m_bottomBar, kZBars);
+
+    m_panelScale = H / W > 1.5f ? 1.0f : 0.7f;
+    engine::Audio::shared().preloadBackgroundMusic(kMusicFile);
+}
+
+void GameScene::buildScoreBar() {
+    const engine::Size topSize = m_topBar->getContentSize();
+    m_scoreBarBg = engine::Sprite::create(kScoreBarBgPicture);
+    m_scoreBarBg->setPosition(topSize.width / 2 + 85, 30);
+    m_topBar->addChild(m_scoreBarBg);
+
+    const engine::Size bgSize = m_scoreBarBg->getContentSize();
+    m_scoreBar = engine::ProgressTimer::create(engine::Sprite::create(kScoreBarPicture));
+    m_scoreBar->setType(engine::ProgressTimer::Type::Bar);
+    m_scoreBar->setMidpoint(Vec2(0, 0.5f));
+    m_scoreBar->setBarChangeRate(Vec2(1, 0));
+    m_scoreBar->setPercentage(0);
+    m_scoreBar->setAnchorPoint(Vec2(0.5f, 0.5f));
+    m_scoreBar->setPosition(bgSize.width / 2, bgSize.height / 2);
+    m_scoreBarBg->addChild(m_scoreBar);
+
+    for (int i = 0; i < 3; ++i) {
+        engine::Sprite* mark = engine::Sprite::create(kStarPicture);
+        const float w = bgSize.width;
+        const float x = i == 0 ? w / 3 : i == 1 ? 2 * w / 3 : w - mark->getContentSize().width / 2;
+        mark->setPosition(x, bgSize.height / 2);
+        m_scoreBarBg->addChild(mark);
+        m_starMarks[i] = mark;
+    }
+}
+
+void GameScene::InitGame() {
+    m_gameLayer = GameLayer::create(this);
+    m_gameLayer->SetGameScene(this);
+    addChild(m_gameLayer);
+    // The level's moves plus the profile's extra moves.
+    const int moves = m_gameLayer->getLevelParams().moves + UserData::sharedUserData()->getAddMoves();
+    setMovesLeft(moves);
+}
+
+void GameScene::InitMenu() {
+    // The booster bar (its buttons come with the boosters).
+    m_boosterBar = engine::Node::create();
+    m_boosterBar->setPosition(0, kBottomBarHeight / 3);
+    m_bottomBar->addChild(m_boosterBar);
+
+    buildCoinPanel();
+    buildButtons();
+}
+
+void GameScene::buildCoinPanel() {
+    // The coin panel stands one booster button above the first button's line.
+    engine::Texture* button = engine::TextureCache::shared().addImage(kBoosterButtonPicture);
+    const float buttonHeight = button->getContentSize().height * m_panelScale;
+    const float firstButtonY = kBottomBarHeight + buttonHeight / 2 - 20;
+
+    m_coinPanel = engine::Sprite::create(kCoinPanelPicture);
+    m_coinPanel->setScale(m_panelScale);
+    const engine::Size panelSize = m_coinPanel->getContentSize();
+    float y = firstButtonY + buttonHeight;
+    if (UserData::sharedUserData()->getIsAdFree()) y -= 50;
+    m_coinPanel->setPosition(panelSize.width / 2, y);
+    addChild(m_coinPanel, kZBars);
+    m_boardTouchFloor = y;
+
+    m_coinLabel = engine::LabelAtlas::create(numberText(UserData::sharedUserData()->GetUserGold()), kCoinFont, 22,
+                                             34, '0');
+    m_coinLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
+    m_coinLabel->setScale(0.6f);
+    m_coinLabel->setPosition(panelSize.width / 2 + 12, panelSize.height / 2);
+    m_coinPanel->addChild(m_coinLabel);
+}
+
+void GameScene::buildButtons() {
+    // Pause, in the top bar's right end. The pause dialog is not built yet: the button
+    // only clicks.
+    const engine::Size topSize = m_topBar->getContentSize();
+    engine::MenuItemSprite* pause = UIUtil::sharedUIUtil()->createMenuItemSpriteBySprite(
+        engine::Sprite::create(kPausePicture), pressedCopy(kPausePicture),
+        [](engine::Ref*) { SoundController::shareSoundController()->effectSound("btn_click"); });
+    const float buttonWidth = pause->getContentSize().width;
+    pause->setPosition(topSize.width - 0.6f * buttonWidth, 0.65f * topSize.height);
+    m_pauseMenu = engine::Menu::create(pause);
+    m_pauseMenu->setPosition(0, 0);
+    m_pauseMenu->setHandlerPriority(kPauseMenuPriority);
+    m_topBar->addChild(m_pauseMenu);
+
+    // Help, beside the coin panel, at the engine's default menu priority.
+    engine::MenuItemSprite* help = engine::MenuItemSprite::create(
+        engine::Sprite::create(kHelpPicture), engine::Sprite::create(kHelpPicture),
+        engine::Sprite::create(kHelpPicture),
+        [](engine::Ref*) { SoundController::shareSoundController()->effectSound("btn_click"); });
+    help->setPosition(m_coinPanel->getPosition() + Vec2(100, 0));
+    m_helpMenu = engine::Menu::create(help);
+    m_helpMenu->setPosition(0, 0);
+    addChild(m_helpMenu, kZHelp);
+}
+
+float GameScene::getTopBarHeight() const {
+    return m_topBar ? m_topBar->getContentSize().height * m_topBar->getScaleY() : 0;
+}
+
+float GameScene::getTopBarUnscaledHeight() const { return m_topBar ? m_topBar->getContentSize().height : 0; }
+
+float GameScene::getBottomBarHeight() const { return kBottomBarHeight; }
+
+float GameScene::getScoreBarHeight() const {
+    if (!m_scoreBarBg || !m_topBar) return 0;
+    return m_scoreBarBg->getContentSize().height * m_topBar->getScaleY();
+}
+
+void GameScene::setMovesLeft(int moves) {
+    m_movesLeft = moves < 0 ? 0 : moves;
+    showMovesLeft();
+}
+
+void GameScene::showMovesLeft() {
+    if (m_movesLabel) m_movesLabel->setString(numberText(m_movesLeft));
+}
+
+void GameScene::Move() {
+    if (m_movesLeft > 0) --m_movesLeft;
+    if (!m_movesLabel) return;
+
+    // The old number squashes away over the new one, which then settles to its size.
+    m_movesLabel->stopAllActions();
+    m_movesLabel->setScale(1.0f);
+    engine::LabelAtlas* old = engine::LabelAtlas::create(numberText(m_movesLeft + 1), kMovesFont, 24, 36, '0');
+    old->setAnchorPoint(Vec2(0.5f, 0.5f));
+    old->setPosition(m_movesLabel->getPosition());
+    old->setScale(2.0f);
+    m_topBar->addChild(old, m_movesLabel->getZOrder() + 1);
+    old->runAction(engine::Sequence::create(engine::ScaleTo::create(0.2f, 0.9f, 0.0f), engine::RemoveSelf::create()));
+
+    showMovesLeft();
+    m_movesLabel->runAction(
+        engine::Sequence::create(engine::DelayTime::create(0.2f), engine::ScaleTo::create(0.2f, 0.9f)));
+}
+
+// ---- touches ----------------------------------------------------------------------------
+
+bool GameScene::onTouchBegan(engine::Touch* touch) {
+    m_forwardToBoard = false;
+    if (m_inputBlocked || m_bonusPhase || m_gameOver) return true;
+    if (!m_gameLayer || !m_gameLayer->GetIsTouchEnable()) return true;
+
+    const float H = engine::Director::shared().getVisibleSize().height;
+    const Vec2 at = touch->getLocation();
+    if (at.y > m_boardTouchFloor && at.y < H - getTopBarUnscaledHeight()) {
+        m_forwardToBoard = true;
+        m_gameLayer->onTouchBegan(touch);
+    }
+    // Below the board a touch would start a booster drag; the boosters come later.
+    return true;
+}
+
+void GameScene::onTouchMoved(engine::Touch* touch) {
+    if (m_forwardToBoard && m_gameLayer) m_gameLayer->onTouchMoved(touch);
+}
+
+void GameScene::onTouchEnded(engine::Touch* touch) {
+    if (m_forwardToBoard && m_gameLayer) {
+        m_gameLayer->onTouchEnded(touch);
+        m_forwardToBoard = false;
+    }
+}
+
+void GameScene::onTouchCancelled(engine::Touch* touch) {
+    // A lost touch ends the board's touch like a lift, so no selection is left half-made.
+    onTouchEnded(touch);
+}
+
+void GameScene::keyBackClicked() {
+    // After the level ended the Back key does nothing; before, it will open the pause dialog.
+    if (m_gameOver) return;
+}
+
+void GameScene::onEnter() {
+    Layer::onEnter();
+    SoundController::shareSoundController()->backgroundSound(SoundController::kMainMusic, true);
+}
+
+void GameScene::onExit() {
+    m_forwardToBoard = false;
+    Layer::onExit();
+}

@@ -1,0 +1,155 @@
+// GameScene: the screen of one level, the board and the bars round it.
+//
+// Read first: the scene is a layer inside an engine scene (tag 1233 there, so the
+// host's callbacks can find it). It draws the background, the top bar with the level
+// number, the moves left and the score bar, and a transparent bottom bar that the
+// booster bar will sit on; it owns the board (GameLayer) and counts the moves the
+// board spends. Its own touch receiver (priority 0, swallowing) passes the touches
+// that begin between the coin panel's height and the top bar to the board.
+// The board reads the bar heights below for its layout, so they exist before the
+// board is made.
+#pragma once
+
+#include <string>
+
+#include "engine/core/Geometry.h"
+#include "engine/core/Ref.h"
+#include "engine/input/Touch.h"
+#include "engine/nodes/Layer.h"
+
+namespace engine {
+class LabelAtlas;
+class LayerColor;
+class Menu;
+class Node;
+class ProgressTimer;
+class Scene;
+class Sprite;
+}  // namespace engine
+
+class GameLayer;
+
+class GameScene : public engine::Layer {
+public:
+    // Tag of the game scene inside its engine scene.
+    static constexpr int kSceneTag = 1233;
+    // Height of the transparent bottom bar.
+    static constexpr float kBottomBarHeight = 100;
+    // Touch priority of the pause button's menu.
+    static constexpr int kPauseMenuPriority = -210;
+
+    // A new engine scene holding a new game scene (tag 1233) of the current level; autoreleased.
+    static engine::Scene* scene();
+    // The game scene of the running scene, or null when none is on the stage.
+    static GameScene* runningGameScene();
+    static GameScene* create();
+    ~GameScene() override;
+
+    void InitBG();
+    void InitGame();
+    void InitMenu();
+
+    // One move fewer (never below 0), with the moves label's squash animation.
+    void Move();
+    // Only while the level neither ended nor runs its bonus may the board look for a stalemate.
+    bool isCheckStalemate() const { return !m_gameOver && !m_bonusPhase; }
+
+    // Bar sizes in design units as drawn (scaled); the board lays itself out with them.
+    float getTopBarHeight() const;
+    float getBottomBarHeight() const;
+    float getScoreBarHeight() const;
+    // The top bar picture's own height; touches at or above H minus this never reach the board.
+    float getTopBarUnscaledHeight() const;
+    // Touches at or below this height never reach the board (the coin panel's line).
+    float getBoardTouchFloor() const { return m_boardTouchFloor; }
+
+    // The touch receiver of the scene.
+    bool onTouchBegan(engine::Touch* touch) override;
+    void onTouchMoved(engine::Touch* touch) override;
+    void onTouchEnded(engine::Touch* touch) override;
+    void onTouchCancelled(engine::Touch* touch) override;
+    // The Back key. The pause dialog is not built yet, so it changes nothing for now.
+    void keyBackClicked() override;
+
+    void onEnter() override;
+    void onExit() override;
+
+    // ---- read access for tools and tests --------------------------------------------
+    GameLayer* getGameLayer() const { return m_gameLayer; }
+    int getMovesLeft() const { return m_movesLeft; }
+    void setMovesLeft(int moves);
+    bool getGameOver() const { return m_gameOver; }
+    void setGameOver(bool over) { m_gameOver = over; }
+    bool getBonusPhase() const { return m_bonusPhase; }
+    void setBonusPhase(bool on) { m_bonusPhase = on; }
+    bool getInputBlocked() const { return m_inputBlocked; }
+    void setInputBlocked(bool blocked) { m_inputBlocked = blocked; }
+    bool isForwardingToBoard() const { return m_forwardToBoard; }
+    engine::Sprite* getTopBar() const { return m_topBar; }
+    engine::LayerColor* getBottomBar() const { return m_bottomBar; }
+    engine::Node* getBoosterBar() const { return m_boosterBar; }
+    engine::Node* getTargetPanel() const { return m_targetPanel; }
+    engine::Sprite* getBackground() const { return m_background; }
+    engine::LabelAtlas* getMovesLabel() const { return m_movesLabel; }
+    engine::LabelAtlas* getLevelLabel() const { return m_levelLabel; }
+    engine::ProgressTimer* getScoreBar() const { return m_scoreBar; }
+    engine::Sprite* getScoreBarBackground() const { return m_scoreBarBg; }
+    engine::Sprite* getStarMark(int i) const { return m_starMarks[i]; }
+    engine::Sprite* getCoinPanel() const { return m_coinPanel; }
+    engine::LabelAtlas* getCoinLabel() const { return m_coinLabel; }
+    engine::Menu* getPauseMenu() const { return m_pauseMenu; }
+    engine::Menu* getHelpMenu() const { return m_helpMenu; }
+    // Booster and coin-panel scale: 1.0 on tall screens (H/W > 1.5), else 0.7.
+    float getPanelScale() const { return m_panelScale; }
+
+    // Pictures and fonts of the scene.
+    static constexpr const char* kBackgroundPicture = "UI/GameScene/game_bg_1.jpg";
+    static constexpr const char* kTopBarPicture = "UI/GameScene/game_top.png";
+    static constexpr const char* kScoreBarBgPicture = "UI/GameScene/game_progress_bg.png";
+    static constexpr const char* kScoreBarPicture = "UI/GameScene/game_progress_value.png";
+    static constexpr const char* kStarPicture = "UI/GameScene/game_star.png";
+    static constexpr const char* kLevelFont = "UI/FontUI/font4.png";
+    static constexpr const char* kMovesFont = "UI/GameScene/game_move_num.png";
+    static constexpr const char* kPausePicture = "UI/GameScene/game_pause.png";
+    static constexpr const char* kCoinPanelPicture = "UI/GameScene/game_props_gold.png";
+    static constexpr const char* kCoinFont = "UI/FontUI/font2.png";
+    static constexpr const char* kHelpPicture = "UI/btn_help.png";
+    static constexpr const char* kMusicFile = "sound/bg.mp3";
+
+protected:
+    GameScene() = default;
+    bool init() override;
+
+private:
+    void buildScoreBar();
+    void buildCoinPanel();
+    void buildButtons();
+    // The moves label shows moves left (used by Move and setMovesLeft).
+    void showMovesLeft();
+
+    // ---- state, in declaration order ------------------------------------------------
+    bool m_forwardToBoard = false;
+    engine::Sprite* m_background = nullptr;
+    engine::Sprite* m_topBar = nullptr;
+    engine::LayerColor* m_bottomBar = nullptr;
+    engine::Node* m_boosterBar = nullptr;
+    engine::Node* m_targetPanel = nullptr;
+    engine::LabelAtlas* m_movesLabel = nullptr;
+    int m_movesLeft = 0;
+    bool m_gameOver = false;
+    bool m_bonusPhase = false;
+    engine::ProgressTimer* m_scoreBar = nullptr;
+    engine::Sprite* m_starMarks[3] = {nullptr, nullptr, nullptr};
+    GameLayer* m_gameLayer = nullptr;
+    engine::LabelAtlas* m_coinLabel = nullptr;
+    engine::Sprite* m_coinPanel = nullptr;
+    bool m_inputBlocked = false;
+
+    // Children kept for layout and tests (all owned by the scene graph).
+    engine::Sprite* m_scoreBarBg = nullptr;
+    engine::LabelAtlas* m_levelLabel = nullptr;
+    engine::Menu* m_pauseMenu = nullptr;
+    engine::Menu* m_helpMenu = nullptr;
+    float m_panelScale = 1;
+    float m_boardTouchFloor = 0;
+};
