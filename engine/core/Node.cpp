@@ -48,11 +48,11 @@ void Node::insertChildSorted(Node* child) {
 
 void Node::addChild(Node* child, int zOrder, int tag) {
     if (!child || child == this) return;
+    child->retain(); // first: taking it from an old parent must not free it
     if (child->_parent) {
         // Adding a node that already has a parent is a programming error; keep the tree sane.
         child->removeFromParentAndCleanup(false);
     }
-    child->retain();
     child->_zOrder = zOrder;
     if (tag != -1) child->_tag = tag;
     child->_orderOfArrival = ++g_orderOfArrival;

@@ -242,3 +242,26 @@ TEST_F(EngineTest, SliderFollowsTheFingerWithinItsRange) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EngineTest, AddingANodeThatHasAParentMovesIt) {
+    CountedNode::alive = 0;
+    Node* a = Node::create();
+    Node* b = Node::create();
+    scene->addChild(a);
+    scene->addChild(b);
+    CountedNode* n = CountedNode::create();
+    a->addChild(n);
+    step(); // the pool lets go: only `a` holds it now
+    ASSERT_EQ(CountedNode::alive, 1);
+    b->addChild(n, 3, 9);
+    EXPECT_EQ(n->getParent(), b);
+    EXPECT_EQ(a->getChildrenCount(), 0);
+    EXPECT_EQ(b->getChildByTag(9), n);
+    EXPECT_TRUE(n->isRunning());
+    b->removeChild(n);
+    EXPECT_EQ(CountedNode::alive, 0);
+}
+
+} // namespace
