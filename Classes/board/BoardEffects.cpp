@@ -2,6 +2,7 @@
 #include "board/BoardEffects.h"
 
 #include <cstdio>
+#include <unordered_map>
 
 #include "engine/render/TextureCache.h"
 
@@ -18,27 +19,36 @@ std::vector<std::string> numberedNames(const char* pattern, int first, int last)
 }
 
 std::vector<engine::SpriteFrame*> numberedFrames(const char* pattern, int first, int last) {
-    std::vector<engine::SpriteFrame*> frames;
-    for (const std::string& name : numberedNames(pattern, first, last)) {
-        engine::Texture* tex = engine::TextureCache::shared().addImage(name);
-        const engine::Size size = tex->getContentSize();
-        frames.push_back(engine::SpriteFrame::create(tex, engine::Rect(0, 0, size.width, size.height)));
+    // Blasts ask for the same runs many times a frame, so each run is built once and kept
+    // while the texture cache still holds the same pictures.
+    struct Run {
+        std::vector<engine::Ptr<engine::SpriteFrame>> frames;
+        std::vector<std::string> names;
+    };
+    // Never destroyed: the frames must not outlive the engine at exit.
+    static auto& runs = *new std::unordered_map<std::string, Run>();
+    const std::string key = std::string(pattern) + "|" + std::to_string(first) + "|" + std::to_string(last);
+    Run& run = runs[key];
+    bool fresh = !run.frames.empty();
+    for (size_t i = 0; fresh && i < run.frames.size(); ++i)
+        fresh = engine::TextureCache::shared().textureForKey(run.names[i]) == run.frames[i]->getTexture();
+    if (!fresh) {
+        run.frames.clear();
+        run.names = numberedNames(pattern, first, last);
+        for (const std::string& name : run.names) {
+            engine::Texture* tex = engine::TextureCache::shared().addImage(name);
+            const engine::Size size = tex->getContentSize();
+            run.frames.emplace_back(engine::SpriteFrame::create(tex, engine::Rect(0, 0, size.width, size.height)));
+        }
     }
+    std::vector<engine::SpriteFrame*> frames;
+    frames.reserve(run.frames.size());
+    for (const auto& f : run.frames) frames.push_back(f.get());
     return frames;
 }
 
 engine::FiniteTimeAction* playFrames(const char* pattern, int first, int last, float perFrame) {
-    // One step per picture: show it, then hold it for perFrame seconds. The frames are
-    // kept alive by the callbacks that show them.
-    std::vector<engine::FiniteTimeAction*> steps;
-    for (engine::SpriteFrame* frame : numberedFrames(pattern, first, last)) {
-        engine::Ptr<engine::SpriteFrame> keep(frame);
-        steps.push_back(engine::CallFuncN::create([keep](engine::Node* node) {
-            if (auto* sprite = dynamic_cast<engine::Sprite*>(node)) sprite->setDisplayFrame(keep.get());
-        }));
-        steps.push_back(engine::DelayTime::create(perFrame));
-    }
-    return engine::Sequence::create(steps);
+    return engine::Animate::create(engine::Animation::create(numberedFrames(pattern, first, last), perFrame));
 }
 
 engine::Sprite* effectSprite(const char* pattern, int first) {

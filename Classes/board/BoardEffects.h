@@ -21,7 +21,7 @@ std::vector<std::string> numberedNames(const char* pattern, int first, int last)
 // Frames of whole pictures, one per number.
 std::vector<engine::SpriteFrame*> numberedFrames(const char* pattern, int first, int last);
 
-// Shows the numbered pictures on the target sprite, perFrame seconds each.
+// Shows the numbered pictures on the target sprite, perFrame seconds each (engine Animate).
 engine::FiniteTimeAction* playFrames(const char* pattern, int first, int last, float perFrame);
 
 // A sprite showing the picture with the first number.

@@ -57,6 +57,7 @@ void GameLayer::CheckStalemate() {
             return;
     }
     if (CheckGameStalemate()) return;
+    if (!sceneAllowsStalemateCheck()) return;
     // A board the reshuffle already gave up on stays as it is until something changes.
     if (m_stalemateGaveUp && boardSignature() == m_stalemateGaveUpSignature) return;
 
