@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/backends/SdlServices.h"
+#include "engine/backends/software/CanvasRasterizer.h"
 #include "engine/core/Log.h"
 #include "engine/render/RendererLifetime.h"
 
@@ -66,7 +68,12 @@ TextureHandle SdlRenderer::createTexture(const Image& image) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     TextureHandle h = _nextHandle++;
-    _textures[h] = {t, image.width, image.height, false};
+    TextureInfo info{t, image.width, image.height, false, {}};
+    if (_canvas) {
+        info.cpu.resize(static_cast<size_t>(image.width) * image.height);
+        std::memcpy(info.cpu.data(), converted.data(), info.cpu.size() * 4);
+    }
+    _textures[h] = std::move(info);
     return h;
 }
 
@@ -94,7 +101,23 @@ void SdlRenderer::drawQuads(TextureHandle texture, const Quad* quads, int count,
     _quads += count;
     auto it = _textures.find(texture);
     if (it == _textures.end()) return;
-    SDL_Texture* t = it->second.texture;
+    const TextureInfo& info = it->second;
+    SDL_SetTextureBlendMode(info.texture, blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    // On the software canvas, turned quads are drawn here (SDL's software
+    // triangles are slow); everything else goes through SDL in order.
+    const bool canDrawDirectly = _canvas && _targets.empty() && !info.cpu.empty();
+    int run = 0;
+    for (int q = 0; q < count; ++q) {
+        if (!canDrawDirectly || !drawsDirectly(quads[q])) continue;
+        submitToSdl(info.texture, quads + run, q - run);
+        drawDirectly(info, quads[q], blend);
+        run = q + 1;
+    }
+    submitToSdl(info.texture, quads + run, count - run);
+}
+
+void SdlRenderer::submitToSdl(SDL_Texture* texture, const Quad* quads, int count) {
+    if (count <= 0) return;
     _vertices.resize(static_cast<size_t>(count) * 4);
     _indices.resize(static_cast<size_t>(count) * 6);
     for (int q = 0; q < count; ++q) {
@@ -112,8 +135,39 @@ void SdlRenderer::drawQuads(TextureHandle texture, const Quad* quads, int count,
         idx[0] = base + 0; idx[1] = base + 1; idx[2] = base + 2;
         idx[3] = base + 2; idx[4] = base + 1; idx[5] = base + 3;
     }
-    SDL_SetTextureBlendMode(t, blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(_renderer, t, _vertices.data(), count * 4, _indices.data(), count * 6);
+    SDL_RenderGeometry(_renderer, texture, _vertices.data(), count * 4, _indices.data(), count * 6);
+}
+
+bool SdlRenderer::drawsDirectly(const Quad& quad) const {
+    // Upright quads (plain or scaled) are blitted by SDL, fast and filtered.
+    const bool upright = quad.pos[0].y == quad.pos[1].y && quad.pos[2].y == quad.pos[3].y &&
+                         quad.pos[0].x == quad.pos[2].x && quad.pos[1].x == quad.pos[3].x;
+    return !upright;
+}
+
+void SdlRenderer::drawDirectly(const TextureInfo& info, const Quad& quad, BlendMode blend) {
+    SDL_RenderFlush(_renderer); // earlier SDL commands land first
+    CanvasView canvas;
+    canvas.pixels = static_cast<uint32_t*>(_canvas->pixels);
+    canvas.width = _canvas->w;
+    canvas.height = _canvas->h;
+    canvas.pitch = _canvas->pitch / 4;
+    canvas.clipX1 = canvas.width;
+    canvas.clipY1 = canvas.height;
+    if (_clipped) {
+        canvas.clipX0 = std::max(0, _clip.x);
+        canvas.clipY0 = std::max(0, _clip.y);
+        canvas.clipX1 = std::min(canvas.width, _clip.x + _clip.w);
+        canvas.clipY1 = std::min(canvas.height, _clip.y + _clip.h);
+    }
+    TexelView texels{info.cpu.data(), info.width, info.height};
+    Vec2 pixels[4];
+    for (int k = 0; k < 4; ++k) {
+        SDL_FPoint p = toPixels(quad.pos[k]);
+        pixels[k] = Vec2(p.x, p.y);
+    }
+    if (!rasterizeParallelogram(canvas, texels, pixels, quad.uv, quad.color, blend == BlendMode::Additive))
+        submitToSdl(info.texture, &quad, 1);
 }
 
 void SdlRenderer::fillQuad(const Vec2 corners[4], Color4B color) {
@@ -156,6 +210,7 @@ void SdlRenderer::applyClip() {
 
 void SdlRenderer::endFrame() {
     while (!_targets.empty()) endTarget();
+    SDL_RenderFlush(_renderer);
     if (_presents) SDL_RenderPresent(_renderer);
 }
 
@@ -168,7 +223,7 @@ TextureHandle SdlRenderer::createTarget(int width, int height) {
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     TextureHandle h = _nextHandle++;
-    _textures[h] = {t, width, height, true};
+    _textures[h] = {t, width, height, true, {}};
     return h;
 }
 
@@ -235,6 +290,7 @@ Image SdlRenderer::readCurrentTarget(int width, int height) {
 Image SdlRenderer::readPixels() {
     if (_canvas) {
         // The software canvas holds the finished frame; read it directly.
+        SDL_RenderFlush(_renderer);
         Image img;
         img.width = _canvas->w;
         img.height = _canvas->h;

@@ -6,6 +6,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -47,6 +48,7 @@ private:
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
         bool target = false;
+        std::vector<uint32_t> cpu; // ARGB8888 copy, kept on the software canvas only
     };
     struct TargetState {
         SDL_Texture* previous = nullptr;
@@ -57,6 +59,9 @@ private:
 
     SDL_FPoint toPixels(Vec2 p) const { return {p.x * _map.sx + _map.ox, p.y * _map.sy + _map.oy}; }
     void applyClip();
+    void submitToSdl(SDL_Texture* texture, const Quad* quads, int count);
+    bool drawsDirectly(const Quad& quad) const;
+    void drawDirectly(const TextureInfo& info, const Quad& quad, BlendMode blend);
     Image readCurrentTarget(int width, int height);
 
     SDL_Renderer* _renderer;

@@ -300,3 +300,28 @@ TEST(EngineRenderSoftware, ViewportMapsTheVisibleDesignRectOntoThePixels) {
         EXPECT_EQ(maxY, c.y1) << c.pixW << "x" << c.pixH;
     }
 }
+
+TEST(EngineRenderSoftware, TurnedSpritesAreTintedBlendedAndClipped) {
+    auto renderer = createSoftwareRenderer(100, 100);
+    renderer->setViewport(Rect(0, 0, 100, 100), 100, 100);
+    Ptr<Texture> white = Texture::createWithImage(rendertest::solidImage(4, 4, Color4B(255, 255, 255, 255)), "w");
+    Ptr<Sprite> s = Sprite::createWithTexture(white.get());
+    s->setPosition(50, 50);
+    s->setScale(15); // 60 x 60, turned 45 degrees: a diamond reaching 42 from the centre
+    s->setRotation(45);
+    s->setColor(Color3B(255, 128, 0));
+    s->setOpacity(128);
+    renderer->beginFrame(Color4B(0, 0, 200, 255));
+    Rect clip(0, 0, 60, 100); // the left 60 pixels only
+    renderer->setClip(&clip);
+    s->visit(*renderer, Affine::identity(), 255);
+    renderer->setClip(nullptr);
+    renderer->endFrame();
+    Image img = renderer->readPixels();
+    const Color4B mixed(128, 64, 100, 255); // half orange over blue
+    EXPECT_LE(rendertest::channelDistance(rendertest::pixelAt(img, 50, 50), mixed), 3);
+    EXPECT_LE(rendertest::channelDistance(rendertest::pixelAt(img, 20, 50), mixed), 3);
+    EXPECT_EQ(rendertest::pixelAt(img, 70, 50), Color4B(0, 0, 200, 255)) << "clipped away";
+    EXPECT_EQ(rendertest::pixelAt(img, 15, 15), Color4B(0, 0, 200, 255)) << "outside the diamond";
+    EXPECT_LE(rendertest::channelDistance(rendertest::pixelAt(img, 50, 15), mixed), 3) << "top tip";
+}

@@ -1,0 +1,33 @@
+// Read first: a fast path of the software renderer for turned (rotated or
+// sheared) sprites. SDL's software triangles are slow for these, so the
+// renderer draws them straight into its canvas: every pixel whose centre lies
+// inside the quad takes the nearest texel, tinted and blended the way SDL
+// blends (alpha: d = s*a + d*(1-a); additive: d = d + s*a, alpha kept).
+// Quads that are not parallelograms are left to SDL (the function says so).
+#pragma once
+#include <cstdint>
+
+#include "engine/core/Geometry.h"
+
+namespace engine {
+
+struct CanvasView {
+    uint32_t* pixels = nullptr; // ARGB8888
+    int width = 0, height = 0;
+    int pitch = 0;              // in pixels
+    int clipX0 = 0, clipY0 = 0, clipX1 = 0, clipY1 = 0; // drawable pixels: [x0, x1) x [y0, y1)
+};
+
+struct TexelView {
+    const uint32_t* pixels = nullptr; // ARGB8888, rows top first, tightly packed
+    int width = 0, height = 0;
+};
+
+// `pos` in canvas pixels (corners bottom-left, bottom-right, top-left,
+// top-right as in Quad), `uv` the matching texture coordinates.
+// Returns false (drawing nothing) when the quad or its texture mapping is not
+// a parallelogram.
+bool rasterizeParallelogram(const CanvasView& canvas, const TexelView& texture, const Vec2 pos[4], const Vec2 uv[4],
+                            Color4B tint, bool additive);
+
+} // namespace engine
