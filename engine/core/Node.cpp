@@ -9,6 +9,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/Scheduler.h"
+#include "engine/input/Touch.h"
 
 namespace engine {
 
@@ -33,6 +34,7 @@ Node::~Node() {
         c->release();
     }
     _children.clear();
+    if (_userObject) _userObject->release();
     Director::shared().getScheduler().unscheduleAllForTarget(this);
     NotificationCenter::shared().removeAllObservers(this);
 }
@@ -179,6 +181,15 @@ Vec2 Node::convertToNodeSpace(const Vec2& world) const { return worldToNodeTrans
 Vec2 Node::convertToWorldSpace(const Vec2& local) const { return nodeToWorldTransform().apply(local); }
 Vec2 Node::convertToNodeSpaceAR(const Vec2& world) const { return convertToNodeSpace(world) - getAnchorPointInPoints(); }
 Vec2 Node::convertToWorldSpaceAR(const Vec2& local) const { return convertToWorldSpace(local + getAnchorPointInPoints()); }
+
+Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const { return convertToNodeSpace(touch->getLocation()); }
+Vec2 Node::convertTouchToNodeSpaceAR(const Touch* touch) const { return convertToNodeSpaceAR(touch->getLocation()); }
+
+void Node::setUserObject(Ref* object) {
+    if (object) object->retain();
+    if (_userObject) _userObject->release();
+    _userObject = object;
+}
 
 Rect Node::getBoundingBox() const {
     Affine t = nodeToParentTransform();

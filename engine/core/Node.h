@@ -26,6 +26,7 @@ class Action;
 class ActionManager;
 class Renderer;
 class Scheduler;
+class Touch;
 
 class Node : public Ref {
 public:
@@ -104,6 +105,9 @@ public:
     // Free slot for the game (a pointer it does not own).
     void setUserData(void* data) { _userData = data; }
     void* getUserData() const { return _userData; }
+    // Free slot for an object the node keeps (retained) until replaced or freed.
+    void setUserObject(Ref* object);
+    Ref* getUserObject() const { return _userObject; }
 
     // ---- transforms -----------------------------------------------------------
     Affine nodeToParentTransform() const;
@@ -115,6 +119,8 @@ public:
     // Like the two above, relative to the anchor point.
     Vec2 convertToNodeSpaceAR(const Vec2& world) const;
     Vec2 convertToWorldSpaceAR(const Vec2& local) const;
+    Vec2 convertTouchToNodeSpace(const Touch* touch) const;
+    Vec2 convertTouchToNodeSpaceAR(const Touch* touch) const;
     // The content rectangle transformed into the parent's space (axis-aligned hull).
     Rect getBoundingBox() const;
 
@@ -187,6 +193,7 @@ protected:
     int _tag = -1;
     unsigned _orderOfArrival = 0;
     void* _userData = nullptr;
+    Ref* _userObject = nullptr;
 
     Node* _parent = nullptr;
     std::vector<Node*> _children;
