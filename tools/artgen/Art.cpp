@@ -308,10 +308,25 @@ void paintEgg(cairo_t* cr, double cx, double cy, double r, int stage, bool highl
 namespace {
 
 void snowMound(cairo_t* cr, double cx, double cy, double r) {
+  // A little clay pot with snow on its rim; cy is the rim's centre line.
+  const Rgb clay = hex(0xd8703a);
   cairo_new_path(cr);
-  pathEllipse(cr, cx, cy, r, r * 0.36);
-  fillLit(cr, cx, cy, r, hex(0xeef6ff), 0.6, 0.25);
-  strokeKeep(cr, hex(0x6c8cc0), 2);
+  pathPolygon(cr, {cx - r * 0.62, cy, cx + r * 0.62, cy, cx + r * 0.46, cy + r * 0.62, cx - r * 0.46, cy + r * 0.62});
+  fillLit(cr, cx, cy + r * 0.3, r * 0.7, clay, 0.35, 0.35);
+  strokeKeep(cr, darker(clay, 0.6), 2);
+  cairo_new_path(cr);
+  pathRoundRect(cr, cx - r * 0.72, cy - r * 0.12, r * 1.44, r * 0.26, r * 0.1);
+  fillLit(cr, cx, cy, r * 0.7, lighter(clay, 0.1), 0.4, 0.3);
+  strokeKeep(cr, darker(clay, 0.6), 2);
+  cairo_new_path(cr);
+  cairo_move_to(cr, cx - r * 0.74, cy - r * 0.1);
+  cairo_curve_to(cr, cx - r * 0.5, cy - r * 0.32, cx + r * 0.5, cy - r * 0.32, cx + r * 0.74, cy - r * 0.1);
+  cairo_curve_to(cr, cx + r * 0.4, cy + r * 0.02, cx + r * 0.2, cy - r * 0.05, cx, cy + r * 0.04);
+  cairo_curve_to(cr, cx - r * 0.2, cy - r * 0.05, cx - r * 0.4, cy + r * 0.02, cx - r * 0.74, cy - r * 0.1);
+  cairo_close_path(cr);
+  setColor(cr, hex(0xffffff));
+  cairo_fill_preserve(cr);
+  strokeKeep(cr, hex(0x9ab8e0), 1.2);
   cairo_new_path(cr);
 }
 
@@ -336,21 +351,21 @@ void paintPlant(cairo_t* cr, double cx, double cy, double r, int level, bool hig
   cairo_save(cr);
   if (highlight) glow(cr, cx, cy, r * 1.3, Rgb{0.8, 1, 0.7, 0.85});
   const Rgb green = highlight ? hex(0xb8ffa8) : hex(0x3fb84a);
-  const double ground = cy + r * 0.62;
+  const double ground = cy + r * 0.42;
   setColor(cr, darker(green, 0.4));
-  cairo_set_line_width(cr, r * (0.09 + 0.03 * level));
+  cairo_set_line_width(cr, r * (0.1 + 0.03 * level));
   cairo_move_to(cr, cx, ground);
-  cairo_curve_to(cr, cx - r * 0.1, ground - r * 0.4, cx + r * 0.1, ground - r * 0.7, cx, ground - r * (0.55 + 0.35 * level));
+  cairo_curve_to(cr, cx - r * 0.1, ground - r * 0.4, cx + r * 0.1, ground - r * 0.7, cx, ground - r * (0.6 + 0.3 * level));
   cairo_stroke(cr);
   if (level == 1) {
-    leafAt(cr, cx, ground - r * 0.75, r * 0.55, -2.6, green);
-    leafAt(cr, cx, ground - r * 0.8, r * 0.55, -0.5, green);
+    leafAt(cr, cx, ground - r * 0.8, r * 0.72, -2.7, green);
+    leafAt(cr, cx, ground - r * 0.85, r * 0.72, -0.45, green);
   } else {
     const int leaves = level == 2 ? 4 : 6;
     for (int i = 0; i < leaves; ++i) {
       const double t = static_cast<double>(i) / leaves;
       const double side = (i % 2) ? 1 : -1;
-      leafAt(cr, cx, ground - r * (0.35 + 0.9 * t * (level == 3 ? 1.05 : 0.8)), r * (0.62 - 0.15 * t),
+      leafAt(cr, cx, ground - r * (0.3 + 0.9 * t * (level == 3 ? 1.0 : 0.8)), r * (0.78 - 0.2 * t),
              side > 0 ? -0.45 - 0.2 * t : -2.7 + 0.2 * t, green);
     }
     if (level == 3) {
@@ -367,7 +382,7 @@ void paintPlant(cairo_t* cr, double cx, double cy, double r, int level, bool hig
       }
     }
   }
-  snowMound(cr, cx, ground + r * 0.06, r * (0.55 + 0.08 * level));
+  snowMound(cr, cx, ground, r * 0.72);
   cairo_restore(cr);
 }
 
@@ -376,25 +391,25 @@ void paintSunflower(cairo_t* cr, double cx, double cy, double r, int level, bool
   if (highlight) glow(cr, cx, cy, r * 1.3, Rgb{1, 0.95, 0.6, 0.85});
   const Rgb green = highlight ? hex(0xc8ffb8) : hex(0x48b844);
   const Rgb petal = highlight ? hex(0xfff6b0) : hex(0xffcc1a);
-  const double ground = cy + r * 0.7;
-  const double headY = cy - r * (level == 1 ? 0.05 : 0.2);
+  const double ground = cy + r * 0.45;
+  const double headY = cy - r * (level == 1 ? 0.25 : 0.3);
   setColor(cr, darker(green, 0.35));
   cairo_set_line_width(cr, r * 0.14);
   cairo_move_to(cr, cx, ground);
   cairo_line_to(cr, cx, headY);
   cairo_stroke(cr);
-  leafAt(cr, cx, ground - r * 0.3, r * 0.5, -0.5, green);
-  leafAt(cr, cx, ground - r * 0.42, r * 0.45, -2.7, green);
+  leafAt(cr, cx, ground - r * 0.22, r * 0.6, -0.5, green);
+  leafAt(cr, cx, ground - r * 0.36, r * 0.55, -2.7, green);
   if (level == 1) {
     // A closed green bud.
     cairo_new_path(cr);
-    pathEllipse(cr, cx, headY - r * 0.1, r * 0.3, r * 0.38);
+    pathEllipse(cr, cx, headY - r * 0.1, r * 0.36, r * 0.46);
     fillLit(cr, cx, headY, r * 0.35, mix(green, petal, 0.25));
     strokeKeep(cr, darker(green, 0.6), 1.8);
     cairo_new_path(cr);
   } else {
     const int petals = 12;
-    const double pr = level == 2 ? r * 0.45 : r * 0.66;
+    const double pr = level == 2 ? r * 0.55 : r * 0.74;
     for (int i = 0; i < petals; ++i) {
       const double a = i * 2 * M_PI / petals;
       if (level == 2 && (i % 2)) continue;
@@ -408,7 +423,7 @@ void paintSunflower(cairo_t* cr, double cx, double cy, double r, int level, bool
       cairo_new_path(cr);
       cairo_restore(cr);
     }
-    const double disc = level == 2 ? r * 0.24 : r * 0.32;
+    const double disc = level == 2 ? r * 0.27 : r * 0.34;
     cairo_new_path(cr);
     pathCircle(cr, cx, headY, disc);
     fillLit(cr, cx, headY, disc, hex(0x8a4a1c));
@@ -425,7 +440,7 @@ void paintSunflower(cairo_t* cr, double cx, double cy, double r, int level, bool
       cairo_stroke(cr);
     }
   }
-  snowMound(cr, cx, ground + r * 0.05, r * 0.6);
+  snowMound(cr, cx, ground, r * 0.66);
   cairo_restore(cr);
 }
 

@@ -161,16 +161,16 @@ void registerDialogs(Registry& r) {
 
   // ---- win -----------------------------------------------------------------------
   AtlasDef& win = r.atlas("UI/WinLayer/win_ui.plist");
-  r.frame(win, "win_bg.png", 440, 500, [](Canvas& c) {
+  // The panel is 460 tall so the star slots on its top edge clear most of the banner.
+  r.frame(win, "win_bg.png", 440, 460, [](Canvas& c) {
     paintPanel(c, "", false);
     cairo_t* cr = c.cr();
-    insetBox(cr, 40, 160, 360, 70);  // coins row
+    insetBox(cr, 40, 145, 360, 66);  // coins row
   });
-  r.frame(win, "win_panel.png", 480, 130, [](Canvas& c) {
+  r.frame(win, "win_panel.png", 480, 100, [](Canvas& c) {
     cairo_t* cr = c.cr();
-    glow(cr, 240, 70, 230, Rgb{1, 0.95, 0.6, 0.45});
-    paintRibbon(cr, 240, 72, 330, 64, hex(0xe8383a), "Level complete!", 34);
-    for (int i = 0; i < 5; ++i) sparkle(cr, 50 + i * 95, (i % 2) ? 22 : 118, 9, Rgb{1, 1, 0.85, 1});
+    paintRibbon(cr, 240, 44, 320, 54, hex(0xe8383a), "Level complete!", 32);
+    for (int i = 0; i < 5; ++i) sparkle(cr, 50 + i * 95, (i % 2) ? 14 : 88, 8, Rgb{1, 1, 0.85, 1});
   });
   for (int i = 0; i < 3; ++i) {
     const int s = i == 1 ? 96 : 80;

@@ -161,8 +161,8 @@ void frostBreak(cairo_t* cr, double w, double h, double t, int) {
   for (int i = 0; i < 14; ++i) {
     const double a = rnd.range(0, 2 * M_PI), sp = rnd.range(0.5, 1), s = rnd.range(4, 9);
     const double d = w * 0.45 * sp * ease(k);
-    shard(cr, cx + std::cos(a) * d, cy + std::sin(a) * d + 14 * k * k, s * (1 - 0.4 * k), a + k * 4,
-          Rgb{0.75, 0.9, 1, 0.85 * (1 - k)});
+    shard(cr, cx + std::cos(a) * d, cy + std::sin(a) * d + 14 * k * k, s * (1.3 - 0.5 * k), a + k * 4,
+          Rgb{0.6, 0.82, 1, 0.95 * (1 - k * k)});
   }
   particles(cr, cx, cy, k, 12, 14, w * 0.5, 2, Rgb{1, 1, 1, 1});
 }

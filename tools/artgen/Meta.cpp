@@ -22,7 +22,12 @@ void iconButton(Canvas& c, ButtonColor color, Glyph g) {
 void logo(Canvas& c) {
   cairo_t* cr = c.cr();
   const double w = c.width(), h = c.height();
-  glow(cr, w / 2, h * 0.55, w * 0.48, Rgb{0.7, 0.9, 1, 0.5});
+  // A soft halo that fades out well inside the picture's edges.
+  cairo_save(cr);
+  cairo_translate(cr, w / 2, h / 2);
+  cairo_scale(cr, 1, (h * 0.46) / (w * 0.46));
+  glow(cr, 0, 0, w * 0.46, Rgb{0.7, 0.9, 1, 0.45});
+  cairo_restore(cr);
   // Fruits peeking round the lettering.
   paintFruit(cr, 0, 52, 58, 26, FruitLook::Plain);
   paintFruit(cr, 1, w - 56, 52, 26, FruitLook::Plain);
@@ -47,11 +52,12 @@ void mainBackground(Canvas& c) {
   cairo_t* cr = c.cr();
   paintWinterScene(cr, c.width(), c.height(), 7, 1);
   // A cosy snowman and a fruit tree at the foot of the screen.
-  paintSnowman(cr, 70, 640, 150, true);
-  paintPine(cr, 400, 700, 190, hex(0x2a8a52));
-  const double orn[][3] = {{380, 570, 1}, {420, 600, 0}, {395, 640, 3}, {440, 660, 2}, {360, 660, 4}};
+  // (They stand above the button bar, which covers 640..720 of the picture.)
+  paintSnowman(cr, 78, 560, 140, true);
+  paintPine(cr, 405, 625, 180, hex(0x2a8a52));
+  const double orn[][3] = {{388, 520, 1}, {424, 548, 0}, {398, 582, 3}, {440, 600, 2}, {366, 604, 4}};
   for (const auto& o : orn) paintFruit(cr, static_cast<int>(o[2]), o[0], o[1], 9, FruitLook::Plain);
-  sparkle(cr, 400, 512, 12, Rgb{1, 1, 0.6, 1});
+  sparkle(cr, 405, 446, 12, Rgb{1, 1, 0.6, 1});
 }
 
 void bottomBar(Canvas& c) {

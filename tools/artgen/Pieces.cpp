@@ -67,7 +67,7 @@ void arrowHead(cairo_t* cr, double x, double y, double angle, double s, const Rg
 
 void lineMarker(Canvas& c, bool horizontal, bool vertical) {
   cairo_t* cr = c.cr();
-  const Rgb beam = hex(0xffe35a);
+  const Rgb beam = hex(0xffb020);
   const double m = kCell / 2.0;
   auto band = [&](bool h) {
     cairo_save(cr);
@@ -75,24 +75,24 @@ void lineMarker(Canvas& c, bool horizontal, bool vertical) {
     if (h) pathRoundRect(cr, 2, m - 7, kCell - 4, 14, 7);
     else pathRoundRect(cr, m - 7, 2, 14, kCell - 4, 7);
     cairo_pattern_t* p = h ? cairo_pattern_create_linear(0, m - 7, 0, m + 7) : cairo_pattern_create_linear(m - 7, 0, m + 7, 0);
-    cairo_pattern_add_color_stop_rgba(p, 0, 1, 0.85, 0.3, 0.0);
-    cairo_pattern_add_color_stop_rgba(p, 0.5, 1, 0.98, 0.75, 0.95);
-    cairo_pattern_add_color_stop_rgba(p, 1, 1, 0.85, 0.3, 0.0);
+    cairo_pattern_add_color_stop_rgba(p, 0, 1, 0.6, 0.1, 0.0);
+    cairo_pattern_add_color_stop_rgba(p, 0.5, 1, 0.95, 0.6, 1.0);
+    cairo_pattern_add_color_stop_rgba(p, 1, 1, 0.6, 0.1, 0.0);
     cairo_set_source(cr, p);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
     cairo_restore(cr);
   };
-  glow(cr, m, m, 27, Rgb{1, 0.9, 0.4, 0.45});
+  glow(cr, m, m, 27, Rgb{1, 0.75, 0.2, 0.5});
   if (horizontal) band(true);
   if (vertical) band(false);
   if (horizontal) {
-    arrowHead(cr, 7.5, m, M_PI, 12, beam);
-    arrowHead(cr, kCell - 7.5, m, 0, 12, beam);
+    arrowHead(cr, 7.5, m, M_PI, 14, beam);
+    arrowHead(cr, kCell - 7.5, m, 0, 14, beam);
   }
   if (vertical) {
-    arrowHead(cr, m, 7.5, -M_PI / 2, 12, beam);
-    arrowHead(cr, m, kCell - 7.5, M_PI / 2, 12, beam);
+    arrowHead(cr, m, 7.5, -M_PI / 2, 14, beam);
+    arrowHead(cr, m, kCell - 7.5, M_PI / 2, 14, beam);
   }
 }
 

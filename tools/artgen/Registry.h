@@ -81,6 +81,9 @@ void registerMaps(Registry& r);
 void registerFonts(Registry& r);
 void registerSounds(Registry& r);
 
+// Composes whole screens from the art into DIR (see Mockup.cpp).
+int renderMockups(Registry& r, const std::string& dir);
+
 // Writes an atlas texture and its property list; returns false on an I/O error.
 bool writeAtlas(const AtlasDef& atlas, const std::string& outDir);
 // Creates the folders of a file path.

@@ -5,7 +5,11 @@
 //       ("file PATH" for every file, "frame ATLAS NAME" for every atlas frame).
 //   artgen --contact-sheet OUT.png [--only TEXT]...
 //       lays every picture and atlas frame out with its name on numbered pages
-//       OUT_01.png, OUT_02.png ... so the art can be looked at in one go.
+//       OUT_01.png, OUT_02.png ... so the art can be looked at in one go
+//       (--zoom N enlarges small pictures up to N times).
+//   artgen --mockup DIR
+//       composes the level screen, the main menu, a map page and the win dialog
+//       from the art, laid out as the screens lay them out.
 //   artgen --list    prints the manifest.
 // Everything is deterministic: fixed seeds, fixed order, no time stamps; the jobs
 // run in parallel but each writes its own file.
@@ -73,7 +77,7 @@ struct SheetItem {
   const Painter* paint;
 };
 
-int contactSheet(Registry& reg, const std::string& out, const std::vector<std::string>& only) {
+int contactSheet(Registry& reg, const std::string& out, const std::vector<std::string>& only, double zoom) {
   std::vector<SheetItem> items;
   for (const auto& p : reg.pictures()) {
     if (selected(p.path, only)) items.push_back({p.path, p.width, p.height, &p.paint});
@@ -106,7 +110,7 @@ int contactSheet(Registry& reg, const std::string& out, const std::vector<std::s
       const double x0 = col * cellW, y0 = row * cellH;
       Canvas c(it.w, it.h);
       (*it.paint)(c);
-      const double scale = std::min(1.0, std::min((cellW - 10.0) / it.w, (cellH - 34.0) / it.h));
+      const double scale = std::min(zoom, std::min((cellW - 10.0) / it.w, (cellH - 34.0) / it.h));
       cairo_save(cr);
       cairo_translate(cr, x0 + (cellW - it.w * scale) / 2, y0 + 4 + (cellH - 34 - it.h * scale) / 2);
       cairo_scale(cr, scale, scale);
@@ -145,8 +149,9 @@ int contactSheet(Registry& reg, const std::string& out, const std::vector<std::s
 int main(int argc, char** argv) {
   Options opt;
   std::vector<std::string> only;
-  std::string sheet;
+  std::string sheet, mockups;
   bool list = false;
+  double zoom = 1;
   unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -161,10 +166,12 @@ int main(int argc, char** argv) {
     else if (a == "--content") opt.contentDir = value("--content");
     else if (a == "--only") only.push_back(value("--only"));
     else if (a == "--contact-sheet") sheet = value("--contact-sheet");
+    else if (a == "--mockup") mockups = value("--mockup");
+    else if (a == "--zoom") zoom = std::atof(value("--zoom").c_str());
     else if (a == "--jobs") jobs = std::max(1, std::atoi(value("--jobs").c_str()));
     else if (a == "--list") list = true;
     else {
-      std::fprintf(stderr, "usage: artgen --out DIR [--content DIR] [--only TEXT]... [--jobs N] | --contact-sheet OUT.png | --list\n");
+      std::fprintf(stderr, "usage: artgen --out DIR [--content DIR] [--only TEXT]... [--jobs N] | --contact-sheet OUT.png | --mockup DIR | --list\n");
       return 2;
     }
   }
@@ -184,7 +191,8 @@ int main(int argc, char** argv) {
     for (const auto& l : manifestLines(reg)) std::printf("%s\n", l.c_str());
     return 0;
   }
-  if (!sheet.empty()) return contactSheet(reg, sheet, only);
+  if (!sheet.empty()) return contactSheet(reg, sheet, only, zoom);
+  if (!mockups.empty()) return renderMockups(reg, mockups);
   if (opt.outDir.empty()) {
     std::fprintf(stderr, "artgen: --out DIR is required\n");
     return 2;
