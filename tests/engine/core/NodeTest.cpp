@@ -265,3 +265,22 @@ TEST_F(EngineTest, AddingANodeThatHasAParentMovesIt) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ScrollTest, AFlickGlidesAndStopsAtTheEdge) {
+    view->setContentOffset(Vec2(0, -300));
+    auto& td = Director::shared().getTouchDispatcher();
+    td.handleTouch(Phase::Began, 0, {240, 300});
+    for (int i = 1; i <= 4; ++i) td.handleTouch(Phase::Moved, 0, {240, 300.0f + 40 * i});
+    td.handleTouch(Phase::Ended, 0, {240, 460});
+    Vec2 released = view->getContentOffset();
+    EXPECT_TRUE(view->isDecelerating());
+    step(3);
+    EXPECT_GT(view->getContentOffset().y, released.y) << "keeps moving after the finger lifts";
+    step(300);
+    EXPECT_FALSE(view->isDecelerating());
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, 0)) << "a strong flick stops at the top edge";
+}
+
+} // namespace

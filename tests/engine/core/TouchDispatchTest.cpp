@@ -290,3 +290,63 @@ TEST_F(MenuTest, ToggleFlipsItsItemBeforeTheCallback) {
 }
 
 } // namespace
+
+namespace {
+
+class ClosingDialog : public Layer {
+public:
+    static int alive;
+    static ClosingDialog* create() {
+        auto* l = new ClosingDialog();
+        l->init();
+        l->setKeypadEnabled(true);
+        l->setTouchEnabled(true);
+        l->autorelease();
+        return l;
+    }
+    ClosingDialog() { ++alive; }
+    ~ClosingDialog() override { --alive; }
+    bool onTouchBegan(Touch*) override { return true; }
+    void onTouchEnded(Touch*) override { close(); }
+    void keyBackClicked() override { close(); }
+    void close() {
+        removeFromParent();
+        setTag(1); // still alive until the dispatcher is done with it
+    }
+};
+int ClosingDialog::alive = 0;
+
+TEST_F(EngineTest, DialogMayCloseItselfFromBackOrATouch) {
+    ClosingDialog::alive = 0;
+    scene->addChild(ClosingDialog::create());
+    step();
+    Director::shared().getKeypadDispatcher().queueKey(KeypadDispatcher::Key::Back);
+    step();
+    EXPECT_EQ(ClosingDialog::alive, 0);
+    EXPECT_EQ(Director::shared().getKeypadDispatcher().handlerCount(), 0);
+
+    scene->addChild(ClosingDialog::create());
+    step();
+    auto& td = Director::shared().getTouchDispatcher();
+    td.handleTouch(TouchDispatcher::Phase::Began, 0, {5, 5});
+    td.handleTouch(TouchDispatcher::Phase::Ended, 0, {5, 5});
+    EXPECT_EQ(ClosingDialog::alive, 0);
+    EXPECT_EQ(td.handlerCount(), 0);
+}
+
+TEST_F(EngineTest, TwoFingersAreTrackedApart) {
+    std::vector<std::string> log;
+    Recorder h("h", true, &log);
+    auto& td = Director::shared().getTouchDispatcher();
+    td.addTargetedHandler(&h, 0, true);
+    td.handleTouch(Phase::Began, 0, {1, 1});
+    td.handleTouch(Phase::Began, 1, {9, 9});
+    td.handleTouch(Phase::Ended, 1, {9, 9});
+    td.handleTouch(Phase::Moved, 0, {2, 2});
+    td.handleTouch(Phase::Ended, 0, {2, 2});
+    td.handleTouch(Phase::Moved, 0, {3, 3}); // no touch 0 any more: ignored
+    EXPECT_EQ(log, (std::vector<std::string>{"h:began", "h:began", "h:ended", "h:moved", "h:ended"}));
+    td.removeHandler(&h);
+}
+
+} // namespace
