@@ -16,6 +16,7 @@
 #include "data/LevelData.h"
 #include "data/TutorialData.h"
 #include "engine/core/Assets.h"
+#include "engine/core/Log.h"
 
 namespace {
 
@@ -88,6 +89,15 @@ TEST_F(ContentTables, BothBoardFilesHoldAWholeBlockForEveryLevel) {
             EXPECT_STREQ(file.getData(row, 8), "") << name << " row " << row << " has more than eight cells";
         }
     }
+}
+
+TEST_F(ContentTables, TheTablesLoadWithoutComplaint) {
+    // A cell that is not a number (a typo in a hand edit) is reported when the
+    // tables load; the shipped tables have none.
+    LevelData::destroyInstance();
+    engine::LogCapture log;
+    LevelData::SharedLevelData();
+    for (const std::string& line : log.lines()) ADD_FAILURE() << line;
 }
 
 TEST_F(ContentTables, EveryLevelHasWeightsATargetAndMoves) {
