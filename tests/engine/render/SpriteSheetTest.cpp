@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "RenderTestSupport.h"
+#include "engine/backends/Backends.h"
 #include "engine/core/Log.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -188,6 +189,7 @@ TEST(EngineRenderPlist, UnreadableFrameIsSkippedOthersKept) {
 }
 
 TEST(EngineRenderPlist, SheetFileLoadsItsPictureAndFramesDrawFromIt) {
+    auto renderer = createNullRenderer(); // installs the picture decoder
     rendertest::AssetFolder folder;
     folder.writeText("UI/sheet.plist", kSheetFormat2);
     folder.writePicture("UI/sheet.png", rendertest::solidImage(64, 64, Color4B(10, 20, 30, 255)));
