@@ -1,0 +1,62 @@
+// DesktopHostServices: JSON lines, one per call, appended and closed at once so that a
+// crash loses nothing already reported.
+#include "host/DesktopHostServices.h"
+
+#include <ctime>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+
+namespace {
+
+nlohmann::json record(const char* call) {
+    nlohmann::json line;
+    line["time"] = static_cast<long long>(std::time(nullptr));
+    line["call"] = call;
+    return line;
+}
+
+}  // namespace
+
+DesktopHostServices::DesktopHostServices(std::string dataDir)
+    : m_path(dataDir.empty() ? std::string() : dataDir + kFileName) {}
+
+void DesktopHostServices::append(const std::string& jsonLine) {
+    if (m_path.empty()) return;
+    std::ofstream out(m_path, std::ios::app);
+    if (out) out << jsonLine << '\n';
+    if (!out && !m_failReported) {
+        m_failReported = true;
+        engine::log("analytics: cannot write %s", m_path.c_str());
+    }
+}
+
+void DesktopHostServices::onEvent(const std::string& id, const std::string& label, int value) {
+    nlohmann::json line = record("onEvent");
+    line["id"] = id;
+    line["label"] = label;
+    line["value"] = value;
+    append(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+void DesktopHostServices::analyticsStart(const std::string& appKey, const std::string& channelId) {
+    // The key is a build setting, not a secret, but it has no business in a log file.
+    nlohmann::json line = record("start");
+    line["channel"] = channelId;
+    append(line.dump());
+}
+
+void DesktopHostServices::analyticsBackground() { append(record("background").dump()); }
+
+void DesktopHostServices::analyticsForeground() { append(record("foreground").dump()); }
+
+void DesktopHostServices::analyticsEnd() { append(record("end").dump()); }
+
+void DesktopHostServices::analyticsLevel(const std::string& what, const std::string& level) {
+    nlohmann::json line = record("level");
+    line["event"] = what;
+    line["level"] = level;
+    append(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}

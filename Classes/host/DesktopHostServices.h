@@ -1,0 +1,36 @@
+// DesktopHostServices: the desktop build's host: analytics go to a file.
+//
+// Read first: every analytics call except the per-frame hook is appended as one JSON
+// object on its own line to "analytics.jsonl" in the player's data folder, with the
+// wall-clock time in seconds. With no data folder (an in-memory run) nothing is
+// written. A file that cannot be opened gets one log line and the game goes on.
+#pragma once
+
+#include <string>
+
+#include "host/HostServices.h"
+
+class DesktopHostServices : public HostServices {
+public:
+    // dataDir ends with a path separator, or is empty (write nothing).
+    explicit DesktopHostServices(std::string dataDir);
+
+    void onEvent(const std::string& id, const std::string& label, int value) override;
+    void analyticsStart(const std::string& appKey, const std::string& channelId) override;
+    void analyticsFrame(float dt) override {}
+    void analyticsBackground() override;
+    void analyticsForeground() override;
+    void analyticsEnd() override;
+    void analyticsLevel(const std::string& what, const std::string& level) override;
+
+    // The file the events go to ("" when none).
+    const std::string& path() const { return m_path; }
+
+    static constexpr const char* kFileName = "analytics.jsonl";
+
+private:
+    void append(const std::string& jsonLine);
+
+    std::string m_path;
+    bool m_failReported = false;
+};
