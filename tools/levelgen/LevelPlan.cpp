@@ -54,16 +54,12 @@ std::string levelNote(const LevelPlan& plan) {
 namespace {
 
 std::string chooseShape(int level, Rng& rng) {
-    if (level <= 7) {
-        static const char* early[] = {"full", "notched", "bowl"};
-        const int pick = level == 5 ? 1 : level == 6 ? 2 : 0;
-        return early[pick];
-    }
+    if (level <= 8) return level == 7 ? "notched" : "full";   // the first boards are whole
     std::vector<const Shape*> eligible, fresh;
     for (const Shape& s : shapeCatalogue()) {
         if (s.firstLevel > level) continue;
         eligible.push_back(&s);
-        if (s.firstLevel > 7 && level - s.firstLevel < 2) fresh.push_back(&s);
+        if (s.firstLevel > 8 && level - s.firstLevel < 2) fresh.push_back(&s);
     }
     if (!fresh.empty()) return fresh[rng.below(static_cast<int>(fresh.size()))]->name;
     return eligible[rng.below(static_cast<int>(eligible.size()))]->name;

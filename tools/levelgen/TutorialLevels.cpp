@@ -2,6 +2,7 @@
 #include "TutorialLevels.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "Playability.h"
