@@ -178,6 +178,8 @@ public:
         return board::inside(row, col) ? m_kinds[board::cellIndex(row, col)] : board::kCellHole;
     }
     bool getDropMode() const { return m_dropMode; }
+    // false: new pieces follow the layout's piece codes (the opening); true: the spawn weights.
+    void setDropMode(bool on) { m_dropMode = on; }
     const std::vector<Level>& getPieceCodes() const { return m_pieceCodes; }
     const std::vector<Level>& getCellKinds() const { return m_cellKinds; }
     bool isReshuffling() const { return m_reshuffling; }
