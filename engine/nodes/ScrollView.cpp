@@ -71,8 +71,9 @@ Vec2 ScrollView::minContainerOffset() const {
 
 Vec2 ScrollView::maxContainerOffset() const { return Vec2(0, 0); }
 
-Vec2 ScrollView::clampOffset(Vec2 o) const {
-    if (_bounceable) return o;
+Vec2 ScrollView::clampOffset(Vec2 o) const { return _bounceable ? o : clampedOffset(o); }
+
+Vec2 ScrollView::clampedOffset(Vec2 o) const {
     Vec2 lo = minContainerOffset(), hi = maxContainerOffset();
     o.x = std::min(std::max(o.x, lo.x), hi.x);
     o.y = std::min(std::max(o.y, lo.y), hi.y);
@@ -100,7 +101,7 @@ void ScrollView::setContentOffsetInDuration(Vec2 offset, float seconds) {
     if (!_container) return;
     _decelerating = false;
     _container->stopActionByTag(kScrollActionTag);
-    Action* move = MoveTo::create(seconds, clampOffset(offset));
+    Action* move = MoveTo::create(seconds, clampedOffset(offset));
     move->setTag(kScrollActionTag);
     _container->runAction(move);
 }
@@ -144,6 +145,8 @@ void ScrollView::onTouchMoved(Touch* touch) {
     Vec2 delta = b - a;
     if (_direction == Direction::Vertical) delta.x = 0;
     if (_direction == Direction::Horizontal) delta.y = 0;
+    // Past an edge of a bouncing view the content follows at half speed.
+    if (_bounceable && clampedOffset(getContentOffset()) != getContentOffset()) delta = delta * 0.5f;
     _velocity = delta;
     applyOffset(getContentOffset() + delta);
 }
@@ -152,6 +155,10 @@ void ScrollView::onTouchEnded(Touch* touch) {
     if (touch->getId() != _touchId) return;
     _touchId = -1;
     _dragging = false;
+    if (_bounceable && clampedOffset(getContentOffset()) != getContentOffset()) {
+        setContentOffsetInDuration(clampedOffset(getContentOffset()), 0.15f); // spring back
+        return;
+    }
     if (_touchMoved && _velocity.length() > kGlideStopSpeed) {
         _decelerating = true;
         scheduleUpdate();
@@ -173,9 +180,11 @@ void ScrollView::update(float) {
     _velocity = _velocity * kGlideFriction;
     applyOffset(before + _velocity);
     Vec2 after = getContentOffset();
-    if (_velocity.length() < kGlideStopSpeed || after == before) {
+    bool outside = clampedOffset(after) != after;
+    if (_velocity.length() < kGlideStopSpeed || after == before || outside) {
         _decelerating = false;
         unscheduleUpdate();
+        if (outside) setContentOffsetInDuration(clampedOffset(after), 0.15f);
     }
 }
 

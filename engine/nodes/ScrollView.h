@@ -1,7 +1,8 @@
 // Read first: a clipped window onto a larger container that the finger drags.
 // Vertical only (the level map). The content offset is the container's position
 // inside the view; without bounce it stays between
-// (viewHeight - contentHeight) and 0. It does not swallow touches, so items
+// (viewHeight - contentHeight) and 0; with bounce it may be dragged past an
+// edge (at half speed) and springs back when let go. It does not swallow touches, so items
 // inside it (handled at a later priority) still see taps; they tell taps
 // from drags themselves.
 #pragma once
@@ -56,6 +57,8 @@ public:
     void onEnter() override;
 
 protected:
+    // The offset limited to the content (clampOffset only when not bouncing).
+    Vec2 clampedOffset(Vec2 offset) const;
     Vec2 clampOffset(Vec2 offset) const;
     Rect viewRectInWorld() const;
 

@@ -284,3 +284,19 @@ TEST_F(ScrollTest, AFlickGlidesAndStopsAtTheEdge) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ScrollTest, BouncingViewSpringsBackAfterADragPastTheEdge) {
+    view->setBounceable(true);
+    auto& td = Director::shared().getTouchDispatcher();
+    td.handleTouch(Phase::Began, 0, {240, 300});
+    for (int i = 1; i <= 10; ++i) td.handleTouch(Phase::Moved, 0, {240, 300.0f + 10 * i}); // push up past offset 0
+    EXPECT_GT(view->getContentOffset().y, 0) << "dragged past the edge";
+    EXPECT_LT(view->getContentOffset().y, 60) << "at half speed";
+    td.handleTouch(Phase::Ended, 0, {240, 400});
+    step(9);
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, 0));
+}
+
+} // namespace
