@@ -6,8 +6,8 @@
 // circle: whatever rings past the end (bell tails, pad release) is added back onto
 // the start, so the last sample flows into the first and the loop has no seam.
 // The file carries the encoder's delay and padding in its info frame, so a player
-// that honours it loops sample-exactly; one that does not still meets a quiet
-// stretch at the join, not a click.
+// that honours it loops sample-exactly; both ends dip to silence over 25 ms, so
+// one that does not hears a short hush at the bar line, never a click.
 #include "Registry.h"
 
 #include <lame/lame.h>
@@ -49,7 +49,7 @@ void bell(Buf& b, double start, double freq, double amp, double dur = 1.6, doubl
   for (size_t i = 0; i < n; ++i) {
     const double t = i / double(kRate);
     const double env = std::min(1.0, t / 0.002) * std::exp(-t * 3.2) * std::min(1.0, (dur - t) / 0.05);
-    const double index = 2.2 * std::exp(-t * 5);
+    const double index = 1.3 * std::exp(-t * 5);
     const double v = std::sin(2 * M_PI * freq * t + index * std::sin(2 * M_PI * freq * ratio * t)) +
                      0.25 * std::sin(2 * M_PI * freq * 2.01 * t) * std::exp(-t * 6);
     b[s0 + i] += static_cast<float>(amp * env * v);
@@ -64,6 +64,12 @@ void pluck(Buf& b, double start, double freq, double amp, double dur = 0.6, unsi
   std::vector<double> ring(period);
   Rand rnd(seed);
   for (auto& v : ring) v = rnd.range(-1, 1);
+  // Smooth the excitation so the attack is a soft pluck, not a broadband tick.
+  for (int pass = 0; pass < 4; ++pass) {
+    std::vector<double> sm(period);
+    for (size_t k = 0; k < period; ++k) sm[k] = 0.25 * ring[(k + period - 1) % period] + 0.5 * ring[k] + 0.25 * ring[(k + 1) % period];
+    ring.swap(sm);
+  }
   double prev = 0;
   for (size_t i = 0; i < n; ++i) {
     const size_t k = i % period;
@@ -72,13 +78,14 @@ void pluck(Buf& b, double start, double freq, double amp, double dur = 0.6, unsi
     ring[k] = next;
     prev = 0.7 * prev + 0.3 * out;  // soften the attack
     const double t = i / double(kRate);
-    const double env = std::min(1.0, (dur - t) / 0.03);
-    b[s0 + i] += static_cast<float>(amp * prev * env);
+    const double env = std::min(1.0, t / 0.003) * std::min(1.0, (dur - t) / 0.03);
+    b[s0 + i] += static_cast<float>(amp * 1.6 * prev * env);
   }
 }
 
 // Band-limited noise: white noise through a resonant band-pass whose centre glides.
-void noise(Buf& b, double start, double dur, double f0, double f1, double amp, double decay, unsigned seed = 3, double q = 2.0) {
+void noise(Buf& b, double start, double dur, double f0, double f1, double amp, double decay, unsigned seed = 3, double q = 2.0,
+           double attack = 0.003) {
   const size_t s0 = static_cast<size_t>(start * kRate), n = static_cast<size_t>(dur * kRate);
   ensure(b, s0 + n);
   Rand rnd(seed);
@@ -91,7 +98,7 @@ void noise(Buf& b, double start, double dur, double f0, double f1, double amp, d
     low += k * band;
     const double high = x - low - band / q;
     band += k * high;
-    const double env = std::min(1.0, t / 0.003) * std::exp(-t * decay) * std::min(1.0, (dur - t) / 0.01);
+    const double env = std::min(1.0, t / attack) * std::exp(-t * decay) * std::min(1.0, (dur - t) / 0.01);
     b[s0 + i] += static_cast<float>(amp * env * band);
   }
 }
@@ -254,14 +261,14 @@ Buf music() {
     }
     // Sleigh bells on the off-beats from the second phrase on.
     if (bar >= 4) {
-      for (int q = 0; q < 4; ++q) noise(b, t0 + q * beat + beat / 2, 0.12, 7500, 8500, 0.06, 25, 400 + bar * 4 + q, 3);
+      for (int q = 0; q < 4; ++q) noise(b, t0 + q * beat + beat / 2, 0.14, 6500, 7000, 0.045, 22, 400 + bar * 4 + q, 5, 0.012);
     }
     // The bell tune in phrases two to four.
     if (bar >= 4) {
       const int* tune = (bar / 4) % 2 ? tuneA : tuneB;
       for (int e = 0; e < 8; ++e) {
         const int n = tune[(bar % 4) * 8 + e];
-        if (n > 0) bell(b, t0 + e * beat / 2, midi(n + 12), 0.16, 1.4);
+        if (n > 0) bell(b, t0 + e * beat / 2, midi(n), 0.22, 1.4);
       }
     }
   }
@@ -269,6 +276,14 @@ Buf music() {
   for (size_t i = L; i < b.size(); ++i) b[i - L] += b[i];
   b.resize(L);
   normalise(b, 0.8);
+  // A 25 ms raised-cosine dip to silence on both sides of the join: players that
+  // add the encoder's padding at the loop point then meet silence, not a step.
+  const size_t dip = kRate / 40;
+  for (size_t i = 0; i < dip; ++i) {
+    const float g = static_cast<float>(0.5 - 0.5 * std::cos(M_PI * i / dip));
+    b[i] *= g;
+    b[L - 1 - i] *= g;
+  }
   return b;
 }
 
