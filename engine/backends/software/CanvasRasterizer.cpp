@@ -82,14 +82,40 @@ bool rasterizeParallelogram(const CanvasView& canvas, const TexelView& texture, 
         const float uStep = du.x * sx + dv.x * tx, vStep = du.y * sx + dv.y * tx;
         uint32_t* row = canvas.pixels + static_cast<size_t>(y) * canvas.pitch;
         for (int x = xa; x < xb; ++x, u += uStep, v += vStep) {
-            int px = static_cast<int>(u * texW), py = static_cast<int>(v * texH);
-            px = std::clamp(px, 0, texture.width - 1);
-            py = std::clamp(py, 0, texture.height - 1);
-            const uint32_t texel = texture.pixels[static_cast<size_t>(py) * texture.width + px];
-            uint32_t a = texel >> 24;
-            if (ta != 255) a = scale255(a, ta);
+            // Bilinear sample of the four nearest texels, weighted by their
+            // alpha (premultiplied) so transparent texels add no dark fringe.
+            const float fx = u * texW - 0.5f, fy = v * texH - 0.5f;
+            // fx, fy >= -0.5 inside the quad, so truncating fx + 1 floors fx.
+            const int ix = static_cast<int>(fx + 1.0f) - 1, iy = static_cast<int>(fy + 1.0f) - 1;
+            const uint32_t wx = static_cast<uint32_t>(std::clamp((fx - ix) * 256.0f, 0.0f, 256.0f));
+            const uint32_t wy = static_cast<uint32_t>(std::clamp((fy - iy) * 256.0f, 0.0f, 256.0f));
+            const int x0 = std::clamp(ix, 0, texture.width - 1), x1 = std::clamp(ix + 1, 0, texture.width - 1);
+            const int yA = std::clamp(iy, 0, texture.height - 1), yB = std::clamp(iy + 1, 0, texture.height - 1);
+            const uint32_t* rowA = texture.pixels + static_cast<size_t>(yA) * texture.width;
+            const uint32_t* rowB = texture.pixels + static_cast<size_t>(yB) * texture.width;
+            const uint32_t t0 = rowA[x0], t1 = rowA[x1], t2 = rowB[x0], t3 = rowB[x1];
+            // Weights out of 256, times each texel's alpha: at most 65280 in all.
+            const uint32_t p0 = (((256 - wx) * (256 - wy)) >> 8) * (t0 >> 24);
+            const uint32_t p1 = ((wx * (256 - wy)) >> 8) * (t1 >> 24);
+            const uint32_t p2 = (((256 - wx) * wy) >> 8) * (t2 >> 24);
+            const uint32_t p3 = ((wx * wy) >> 8) * (t3 >> 24);
+            const uint32_t sa = p0 + p1 + p2 + p3;
+            if (sa == 0) continue;
+            auto channel = [&](int shift) {
+                const uint32_t sum = p0 * ((t0 >> shift) & 0xFF) + p1 * ((t1 >> shift) & 0xFF) +
+                                     p2 * ((t2 >> shift) & 0xFF) + p3 * ((t3 >> shift) & 0xFF);
+                return std::min<uint32_t>(255, (sum + 32640) / 65280);
+            };
+            uint32_t a = std::min<uint32_t>(255, (sa + 128) >> 8);
+            // Premultiplied colour of the sample (0..255).
+            uint32_t r = channel(16), g = channel(8), b = channel(0);
+            if (ta != 255) {
+                a = scale255(a, ta);
+                r = scale255(r, ta);
+                g = scale255(g, ta);
+                b = scale255(b, ta);
+            }
             if (a == 0) continue;
-            uint32_t r = (texel >> 16) & 0xFF, g = (texel >> 8) & 0xFF, b = texel & 0xFF;
             if (!white) {
                 r = scale255(r, tr);
                 g = scale255(g, tg);
@@ -97,17 +123,15 @@ bool rasterizeParallelogram(const CanvasView& canvas, const TexelView& texture, 
             }
             uint32_t& d = row[x];
             if (additive) {
-                const uint32_t dr = std::min<uint32_t>(255, ((d >> 16) & 0xFF) + scale255(r, a));
-                const uint32_t dg = std::min<uint32_t>(255, ((d >> 8) & 0xFF) + scale255(g, a));
-                const uint32_t db = std::min<uint32_t>(255, (d & 0xFF) + scale255(b, a));
+                const uint32_t dr = std::min<uint32_t>(255, ((d >> 16) & 0xFF) + r);
+                const uint32_t dg = std::min<uint32_t>(255, ((d >> 8) & 0xFF) + g);
+                const uint32_t db = std::min<uint32_t>(255, (d & 0xFF) + b);
                 d = (d & 0xFF000000u) | (dr << 16) | (dg << 8) | db;
-            } else if (a == 255) {
-                d = 0xFF000000u | (r << 16) | (g << 8) | b;
             } else {
                 const uint32_t na = 255 - a;
-                const uint32_t dr = scale255(r, a) + scale255((d >> 16) & 0xFF, na);
-                const uint32_t dg = scale255(g, a) + scale255((d >> 8) & 0xFF, na);
-                const uint32_t db = scale255(b, a) + scale255(d & 0xFF, na);
+                const uint32_t dr = r + scale255((d >> 16) & 0xFF, na);
+                const uint32_t dg = g + scale255((d >> 8) & 0xFF, na);
+                const uint32_t db = b + scale255(d & 0xFF, na);
                 const uint32_t da = a + scale255(d >> 24, na);
                 d = (std::min<uint32_t>(255, da) << 24) | (std::min<uint32_t>(255, dr) << 16) |
                     (std::min<uint32_t>(255, dg) << 8) | std::min<uint32_t>(255, db);

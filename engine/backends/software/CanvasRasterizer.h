@@ -1,8 +1,8 @@
 // Read first: a fast path of the software renderer for turned (rotated or
 // sheared) sprites. SDL's software triangles are slow for these, so the
 // renderer draws them straight into its canvas: every pixel whose centre lies
-// inside the quad takes the nearest texel, tinted and blended the way SDL
-// blends (alpha: d = s*a + d*(1-a); additive: d = d + s*a, alpha kept).
+// inside the quad takes a filtered (bilinear) sample, tinted and blended the
+// way SDL blends (alpha: d = s*a + d*(1-a); additive: d = d + s*a, alpha kept).
 // Quads that are not parallelograms are left to SDL (the function says so).
 #pragma once
 #include <cstdint>
