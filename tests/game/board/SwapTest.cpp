@@ -1,0 +1,208 @@
+// Touches, selection and the swap: what stands, what turns back, what it costs.
+#include <gtest/gtest.h>
+
+#include "BoardFixtures.h"
+#include "data/UserData.h"
+#include "engine/core/AutoreleasePool.h"
+
+using boardtest::baseRows;
+using boardtest::rowsOf;
+using boardtest::setCell;
+using boardtest::specOf;
+
+namespace {
+
+// Bottom row R R Y ... with a red at (2, 1): moving it down to (2, 0) lines up three reds.
+std::vector<std::string> swapBoard() { return baseRows(); }
+
+class SwapTest : public ::testing::Test {
+protected:
+    GameLayer* build(BoardSpec spec) {
+        GameLayer* b = h.build(spec);
+        EXPECT_EQ(rowsOf(h), spec.rows) << "the opening was reshuffled:\n" << h.text();
+        h.skipOpening();
+        h.step();
+        return b;
+    }
+    BoardHarness h;
+};
+
+}  // namespace
+
+TEST_F(SwapTest, SwapThatMakesALineStandsAndSpendsAMove) {
+    GameLayer* board = build(specOf(swapBoard()));
+    FruitSprite* red = h.at(2, 1);
+    FruitSprite* yellow = h.at(2, 0);
+    h.tap(2, 1);
+    h.tap(2, 0);
+    EXPECT_EQ(h.movesSpent(), 1);
+    EXPECT_TRUE(board->getSwapMatched());
+    EXPECT_EQ(h.at(2, 0), red);
+    EXPECT_EQ(h.at(2, 1), yellow);
+    EXPECT_EQ(red->getRow(), 2);
+    EXPECT_EQ(red->getCol(), 0);
+    EXPECT_FALSE(board->GetIsTouchEnable()) << "touches are off while the swap runs";
+    // The selection stays on the moved piece.
+    EXPECT_EQ(board->getSelected(), red);
+    // 0.2 s later the pieces stand in their new cells.
+    h.step(13);
+    EXPECT_EQ(red->getPosition(), board->positionOfItem(2, 0));
+    ASSERT_TRUE(h.stepUntilStill()) << h.text();
+    EXPECT_EQ(h.chainsFound(), 1);
+    EXPECT_EQ(h.movesSpent(), 1);
+    EXPECT_EQ(h.effectCount("swap_fail"), 0);
+    EXPECT_GE(h.effectCount("normal_eliminate"), 1);
+    for (int row = 0; row < 8; ++row)
+        for (int col = 0; col < 8; ++col) EXPECT_NE(h.at(row, col), nullptr) << row << "," << col;
+}
+
+TEST_F(SwapTest, DragSwapsWithTheNeighbourTheFingerEnters) {
+    build(specOf(swapBoard()));
+    FruitSprite* red = h.at(2, 1);
+    h.drag(2, 1, 0, -1);
+    EXPECT_EQ(h.movesSpent(), 1);
+    EXPECT_EQ(h.at(2, 0), red);
+}
+
+TEST_F(SwapTest, SwapWithoutALineTurnsBackAndCostsNoMove) {
+    GameLayer* board = build(specOf(baseRows()));
+    FruitSprite* a = h.at(5, 5);
+    FruitSprite* b = h.at(6, 5);
+    const engine::Vec2 posA = a->getPosition();
+    const engine::Vec2 posB = b->getPosition();
+    h.tap(5, 5);
+    h.tap(6, 5);
+    EXPECT_EQ(h.movesSpent(), 0);
+    EXPECT_TRUE(board->getSwapFailed());
+    EXPECT_FALSE(board->getSwapMatched());
+    EXPECT_EQ(h.at(5, 5), a);
+    EXPECT_EQ(h.at(6, 5), b);
+    EXPECT_EQ(h.effectCount("swap_fail"), 1);
+    // Out in 0.2 s, back in 0.2 s.
+    h.step(12);
+    EXPECT_NEAR(a->getPositionX(), posB.x, 0.5f);
+    EXPECT_NEAR(b->getPositionX(), posA.x, 0.5f);
+    h.step(12);
+    EXPECT_NEAR(a->getPositionX(), posA.x, 0.5f);
+    h.step(2);
+    EXPECT_EQ(a->getPosition(), posA);
+    EXPECT_TRUE(board->GetIsTouchEnable());
+    // The next touch drops the selection of a turned-back swap.
+    h.touchDown(h.cellPoint(0, 7));
+    EXPECT_FALSE(board->getSwapFailed());
+    EXPECT_EQ(board->getSelected(), h.at(0, 7));
+    h.touchUp(h.cellPoint(0, 7));
+    ASSERT_TRUE(h.stepUntilStill());
+    EXPECT_EQ(h.chainsFound(), 0);
+}
+
+struct LifeCase {
+    int unlockLevel;
+    bool unlimitedWindow;
+    int livesAfter;
+};
+
+class SwapLife : public ::testing::TestWithParam<LifeCase> {};
+
+TEST_P(SwapLife, FirstSwapTakesTheLevelsLifeOnce) {
+    const LifeCase c = GetParam();
+    BoardHarness h;
+    BoardSpec spec = specOf(baseRows());
+    spec.unlockLevel = c.unlockLevel;
+    spec.lives = 5;
+    GameLayer* board = h.build(spec);
+    if (c.unlimitedWindow) UserData::sharedUserData()->SetLimitUseLifeNum(1);
+    h.skipOpening();
+    h.step();
+    EXPECT_FALSE(board->getLifeSpent());
+    h.tap(5, 5);
+    h.tap(6, 5);  // turned back, still takes the life
+    EXPECT_TRUE(board->getLifeSpent());
+    EXPECT_EQ(UserData::sharedUserData()->GetUserLives(), c.livesAfter);
+    ASSERT_TRUE(h.stepUntilStill());
+    h.tap(3, 3);
+    h.tap(3, 4);
+    ASSERT_TRUE(h.stepUntilStill());
+    EXPECT_EQ(h.effectCount("swap_fail"), 2);
+    EXPECT_EQ(UserData::sharedUserData()->GetUserLives(), c.livesAfter) << "one life per board";
+}
+
+INSTANTIATE_TEST_SUITE_P(Unlock, SwapLife,
+                         ::testing::Values(LifeCase{20, false, 5}, LifeCase{21, false, 4}, LifeCase{21, true, 5},
+                                           LifeCase{60, false, 4}));
+
+TEST_F(SwapTest, TapThenTapAgainLeavesNothingSelected) {
+    GameLayer* board = build(specOf(baseRows()));
+    h.tap(4, 4);
+    EXPECT_EQ(board->getSelected(), h.at(4, 4));
+    EXPECT_NE(h.at(4, 4)->getSelectMark(), nullptr);
+    EXPECT_EQ(h.effectCount("select"), 1);
+    h.clock().advance(1.0);  // well past the sound's repeat guard
+    h.tap(4, 4);
+    EXPECT_EQ(board->getSelected(), nullptr);
+    EXPECT_EQ(h.at(4, 4)->getSelectMark(), nullptr);
+    EXPECT_EQ(h.effectCount("select"), 1) << "the second tap plays nothing";
+}
+
+TEST_F(SwapTest, DiagonalTapSelectsTheSecondPiece) {
+    GameLayer* board = build(specOf(baseRows()));
+    h.tap(4, 4);
+    h.clock().advance(1.0);
+    h.tap(5, 5);
+    EXPECT_EQ(board->getSelected(), h.at(5, 5));
+    EXPECT_EQ(h.at(4, 4)->getSelectMark(), nullptr);
+    EXPECT_NE(h.at(5, 5)->getSelectMark(), nullptr);
+    EXPECT_EQ(h.movesSpent(), 0);
+    EXPECT_FALSE(board->getLifeSpent()) << "no swap was tried";
+    EXPECT_EQ(h.effectCount("select"), 2);
+}
+
+TEST_F(SwapTest, DraggingUpFromTheTopRowOnlySwitchesTouchesOffForAFrame) {
+    GameLayer* board = build(specOf(baseRows()));
+    const std::string before = h.text();
+    const engine::Vec2 from = h.cellPoint(3, 7);
+    h.touchDown(from);
+    h.touchMove(engine::Vec2(from.x, from.y + 60));
+    EXPECT_FALSE(board->GetIsTouchEnable());
+    EXPECT_TRUE(board->getCheckMoving());
+    EXPECT_EQ(board->getSwapTarget(), nullptr);
+    h.touchUp(engine::Vec2(from.x, from.y + 60));
+    h.step();
+    EXPECT_TRUE(board->GetIsTouchEnable());
+    EXPECT_EQ(h.text(), before);
+    EXPECT_FALSE(board->getLifeSpent());
+    EXPECT_EQ(h.movesSpent(), 0);
+}
+
+TEST_F(SwapTest, OnlyTheFirstFingerPlays) {
+    GameLayer* board = build(specOf(baseRows()));
+    engine::Touch second(1, h.cellPoint(2, 2));
+    EXPECT_FALSE(board->onTouchBegan(&second));
+    EXPECT_EQ(board->getSelected(), nullptr);
+    EXPECT_FALSE(board->getTouched());
+}
+
+TEST_F(SwapTest, FixedPiecesAreNotSwapped) {
+    auto rows = swapBoard();
+    setCell(rows, 2, 0, "FY");  // the cell the red would move into is frosted
+    GameLayer* board = build(specOf(rows));
+    h.tap(2, 1);
+    h.tap(2, 0);
+    EXPECT_EQ(h.movesSpent(), 0);
+    EXPECT_FALSE(board->getLifeSpent());
+    EXPECT_FALSE(board->GetIsTouchEnable()) << "a swap that cannot start still switches touches off";
+    h.step();
+    EXPECT_TRUE(board->GetIsTouchEnable());
+    EXPECT_EQ(h.token(2, 0), "FY");
+}
+
+TEST_F(SwapTest, TouchesStayOffWhileASwapTurnsBack) {
+    GameLayer* board = build(specOf(swapBoard()));
+    h.tap(5, 5);
+    h.tap(6, 5);  // turned back: both run a move for 0.4 s
+    h.step();
+    h.touchDown(h.cellPoint(2, 1));
+    EXPECT_EQ(board->getSelected(), nullptr) << "touches are off while pieces move";
+    h.touchUp(h.cellPoint(2, 1));
+    EXPECT_EQ(h.movesSpent(), 0);
+}
