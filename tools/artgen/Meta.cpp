@@ -447,6 +447,39 @@ void registerMeta(Registry& r) {
     cairo_fill(c.cr());
   });
 
+  // The map's online-reward chest and the glow that shows above it while a reward
+  // waits (the screens name no files for these; these are the names offered).
+  r.picture("UI/OnlineReward/reward_box.png", 80, 80, [](Canvas& c) {
+    cairo_t* cr = c.cr();
+    const Rgb wood = hex(0xc8783a), band = hex(0xffc828);
+    pathRoundRect(cr, 8, 34, 64, 38, 6);
+    fillLit(cr, 40, 52, 34, wood);
+    strokeKeep(cr, darker(wood, 0.65), 2.5);
+    cairo_new_path(cr);
+    cairo_move_to(cr, 8, 38);
+    cairo_curve_to(cr, 8, 12, 72, 12, 72, 38);
+    cairo_close_path(cr);
+    fillLit(cr, 40, 28, 34, lighter(wood, 0.1));
+    strokeKeep(cr, darker(wood, 0.65), 2.5);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, 34, 18, 12, 54);
+    setColor(cr, band);
+    cairo_fill_preserve(cr);
+    strokeKeep(cr, hex(0x8a4a08), 1.5);
+    cairo_new_path(cr);
+    paintLock(cr, 40, 42, 18);
+    cairo_move_to(cr, 10, 20);
+    cairo_curve_to(cr, 25, 10, 55, 10, 70, 20);
+    cairo_curve_to(cr, 55, 16, 25, 16, 10, 20);
+    setColor(cr, hex(0xffffff));
+    cairo_fill(cr);
+  });
+  r.picture("UI/OnlineReward/reward_box_light.png", 120, 120, [](Canvas& c) {
+    cairo_t* cr = c.cr();
+    glow(cr, 60, 60, 58, Rgb{1, 0.95, 0.5, 0.85});
+    for (int i = 0; i < 6; ++i) sparkle(cr, 60 + 40 * std::cos(i * 1.05), 60 + 40 * std::sin(i * 1.05), 7, Rgb{1, 1, 0.8, 1});
+  });
+
   // Reward icons: the slot icons and collected pictures the reward table names,
   // plus the usual four in case the table is not there.
   std::set<std::string> rewardFiles = {
