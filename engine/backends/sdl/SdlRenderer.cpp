@@ -61,7 +61,7 @@ TextureHandle SdlRenderer::createTexture(const Image& image) {
         log("cannot create a %dx%d texture: %s", image.width, image.height, SDL_GetError());
         return 0;
     }
-    std::vector<uint8_t> converted(image.pixels.size());
+    std::vector<uint32_t> converted(static_cast<size_t>(image.width) * image.height);
     SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.pixels.data(), image.width * 4,
                       kTextureFormat, converted.data(), image.width * 4);
     SDL_UpdateTexture(t, nullptr, converted.data(), image.width * 4);
@@ -71,7 +71,7 @@ TextureHandle SdlRenderer::createTexture(const Image& image) {
     TextureInfo info{t, image.width, image.height, false, {}};
     if (_canvas) {
         info.cpu.resize(static_cast<size_t>(image.width) * image.height);
-        std::memcpy(info.cpu.data(), converted.data(), info.cpu.size() * 4);
+        premultiplyPixels(converted.data(), info.cpu.data(), info.cpu.size());
     }
     _textures[h] = std::move(info);
     return h;

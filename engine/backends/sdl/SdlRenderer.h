@@ -48,7 +48,7 @@ private:
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
         bool target = false;
-        std::vector<uint32_t> cpu; // ARGB8888 copy, kept on the software canvas only
+        std::vector<uint32_t> cpu; // premultiplied ARGB8888 copy, kept on the software canvas only
     };
     struct TargetState {
         SDL_Texture* previous = nullptr;

@@ -34,6 +34,14 @@ bool spanFor(float v0, float dv, float* from, float* to) {
 
 } // namespace
 
+void premultiplyPixels(const uint32_t* straight, uint32_t* out, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t p = straight[i], a = p >> 24;
+        out[i] = (a << 24) | (scale255((p >> 16) & 0xFF, a) << 16) | (scale255((p >> 8) & 0xFF, a) << 8) |
+                 scale255(p & 0xFF, a);
+    }
+}
+
 bool rasterizeParallelogram(const CanvasView& canvas, const TexelView& texture, const Vec2 pos[4], const Vec2 uv[4],
                             Color4B tint, bool additive) {
     const Vec2 e1 = pos[1] - pos[0], e2 = pos[2] - pos[0];
@@ -42,6 +50,8 @@ bool rasterizeParallelogram(const CanvasView& canvas, const TexelView& texture, 
     if (!near(opposite.x, pos[3].x, span * 1e-3f) || !near(opposite.y, pos[3].y, span * 1e-3f)) return false;
     const Vec2 uvOpposite = uv[1] + (uv[2] - uv[0]);
     if (!near(uvOpposite.x, uv[3].x, 1e-4f) || !near(uvOpposite.y, uv[3].y, 1e-4f)) return false;
+    for (int k = 0; k < 4; ++k) // keeps the fixed-point stepping far from overflow
+        if (!(uv[k].x >= -1 && uv[k].x <= 2 && uv[k].y >= -1 && uv[k].y <= 2)) return false;
     if (!texture.pixels || texture.width <= 0 || texture.height <= 0 || tint.a == 0) return true;
 
     const float det = e1.x * e2.y - e1.y * e2.x;
@@ -63,6 +73,7 @@ bool rasterizeParallelogram(const CanvasView& canvas, const TexelView& texture, 
     const bool white = tint.r == 255 && tint.g == 255 && tint.b == 255;
     const uint32_t tr = tint.r, tg = tint.g, tb = tint.b, ta = tint.a;
     const float texW = static_cast<float>(texture.width), texH = static_cast<float>(texture.height);
+    if (texture.width > 8192 || texture.height > 8192) return false; // beyond the fixed-point range
 
     for (int y = y0; y < y1; ++y) {
         const float cy = y + 0.5f;
@@ -77,38 +88,38 @@ bool rasterizeParallelogram(const CanvasView& canvas, const TexelView& texture, 
         if (xa >= xb) continue;
         const float cx = xa + 0.5f;
         float s = sRow + sx * cx, t = tRow + tx * cx;
-        float u = uv[0].x + du.x * s + dv.x * t;
-        float v = uv[0].y + du.y * s + dv.y * t;
+        const float u = uv[0].x + du.x * s + dv.x * t;
+        const float v = uv[0].y + du.y * s + dv.y * t;
         const float uStep = du.x * sx + dv.x * tx, vStep = du.y * sx + dv.y * tx;
+        // Texel coordinates (sample points at texel centres) in 16.16 fixed point.
+        int32_t fu = static_cast<int32_t>(std::lround((u * texW - 0.5f) * 65536.0f));
+        int32_t fv = static_cast<int32_t>(std::lround((v * texH - 0.5f) * 65536.0f));
+        const int32_t fuStep = static_cast<int32_t>(std::lround(uStep * texW * 65536.0f));
+        const int32_t fvStep = static_cast<int32_t>(std::lround(vStep * texH * 65536.0f));
         uint32_t* row = canvas.pixels + static_cast<size_t>(y) * canvas.pitch;
-        for (int x = xa; x < xb; ++x, u += uStep, v += vStep) {
-            // Bilinear sample of the four nearest texels, weighted by their
-            // alpha (premultiplied) so transparent texels add no dark fringe.
-            const float fx = u * texW - 0.5f, fy = v * texH - 0.5f;
-            // fx, fy >= -0.5 inside the quad, so truncating fx + 1 floors fx.
-            const int ix = static_cast<int>(fx + 1.0f) - 1, iy = static_cast<int>(fy + 1.0f) - 1;
-            const uint32_t wx = static_cast<uint32_t>(std::clamp((fx - ix) * 256.0f, 0.0f, 256.0f));
-            const uint32_t wy = static_cast<uint32_t>(std::clamp((fy - iy) * 256.0f, 0.0f, 256.0f));
-            const int x0 = std::clamp(ix, 0, texture.width - 1), x1 = std::clamp(ix + 1, 0, texture.width - 1);
-            const int yA = std::clamp(iy, 0, texture.height - 1), yB = std::clamp(iy + 1, 0, texture.height - 1);
+        const int maxX = texture.width - 1, maxY = texture.height - 1;
+        for (int x = xa; x < xb; ++x, fu += fuStep, fv += fvStep) {
+            // Bilinear sample of the four nearest texels.
+            const int ix = fu >> 16, iy = fv >> 16; // floors, also below zero
+            const uint32_t wx = (static_cast<uint32_t>(fu) >> 8) & 0xFF, wy = (static_cast<uint32_t>(fv) >> 8) & 0xFF;
+            const int x0 = std::clamp(ix, 0, maxX), x1 = std::clamp(ix + 1, 0, maxX);
+            const int yA = std::clamp(iy, 0, maxY), yB = std::clamp(iy + 1, 0, maxY);
             const uint32_t* rowA = texture.pixels + static_cast<size_t>(yA) * texture.width;
             const uint32_t* rowB = texture.pixels + static_cast<size_t>(yB) * texture.width;
             const uint32_t t0 = rowA[x0], t1 = rowA[x1], t2 = rowB[x0], t3 = rowB[x1];
-            // Weights out of 256, times each texel's alpha: at most 65280 in all.
-            const uint32_t p0 = (((256 - wx) * (256 - wy)) >> 8) * (t0 >> 24);
-            const uint32_t p1 = ((wx * (256 - wy)) >> 8) * (t1 >> 24);
-            const uint32_t p2 = (((256 - wx) * wy) >> 8) * (t2 >> 24);
-            const uint32_t p3 = ((wx * wy) >> 8) * (t3 >> 24);
-            const uint32_t sa = p0 + p1 + p2 + p3;
-            if (sa == 0) continue;
-            auto channel = [&](int shift) {
-                const uint32_t sum = p0 * ((t0 >> shift) & 0xFF) + p1 * ((t1 >> shift) & 0xFF) +
-                                     p2 * ((t2 >> shift) & 0xFF) + p3 * ((t3 >> shift) & 0xFF);
-                return std::min<uint32_t>(255, (sum + 32640) / 65280);
-            };
-            uint32_t a = std::min<uint32_t>(255, (sa + 128) >> 8);
+            if ((t0 | t1 | t2 | t3) == 0) continue; // all clear
+            // Texels are premultiplied, so a plain weighted sum filters them
+            // without dark fringes. Two channels ride in one word (8.8 each).
+            const uint32_t w0 = ((256 - wx) * (256 - wy)) >> 8, w1 = (wx * (256 - wy)) >> 8;
+            const uint32_t w2 = ((256 - wx) * wy) >> 8, w3 = 256 - w0 - w1 - w2; // sum exactly 256
+            const uint32_t rb = (t0 & 0x00FF00FFu) * w0 + (t1 & 0x00FF00FFu) * w1 + (t2 & 0x00FF00FFu) * w2 +
+                                (t3 & 0x00FF00FFu) * w3;
+            const uint32_t ag = ((t0 >> 8) & 0x00FF00FFu) * w0 + ((t1 >> 8) & 0x00FF00FFu) * w1 +
+                                ((t2 >> 8) & 0x00FF00FFu) * w2 + ((t3 >> 8) & 0x00FF00FFu) * w3;
+            uint32_t a = (ag >> 24) & 0xFF;
+            if (a == 0) continue;
             // Premultiplied colour of the sample (0..255).
-            uint32_t r = channel(16), g = channel(8), b = channel(0);
+            uint32_t r = (rb >> 24) & 0xFF, g = (ag >> 8) & 0xFF, b = (rb >> 8) & 0xFF;
             if (ta != 255) {
                 a = scale255(a, ta);
                 r = scale255(r, ta);

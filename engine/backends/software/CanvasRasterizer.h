@@ -5,6 +5,7 @@
 // way SDL blends (alpha: d = s*a + d*(1-a); additive: d = d + s*a, alpha kept).
 // Quads that are not parallelograms are left to SDL (the function says so).
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/core/Geometry.h"
@@ -19,7 +20,7 @@ struct CanvasView {
 };
 
 struct TexelView {
-    const uint32_t* pixels = nullptr; // ARGB8888, rows top first, tightly packed
+    const uint32_t* pixels = nullptr; // ARGB8888 with premultiplied colour, rows top first, tightly packed
     int width = 0, height = 0;
 };
 
@@ -27,6 +28,9 @@ struct TexelView {
 // top-right as in Quad), `uv` the matching texture coordinates.
 // Returns false (drawing nothing) when the quad or its texture mapping is not
 // a parallelogram.
+// The premultiplied copy of straight-alpha ARGB8888 pixels that TexelView wants.
+void premultiplyPixels(const uint32_t* straight, uint32_t* out, size_t count);
+
 bool rasterizeParallelogram(const CanvasView& canvas, const TexelView& texture, const Vec2 pos[4], const Vec2 uv[4],
                             Color4B tint, bool additive);
 
