@@ -149,7 +149,13 @@ void registerDialogs(Registry& r) {
     st.fill = st.fill2 = hex(0x5a7ab8);
     st.outlineWidth = 0;
     st.shadow = false;
-    drawText(cr, "Best", 48, 140, st, Align::Left);
+    // The caption sits on the box's top edge, clear of the icons in the row.
+    pathRoundRect(cr, 44, 116, 56, 20, 10);
+    setColor(cr, hex(0xffffff));
+    cairo_fill_preserve(cr);
+    strokeKeep(cr, hex(0x9ac8f0), 1.5);
+    cairo_new_path(cr);
+    drawText(cr, "Best", 72, 126, st);
   });
   r.picture("UI/PlayLayer/play_level.png", 100, 40, [](Canvas& c) { paintTitle(c, "Level", 30, hex(0xfff6c0), hex(0xffb820)); });
   r.picture("UI/PlayLayer/play_target.png", 160, 40, [](Canvas& c) { paintTitle(c, "Targets", 28, hex(0xffffff), hex(0xbfe6ff)); });
@@ -214,7 +220,7 @@ void registerDialogs(Registry& r) {
 
   // ---- pause ---------------------------------------------------------------------
   AtlasDef& pause = r.atlas("UI/PauseLayer/pause_ui.plist");
-  r.frame(pause, "pause_bg.png", 400, 480, [](Canvas& c) { paintPanel(c, "Paused"); });
+  r.frame(pause, "pause_bg.png", 400, 520, [](Canvas& c) { paintPanel(c, "Paused"); });
   r.frame(pause, "pause_resume.png", 240, 70, [](Canvas& c) { paintButton(c, ButtonColor::Green, "Resume"); });
   r.frame(pause, "pause_replay.png", 240, 70, [](Canvas& c) { paintButton(c, ButtonColor::Orange, "Replay"); });
   r.frame(pause, "pause_quit.png", 240, 70, [](Canvas& c) { paintButton(c, ButtonColor::Red, "Quit"); });

@@ -422,6 +422,162 @@ void winDialog(Screen& s) {
   s.put("win_next_menu.png", m2x, m2y);
 }
 
+// A panel centred at (px, py); returns a mapper from panel to screen coordinates.
+struct Panel {
+  double l, b, w, h;
+  std::pair<double, double> at(double x, double y) const { return {l + x, b + y}; }
+};
+
+Panel panelAt(Screen& s, const std::string& name, double px, double py) {
+  const auto sz = s.size(name);
+  s.put(name, px, py);
+  return Panel{px - sz.w / 2, py - sz.h / 2, sz.w, sz.h};
+}
+
+void targetRow(Screen& s, double cx, double cy, int k, bool record) {
+  const char* icons[4] = {"fruit_2.png", "fruit_5.png", "game_butterfly_3.png", "game_sunflower_3.png"};
+  for (int i = 0; i < k; ++i) {
+    const double x = cx - (90 * k - 90) / 2 + 90 * i;
+    s.put(icons[i], x, cy);
+    s.label("UI/FontUI/font2.png", 22, 34, record ? "14" : "0:25", x + (record ? 20 : 0) - (record ? 20 : 0), cy - 30, 0.7);
+  }
+}
+
+void playDialog(Screen& s, const std::string& content) {
+  mapPage(s, content);
+  s.dim(200 / 255.0);
+  const Panel p = panelAt(s, "UI/PlayLayer/play_bg.png", 240, 430);
+  // The two rows are centred nodes of 360 x 150; icons at 0.65 of their height.
+  auto [rx, ry] = p.at(p.w / 2, 0.65 * p.h);
+  targetRow(s, rx, ry - 75 + 0.65 * 150, 4, true);
+  auto [gx, gy] = p.at(p.w / 2, 0.32 * p.h - 10);
+  targetRow(s, gx, gy - 75 + 0.65 * 150, 4, false);
+  const auto mark = s.size("UI/PlayLayer/win_star0.png");
+  auto [a1x, a1y] = p.at(0.25 * 480 - 20, p.h - mark.h / 2 + 50);
+  auto [a2x, a2y] = p.at(0.5 * 480 - 19, p.h + 15);
+  auto [a3x, a3y] = p.at(0.75 * 480 - 19, p.h - mark.h / 2 + 50);
+  s.put("UI/PlayLayer/win_star0.png", a1x, a1y);
+  s.put("UI/PlayLayer/win_stars1.png", a2x, a2y);
+  s.put("UI/PlayLayer/win_stars2.png", a3x, a3y);
+  const auto cap = s.size("UI/PlayLayer/play_level.png");
+  const double nw = 2 * 18 * 0.9;
+  auto [cx, cy] = p.at(p.w / 2 - (cap.w + nw + 10) / 2 - 10, 0.8 * p.h + 20);
+  s.put("UI/PlayLayer/play_level.png", cx, cy, 1, 1, 0, 0.5);
+  auto [nx, ny] = p.at(p.w / 2 + 25, 0.8 * p.h + 20);
+  s.label("UI/FontUI/font4.png", 18, 26, "15", nx, ny, 0.9, 0, 0.5);
+  auto [tx, ty] = p.at(p.w / 2, p.h / 2);
+  s.put("UI/PlayLayer/play_target.png", tx, ty);
+  auto [bx, by] = p.at(p.w / 2, 0.05 * p.h - 10);
+  s.put("UI/PlayLayer/play_menu.png", bx, by);
+  auto [kx, ky] = p.at(0.94 * p.w + 5, 0.88 * p.h + 20);
+  s.put("UI/SpinLayer/close.png", kx, ky);
+}
+
+void loseDialog(Screen& s) {
+  levelScreen(s);
+  s.dim(150 / 255.0);
+  const Panel p = panelAt(s, "UI/LoseLayer/panel.png", 240, 400);
+  const auto end = s.size("UI/LoseLayer/lose_end_game.png");
+  const auto on = s.size("UI/LoseLayer/lose_play_on.png");
+  const double g = (p.w - end.w - on.w) / 3;
+  auto [ex, ey] = p.at(g + end.w / 2, 0.05 * p.h);
+  auto [ox, oy] = p.at(p.w - g - on.w / 2, 0.05 * p.h);
+  s.put("UI/LoseLayer/lose_end_game.png", ex, ey);
+  s.put("UI/LoseLayer/lose_play_on.png", ox, oy);
+  // Target summary: a 480 x 145 node centred on the panel, entries at 0.65 of its height.
+  auto [cx, cy] = p.at(p.w / 2, p.h / 2);
+  const char* icons[3] = {"fruit_1.png", "fruit_6.png", "game_plant_3.png"};
+  const double spacing = 480 / 4.5;
+  for (int i = 0; i < 3; ++i) {
+    const double x = cx - spacing + spacing * i, y = cy - 72.5 + 0.65 * 145;
+    s.put(icons[i], x, y);
+    s.label("UI/GameScene/game_target_num.png", 20, 28, i == 1 ? "20:20" : "7:20", x, y - 28 - 30 + 8, 0.6, 0.5, 0);
+    s.put(i == 1 ? "UI/GameUI/yes.png" : "UI/GameUI/no.png", x + 0.25 * 56, y - 0.25 * 56);
+  }
+}
+
+void pauseDialog(Screen& s) {
+  levelScreen(s);
+  s.dim(150 / 255.0);
+  const Panel p = panelAt(s, "pause_bg.png", 240, 400);
+  const auto res = s.size("pause_resume.png");
+  const auto quit = s.size("pause_quit.png");
+  auto put = [&](const char* name, double x, double y) {
+    auto [sx, sy] = p.at(x, y);
+    s.put(name, sx, sy);
+  };
+  put("pause_resume.png", p.w / 2, 0.75 * p.h + res.h / 2 - 10);
+  put("pause_replay.png", p.w / 2, 0.5 * p.h + res.h / 2 - 5);
+  put("pause_quit.png", p.w / 2, 0.25 * p.h + quit.h / 2);
+  put("pause_sound_on.png", 0.32 * p.w, 0.15 * p.h);
+  put("pause_music_off.png", 0.68 * p.w, 0.15 * p.h);
+}
+
+void rewardDialog(Screen& s, const std::string& content) {
+  mapPage(s, content);
+  s.dim(200 / 255.0);
+  const Panel p = panelAt(s, "UI/OnlineReward/panel.png", 240, 400);
+  const auto bg = s.size("UI/OnlineReward/reward_progress_bg.png");
+  auto [bx, by] = p.at(p.w / 2, p.h / 2);
+  s.put("UI/OnlineReward/reward_progress_bg.png", bx, by);
+  {
+    cairo_t* cr = s.canvas().cr();
+    cairo_save(cr);
+    cairo_rectangle(cr, bx - bg.w / 2, 0, bg.w * 0.6, 800);
+    cairo_clip(cr);
+    s.put("UI/OnlineReward/reward_progress_value.png", bx, by);
+    cairo_restore(cr);
+  }
+  const double bl = bx - bg.w / 2, bb = by - bg.h / 2;
+  for (int k = 1; k <= 3; ++k) s.put("UI/OnlineReward/progress.png", bl + k * bg.w / 4, bb + bg.h / 2 + 2);
+  const auto hm = s.size("UI/OnlineReward/R_h.png");
+  for (int i = 0; i < 4; ++i) {
+    const double mx = i == 3 ? bl + bg.w - hm.w : bl + (i + 1) / 4.0 * bg.w + hm.w / 2, my = bb + bg.h + 6;
+    s.put("UI/OnlineReward/R_h.png", mx, my);
+    s.label("UI/OnlineReward/R_number.png", 16, 18, std::to_string(i + 1), mx - 5, my + 9, 1, 1, 1);
+  }
+  const auto slot = s.size("UI/OnlineReward/reward_panel.png");
+  const char* icons[4] = {"UI/OnlineReward/reward_icon_gold.png", "UI/OnlineReward/reward_icon_prop2.png",
+                          "UI/OnlineReward/reward_icon_prop4.png", "UI/OnlineReward/reward_icon_gold.png"};
+  for (int i = 1; i < 4; ++i) {
+    auto [sx, sy] = p.at(p.w / 4 + slot.w / 8 - 8 - slot.w / 3 + i * bg.w / 4, p.h / 3 + slot.h / 3);
+    s.put("UI/OnlineReward/reward_panel.png", sx, sy);
+    s.put(icons[i], sx, sy - 3);
+  }
+  const auto close = s.size("UI/OnlineReward/close.png");
+  auto [cx, cy] = p.at(p.w - close.w / 2, p.h - close.h);
+  s.put("UI/OnlineReward/close.png", cx, cy);
+  const auto btn = s.size("UI/OnlineReward/RewardBtn.png");
+  auto [rx, ry] = p.at(p.w / 2, p.h / 8 + btn.h / 4);
+  s.put("UI/OnlineReward/RewardBtn.png", rx, ry);
+  const double y0 = 0.75 * p.h;
+  const auto unit = s.size("UI/OnlineReward/m.png");
+  const double midX = p.w / 2 + unit.w / 2 + 8;
+  auto [hx, hy] = p.at(midX - 90, y0 - unit.h);
+  auto [mx, my] = p.at(midX, y0 - unit.h - 11);
+  auto [sx2, sy2] = p.at(midX + 90, y0 - unit.h - 11);
+  s.put("UI/OnlineReward/h.png", hx, hy);
+  s.put("UI/OnlineReward/m.png", mx, my);
+  s.put("UI/OnlineReward/s.png", sx2, sy2);
+  s.label("UI/OnlineReward/font.png", 27, 36, "02", hx - 17, hy + 20, 1, 1, 1);
+  s.label("UI/OnlineReward/font.png", 27, 36, "35", mx - 20, my + 22, 1, 1, 1);
+  s.label("UI/OnlineReward/font.png", 27, 36, "08", sx2 - 15, sy2 + 22, 1, 1, 1);
+}
+
+void coinShop(Screen& s, const std::string& content) {
+  mapPage(s, content);
+  s.dim(200 / 255.0);
+  const Panel p = panelAt(s, "UI/BuyUI/buy_gold_panel.png", 240, 400);
+  const double fy[5] = {0.13, 0.28, 0.44, 0.59, 0.75};
+  for (int i = 0; i < 5; ++i) {
+    auto [x, y] = p.at(0.79 * p.w, fy[i] * p.h);
+    s.put("UI/BuyUI/buy_btn_" + std::to_string(i + 1) + ".png", x, y);
+  }
+  const auto close = s.size("UI/BuyUI/buy_close.png");
+  auto [cx, cy] = p.at(p.w - close.w / 2, p.h - 2 * close.h / 3);
+  s.put("UI/BuyUI/buy_close.png", cx, cy);
+}
+
 }  // namespace
 
 int renderMockups(Registry& r, const std::string& dir) {
@@ -430,7 +586,15 @@ int renderMockups(Registry& r, const std::string& dir) {
     std::function<void(Screen&)> draw;
   };
   const std::string content = r.options().contentDir;
-  const Shot shots[] = {{"level", levelScreen}, {"menu", mainMenu}, {"map", [content](Screen& s) { mapPage(s, content); }}, {"win", winDialog}};
+  const Shot shots[] = {{"level", levelScreen},
+                        {"menu", mainMenu},
+                        {"map", [content](Screen& s) { mapPage(s, content); }},
+                        {"win", winDialog},
+                        {"play", [content](Screen& s) { playDialog(s, content); }},
+                        {"lose", loseDialog},
+                        {"pause", pauseDialog},
+                        {"reward", [content](Screen& s) { rewardDialog(s, content); }},
+                        {"shop", [content](Screen& s) { coinShop(s, content); }}};
   for (const Shot& shot : shots) {
     Screen s(r);
     shot.draw(s);
