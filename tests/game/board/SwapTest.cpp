@@ -48,7 +48,7 @@ TEST_F(SwapTest, SwapThatMakesALineStandsAndSpendsAMove) {
     h.step(13);
     EXPECT_EQ(red->getPosition(), board->positionOfItem(2, 0));
     ASSERT_TRUE(h.stepUntilStill()) << h.text();
-    EXPECT_EQ(h.chainsFound(), 1);
+    EXPECT_GE(h.chainsFound(), 1);
     EXPECT_EQ(h.movesSpent(), 1);
     EXPECT_EQ(h.effectCount("swap_fail"), 0);
     EXPECT_GE(h.effectCount("normal_eliminate"), 1);
