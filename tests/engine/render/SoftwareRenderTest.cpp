@@ -14,7 +14,9 @@
 
 #include "RenderTestSupport.h"
 #include "engine/backends/Backends.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Director.h"
+#include "engine/core/Log.h"
 #include "engine/nodes/ProgressTimer.h"
 #include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Sprite.h"
@@ -236,6 +238,17 @@ TEST(EngineRenderSoftware, RenderTextureHoldsTheSceneBottomRowFirstAndSavesUprig
         EXPECT_EQ(rendertest::pixelAt(upright, 20, 2).a, 0);
         EXPECT_EQ(rendertest::pixelAt(upright, 5, 17).a, 0);
 
+        // Saved upright, and the file reads back as the same picture.
+        rendertest::AssetFolder folder;
+        const std::string file = (folder.path() / "snapshot.png").string();
+        ASSERT_TRUE(rt->saveToFile(file));
+        auto bytes = readWholeFile(file);
+        ASSERT_TRUE(bytes);
+        Image saved = decodeImage(*bytes, "snapshot.png");
+        ASSERT_EQ(saved.width, 40);
+        ASSERT_EQ(saved.height, 20);
+        EXPECT_EQ(saved.pixels, upright.pixels);
+
         // The render texture's own sprite shows it the right way up on screen.
         renderer->beginFrame(Color4B(0, 0, 0, 255));
         rt->setPosition(20, 10);
@@ -324,4 +337,19 @@ TEST(EngineRenderSoftware, TurnedSpritesAreTintedBlendedAndClipped) {
     EXPECT_EQ(rendertest::pixelAt(img, 70, 50), Color4B(0, 0, 200, 255)) << "clipped away";
     EXPECT_EQ(rendertest::pixelAt(img, 15, 15), Color4B(0, 0, 200, 255)) << "outside the diamond";
     EXPECT_LE(rendertest::channelDistance(rendertest::pixelAt(img, 50, 15), mixed), 3) << "top tip";
+}
+
+TEST(EngineRenderSoftware, PictureCodecReportsBadInputOnce) {
+    auto renderer = createNullRenderer();
+    {
+        LogCapture capture;
+        EXPECT_TRUE(decodeImage("definitely not a picture", "junk.png").empty());
+        EXPECT_EQ(capture.count("junk.png"), 1);
+    }
+    {
+        LogCapture capture;
+        EXPECT_FALSE(writePng(rendertest::solidImage(2, 2, Color4B(1, 2, 3, 4)), "no-such-folder/deeper/x.png"));
+        EXPECT_EQ(capture.count("no-such-folder/deeper/x.png"), 1);
+        EXPECT_FALSE(writePng(Image(), "empty.png"));
+    }
 }
