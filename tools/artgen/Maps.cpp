@@ -195,9 +195,10 @@ void paintPage(Canvas& c, int page, const std::map<int, Pt>& pts) {
   };
   // Page themes: forest, frozen lake, village, ice peaks.
   if (page == 1) {
-    for (int i = 0; i < 3; ++i) {
-      const double x = rnd.range(60, 420), y = rnd.range(150, 650);
-      if (!clear(x, y, 110)) continue;
+    // Frozen ponds at the page's sides, where the trail does not go.
+    for (int i = 0; i < 12; ++i) {
+      const double x = (i % 2) ? rnd.range(-30, 70) : rnd.range(410, 510), y = rnd.range(120, 680);
+      if (!clear(x, y, 105)) continue;
       pathEllipse(cr, x, y, 90, 40);
       fillVertical(cr, y - 40, y + 40, hex(0xb8e4ff), hex(0x7ab8f0));
       strokeKeep(cr, hex(0xffffff), 4);
@@ -212,9 +213,9 @@ void paintPage(Canvas& c, int page, const std::map<int, Pt>& pts) {
     }
   }
   if (page == 3) {
-    for (int i = 0; i < 6; ++i) {
-      const double x = rnd.range(20, 460), y = rnd.range(120, 760);
-      if (!clear(x, y - 40, 80)) continue;
+    for (int i = 0; i < 16; ++i) {
+      const double x = (i % 2) ? rnd.range(-20, 90) : rnd.range(390, 500), y = rnd.range(120, 780);
+      if (!clear(x, y - 40, 70)) continue;
       const double s = rnd.range(60, 100);
       pathPolygon(cr, {x - s * 0.7, y, x, y - s * 1.2, x + s * 0.7, y});
       fillVertical(cr, y - s * 1.2, y, hex(0xdff0ff), hex(0x8ab8e8));
@@ -232,7 +233,7 @@ void paintPage(Canvas& c, int page, const std::map<int, Pt>& pts) {
     double s;
   };
   std::vector<Deco> decos;
-  for (int i = 0; i < 60 && decos.size() < 26; ++i) {
+  for (int i = 0; i < 240 && decos.size() < 42; ++i) {
     const double x = rnd.range(15, kW - 15), y = rnd.range(30, kH - 10);
     const double s = rnd.range(0.7, 1.2);
     int kind = 0;  // pine
@@ -241,7 +242,7 @@ void paintPage(Canvas& c, int page, const std::map<int, Pt>& pts) {
     if (page == 1) kind = roll < 0.55 ? 0 : (roll < 0.8 ? 4 : 3);
     if (page == 2) kind = roll < 0.35 ? 1 : (roll < 0.6 ? 2 : (roll < 0.85 ? 3 : 0));
     if (page == 3) kind = roll < 0.6 ? 0 : (roll < 0.8 ? 4 : 3);
-    if (!clear(x, y - 25 * s, 52)) continue;
+    if (!clear(x, y - 25 * s, 50)) continue;
     decos.push_back({x, y, kind, s});
   }
   std::sort(decos.begin(), decos.end(), [](const Deco& a, const Deco& b) { return a.y < b.y; });

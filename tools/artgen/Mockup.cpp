@@ -578,6 +578,17 @@ void coinShop(Screen& s, const std::string& content) {
   s.put("UI/BuyUI/buy_close.png", cx, cy);
 }
 
+// The four map pages stacked as the map stacks them (small, on the left), and two
+// neighbours at half size, to judge the joins.
+void mapPages(Screen& s) {
+  for (int i = 0; i < 4; ++i) s.put("UI/LevelUI/map_" + std::to_string(i + 1) + ".jpg", 60, 100 + i * 200, 0.25);
+  s.put("UI/LevelUI/map_1.jpg", 240, 200, 0.5);
+  s.put("UI/LevelUI/map_2.jpg", 240, 600, 0.5);
+  s.put("UI/LevelUI/map_3.jpg", 420, 200, 0.25);
+  s.put("UI/LevelUI/map_4.jpg", 420, 400, 0.25);
+  s.put("UI/LevelUI/map_1.jpg", 420, 600, 0.25);
+}
+
 }  // namespace
 
 int renderMockups(Registry& r, const std::string& dir) {
@@ -594,7 +605,8 @@ int renderMockups(Registry& r, const std::string& dir) {
                         {"lose", loseDialog},
                         {"pause", pauseDialog},
                         {"reward", [content](Screen& s) { rewardDialog(s, content); }},
-                        {"shop", [content](Screen& s) { coinShop(s, content); }}};
+                        {"shop", [content](Screen& s) { coinShop(s, content); }},
+                        {"pages", mapPages}};
   for (const Shot& shot : shots) {
     Screen s(r);
     shot.draw(s);
