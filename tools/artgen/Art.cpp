@@ -678,6 +678,8 @@ void paintBoosterIcon(cairo_t* cr, int item, double cx, double cy, double s) {
     case 2: {  // knife: a candy-cane striped handle and an icy blade
       cairo_translate(cr, cx, cy);
       cairo_rotate(cr, -0.75);
+      cairo_scale(cr, 1.3, 1.3);
+      cairo_translate(cr, 0, -r * 0.05);
       cairo_new_path(cr);
       cairo_move_to(cr, -r * 0.12, -r * 0.1);
       cairo_line_to(cr, -r * 0.12, -r * 0.85);
@@ -854,9 +856,9 @@ void paintButton(Canvas& c, ButtonColor color, const std::string& label, double 
       st.size *= (w - 16) / tw;
     }
     st.outline = darker(base, 0.65);
-    st.outlineWidth = std::max(1.5, st.size * 0.09);
+    st.outlineWidth = std::max(1.5, st.size * 0.1);
     st.fill = hex(0xffffff);
-    st.fill2 = lighter(base, 0.75);
+    st.fill2 = hex(0xfff4cc);
     drawText(cr, label, w / 2, h / 2 - 1, st);
   }
 }
