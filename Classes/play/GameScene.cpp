@@ -80,6 +80,8 @@ GameScene::~GameScene() = default;
 
 bool GameScene::init() {
     Layer::init();
+    // The profile exists before anything reads the current level from it.
+    UserData::sharedUserData();
     m_forwardToBoard = false;
     m_gameOver = false;
     m_bonusPhase = false;

@@ -8,6 +8,7 @@
 
 #include "app/GameApp.h"
 #include "app/SoundController.h"
+#include "board/GameLayer.h"
 #include "data/LevelData.h"
 #include "data/OnlineReward.h"
 #include "data/TutorialData.h"
@@ -182,6 +183,7 @@ TEST_F(GameAppTest, TutorialScriptIsLoadedAtLaunch) {
 }
 
 TEST_F(GameAppTest, LaunchRunsTheGameSceneOfTheCurrentLevel) {
+    UserData::sharedUserData();
     UserData::currentLevel = 3;
     app = std::make_unique<GameApp>();
     app->run();
@@ -189,6 +191,7 @@ TEST_F(GameAppTest, LaunchRunsTheGameSceneOfTheCurrentLevel) {
     GameScene* scene = GameScene::runningGameScene();
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(scene->getLevelLabel()->getString(), "3");
+    EXPECT_EQ(scene->getGameLayer()->getLevelParams().level, 3);
     EXPECT_EQ(scene->getTag(), GameScene::kSceneTag);
     UserData::currentLevel = 1;
 }
