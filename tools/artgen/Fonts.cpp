@@ -209,11 +209,12 @@ bool writeFont(const std::string& fntPath) {
 void registerFonts(Registry& r) {
   const Rgb white = hex(0xffffff), ice = hex(0xcfeaff), navy = hex(0x1c2a6a);
   strip(r, "UI/FontUI/font2.png", 22, 34, {white, ice, navy, Font::Round});
-  strip(r, "UI/FontUI/font4.png", 18, 26, {hex(0xfff6b0), hex(0xffb820), hex(0x6a2a08), Font::Round});
+  // Strips shown small (scaled to half size or less on screen) use the sturdier bold face.
+  strip(r, "UI/FontUI/font4.png", 18, 26, {hex(0xfff6b0), hex(0xffb820), hex(0x6a2a08), Font::Bold});
   strip(r, "UI/FontUI/win_font.png", 44, 62, {hex(0xfff6b0), hex(0xffa818), hex(0x7a2a08), Font::Round, Sign::Slash, Sign::Blank});
   strip(r, "UI/GameScene/game_move_num.png", 24, 36, {white, hex(0xbfe8ff), hex(0x183a80), Font::Round});
-  strip(r, "UI/GameScene/game_target_num.png", 20, 28, {white, hex(0xe0f0ff), hex(0x2a1d5a), Font::Round});
-  strip(r, "UI/GameUI/fruit_num.png", 22, 40, {white, hex(0xfff0a0), hex(0x3a1478), Font::Round, Sign::Times});
+  strip(r, "UI/GameScene/game_target_num.png", 20, 28, {white, hex(0xe0f0ff), hex(0x2a1d5a), Font::Bold});
+  strip(r, "UI/GameUI/fruit_num.png", 22, 40, {white, hex(0xfff0a0), hex(0x3a1478), Font::Bold, Sign::Times});
   strip(r, "UI/LevelUI/live_num_time.png", 16, 24, {white, hex(0xe8f4ff), hex(0x6a1038), Font::Bold, Sign::Colon});
   strip(r, "UI/OnlineReward/R_number.png", 16, 18, {hex(0x2a5ab8), hex(0x183a80), hex(0xffffff), Font::Bold, Sign::Colon});
   strip(r, "UI/OnlineReward/font.png", 27, 36, {hex(0xfff0b0), hex(0xff9a18), hex(0x6a2a08), Font::Round, Sign::Colon});

@@ -589,6 +589,38 @@ void mapPages(Screen& s) {
   s.put("UI/LevelUI/map_1.jpg", 420, 600, 0.25);
 }
 
+// Every number strip on a dark and a light band, at their true size, with a
+// sample label, to judge legibility.
+void strips(Screen& s) {
+  cairo_t* cr = s.canvas().cr();
+  cairo_set_source_rgb(cr, 0.2, 0.3, 0.55);
+  cairo_rectangle(cr, 0, 0, 480, 400);
+  cairo_fill(cr);
+  cairo_set_source_rgb(cr, 0.85, 0.92, 1.0);
+  cairo_rectangle(cr, 0, 400, 480, 400);
+  cairo_fill(cr);
+  struct Strip {
+    const char* path;
+    int w, h;
+    const char* sample;
+  };
+  const Strip list[] = {{"UI/FontUI/font2.png", 22, 34, "0123456789:;<="},
+                        {"UI/FontUI/font4.png", 18, 26, "0123456789:;<="},
+                        {"UI/FontUI/win_font.png", 44, 62, "=35:;<"},
+                        {"UI/GameScene/game_move_num.png", 24, 36, "0123456789:;<="},
+                        {"UI/GameScene/game_target_num.png", 20, 28, "0123456789:;<="},
+                        {"UI/GameUI/fruit_num.png", 22, 40, "0123456789:;<="},
+                        {"UI/LevelUI/live_num_time.png", 16, 24, "0123456789:;<="},
+                        {"UI/OnlineReward/R_number.png", 16, 18, "0123456789:;<="},
+                        {"UI/OnlineReward/font.png", 27, 36, "0123456789:;<="}};
+  double y = 790;
+  for (const Strip& st : list) {
+    s.label(st.path, st.w, st.h, st.sample, 10, y - st.h / 2.0, 1, 0, 0.5);
+    y -= st.h + 14;
+    if (y < 420 && y > 300) y = 380;
+  }
+}
+
 }  // namespace
 
 int renderMockups(Registry& r, const std::string& dir) {
@@ -606,7 +638,8 @@ int renderMockups(Registry& r, const std::string& dir) {
                         {"pause", pauseDialog},
                         {"reward", [content](Screen& s) { rewardDialog(s, content); }},
                         {"shop", [content](Screen& s) { coinShop(s, content); }},
-                        {"pages", mapPages}};
+                        {"pages", mapPages},
+                        {"strips", strips}};
   for (const Shot& shot : shots) {
     Screen s(r);
     shot.draw(s);
