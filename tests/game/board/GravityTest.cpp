@@ -1,0 +1,340 @@
+// Gravity and refill: drops, new pieces from the top, slides round obstacles, gaps,
+// and the per-frame loop's opening wait.
+//
+// Cells are emptied by taking their pieces off the board (removeThis) after the opening,
+// then the loop is stepped frame by frame.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+#include "BoardFixtures.h"
+
+using boardtest::baseRows;
+using boardtest::rowsOf;
+using boardtest::setCell;
+using boardtest::specOf;
+
+namespace {
+
+// Actions started by the loop take their first step in the same frame.
+constexpr float kOneFrameFall = 650.0f / 60;
+
+class GravityTest : public ::testing::Test {
+protected:
+    GameLayer* build(BoardSpec spec, bool exact = true) {
+        board = h.build(spec);
+        if (exact) EXPECT_EQ(rowsOf(h), spec.rows) << "the opening was reshuffled:\n" << h.text();
+        h.skipOpening();
+        return board;
+    }
+    void empty(int row, int col) {
+        FruitSprite* p = h.at(row, col);
+        ASSERT_NE(p, nullptr) << row << "," << col;
+        board->removeThis(p);
+    }
+    float pitch() const { return 446.0f * board->getBoardScale() / 8; }
+    bool full() const {
+        for (int row = 0; row < 8; ++row)
+            for (int col = 0; col < 8; ++col) {
+                const int kind = board->cellKind(row, col);
+                if ((kind == 1 || kind == 3) && !h.at(row, col)) return false;
+            }
+        return true;
+    }
+    BoardHarness h;
+    GameLayer* board = nullptr;
+};
+
+}  // namespace
+
+TEST_F(GravityTest, ThreeNewPiecesStartAboveTheTopAndLandTogether) {
+    build(specOf(baseRows()));
+    for (int col : {5, 6, 7}) empty(0, col);
+    h.step();
+    FruitSprite* fresh[3];
+    for (int i = 0; i < 3; ++i) {
+        fresh[i] = h.at(0, 5 + i);
+        ASSERT_NE(fresh[i], nullptr);
+        EXPECT_TRUE(fresh[i]->getActionByTag(board::kTagMove));
+        // One, two and three pitches above the top cell (and one frame on its way).
+        EXPECT_NEAR(fresh[i]->getPositionY(), board->positionOfItem(0, 8 + i).y - kOneFrameFall, 0.05f) << i;
+    }
+    const float start = board->positionOfItem(0, 8).y;
+    int landed[3] = {-1, -1, -1};
+    for (int frame = 1; frame <= 40; ++frame) {
+        h.step();
+        if (frame == 6) {
+            // 650 units a second, seven frames in.
+            EXPECT_NEAR(start - fresh[0]->getPositionY(), 650.0f * 7 / 60, 0.5f);
+        }
+        for (int i = 0; i < 3; ++i)
+            if (landed[i] < 0 && fresh[i]->getPositionY() == board->positionOfItem(0, 5 + i).y) landed[i] = frame + 1;
+    }
+    ASSERT_GT(landed[0], 0);
+    EXPECT_EQ(landed[0], landed[1]);
+    EXPECT_EQ(landed[1], landed[2]);
+    const float seconds = 3 * pitch() / 650.0f;
+    EXPECT_NEAR(landed[0] / 60.0f, seconds, 1.0f / 60 + 1e-4f);
+    ASSERT_TRUE(h.stepUntilStill());
+    EXPECT_GE(h.effectCount("drop"), 1);
+}
+
+TEST_F(GravityTest, PiecesAboveAHoleDropInsideTheirColumnAtOnceInTheMatrix) {
+    build(specOf(baseRows()));
+    FruitSprite* above[5];
+    for (int col = 3; col <= 7; ++col) above[col - 3] = h.at(3, col);
+    empty(3, 2);
+    h.step();
+    // Every piece above moved down one cell in the matrix already; each drops under tag 101.
+    for (int col = 3; col <= 7; ++col) {
+        EXPECT_EQ(h.at(3, col - 1), above[col - 3]) << col;
+        EXPECT_EQ(above[col - 3]->getCol(), col - 1);
+        EXPECT_TRUE(above[col - 3]->getActionByTag(board::kTagDrop)) << col;
+        EXPECT_TRUE(board->isMove(above[col - 3]));
+    }
+    // The top cell gets a new piece from one pitch above.
+    ASSERT_NE(h.at(3, 7), nullptr);
+    EXPECT_NEAR(h.at(3, 7)->getPositionY(), board->positionOfItem(3, 8).y - kOneFrameFall, 0.05f);
+    const int dropFrames = static_cast<int>(std::ceil(pitch() / 650.0f * 60));
+    h.step(dropFrames);
+    EXPECT_EQ(above[0]->getPosition(), board->positionOfItem(3, 2));
+    ASSERT_TRUE(h.stepUntilStill()) << h.text();
+    EXPECT_TRUE(full());
+}
+
+TEST_F(GravityTest, PlantStopsTheFallAndTheCellsBelowFillBySlides) {
+    auto rows = baseRows();
+    setCell(rows, 3, 5, "P");
+    std::set<int> sides;
+    for (long seed = 1; seed <= 16; ++seed) {
+        BoardHarness local;
+        BoardSpec spec = specOf(rows);
+        spec.seed = seed;
+        GameLayer* b = local.build(spec);
+        local.skipOpening();
+        FruitSprite* plant = local.at(3, 5);
+        FruitSprite* left = local.at(2, 5);
+        FruitSprite* right = local.at(4, 5);
+        for (int col = 0; col <= 4; ++col) b->removeThis(local.at(3, col));
+        local.step();
+        // Nothing falls through the plant and no new piece appears under it.
+        for (int col = 0; col <= 3; ++col) EXPECT_EQ(local.at(3, col), nullptr) << "seed " << seed;
+        FruitSprite* first = local.at(3, 4);
+        ASSERT_TRUE(first == left || first == right) << "seed " << seed << "\n" << local.text();
+        sides.insert(first == left ? -1 : 1);
+        ASSERT_TRUE(local.stepUntilStill()) << local.text();
+        EXPECT_EQ(local.at(3, 5), plant);
+        EXPECT_EQ(plant->getFruitType(), FRUIT_PLANT);
+        for (int col = 0; col <= 4; ++col) EXPECT_NE(local.at(3, col), nullptr) << "seed " << seed << " col " << col;
+    }
+    EXPECT_EQ(sides.size(), 2u) << "left-first and right-first both happen";
+}
+
+TEST_F(GravityTest, GapIsPassedAndNeverRestedIn) {
+    auto rows = baseRows();
+    setCell(rows, 5, 3, ".");
+    build(specOf(rows));
+    EXPECT_EQ(h.at(5, 3), nullptr);
+    FruitSprite* overGap = h.at(5, 4);
+    empty(5, 1);
+    empty(5, 2);
+    h.step();
+    EXPECT_EQ(h.at(5, 1), overGap) << "the piece over the gap falls through it";
+    for (int frame = 0; frame < 600 && !h.isStill(); ++frame) {
+        ASSERT_EQ(h.at(5, 3), nullptr) << "frame " << frame;
+        h.step();
+    }
+    ASSERT_TRUE(h.isStill());
+    EXPECT_EQ(h.at(5, 3), nullptr);
+    EXPECT_TRUE(full());
+}
+
+TEST_F(GravityTest, GapToppedColumnIsFedFromInsideTheGap) {
+    auto rows = baseRows();
+    setCell(rows, 6, 7, ".");
+    build(specOf(rows));
+    empty(6, 6);
+    empty(6, 5);
+    h.step();
+    ASSERT_NE(h.at(6, 5), nullptr);
+    ASSERT_NE(h.at(6, 6), nullptr);
+    EXPECT_NEAR(h.at(6, 5)->getPositionY(), board->positionOfItem(6, 7).y - kOneFrameFall, 0.05f)
+        << "the first starts in the gap";
+    EXPECT_NEAR(h.at(6, 6)->getPositionY(), board->positionOfItem(6, 8).y - kOneFrameFall, 0.05f);
+    ASSERT_TRUE(h.stepUntilStill()) << h.text();
+    EXPECT_EQ(h.at(6, 7), nullptr);
+    EXPECT_TRUE(full());
+}
+
+TEST_F(GravityTest, GapToppedColumnWaitsWhileAnEmptyNormalCellLiesBelow) {
+    auto rows = baseRows();
+    setCell(rows, 6, 7, ".");
+    setCell(rows, 6, 2, "P");
+    build(specOf(rows));
+    empty(6, 1);  // under the plant: only a slide can fill it
+    empty(6, 6);
+    h.step();
+    EXPECT_EQ(h.at(6, 6), nullptr) << "no new piece while (6, 1) was empty";
+    ASSERT_NE(h.at(6, 1), nullptr) << "a slide took (6, 1) in the same pass";
+    h.step();
+    ASSERT_NE(h.at(6, 6), nullptr);
+    EXPECT_NEAR(h.at(6, 6)->getPositionY(), board->positionOfItem(6, 7).y - kOneFrameFall, 0.05f);
+    ASSERT_TRUE(h.stepUntilStill()) << h.text();
+    EXPECT_TRUE(full());
+}
+
+TEST_F(GravityTest, HoleBlocksTheFallAndIsFilledAroundFromTheSides) {
+    auto rows = baseRows();
+    setCell(rows, 2, 4, "#");
+    build(specOf(rows));
+    FruitSprite* overHole = h.at(2, 5);
+    empty(2, 3);
+    h.step();
+    EXPECT_EQ(h.at(2, 5), overHole) << "nothing falls through a hole";
+    ASSERT_TRUE(h.stepUntilStill()) << h.text();
+    EXPECT_NE(h.at(2, 3), nullptr);
+    EXPECT_EQ(h.at(2, 4), nullptr);
+    EXPECT_TRUE(full());
+}
+
+struct FeedCase {
+    const char* name;
+    std::vector<std::pair<int, std::string>> cells;  // column-3 tokens by col
+    std::vector<int> emptied;                        // cols of column 3 taken off
+    int col;
+    bool fed;
+};
+
+class FeedTest : public ::testing::TestWithParam<FeedCase> {};
+
+TEST_P(FeedTest, IsMoveDownAnswersWhetherAFallingPieceCanStillReachTheCell) {
+    const FeedCase c = GetParam();
+    auto rows = baseRows();
+    for (const auto& cell : c.cells) setCell(rows, 3, cell.first, cell.second);
+    BoardHarness h;
+    BoardSpec spec = specOf(rows);
+    GameLayer* b = h.build(spec);
+    for (int col : c.emptied) b->removeThis(h.at(3, col));
+    EXPECT_EQ(b->isMoveDown(3, c.col), c.fed) << c.name << "\n" << h.text();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, FeedTest,
+    ::testing::Values(
+        FeedCase{"hole", {{3, "#"}}, {}, 3, false},
+        FeedCase{"plant", {{3, "P"}}, {}, 3, false},
+        FeedCase{"fruit", {}, {}, 3, true},
+        FeedCase{"empty to the top", {}, {2, 3, 4, 5, 6, 7}, 2, true},
+        FeedCase{"under a plant with fruit beside it", {{5, "P"}}, {2, 3, 4}, 2, true},
+        FeedCase{"under a hole with fruit beside it", {{5, "#"}}, {2, 3, 4}, 2, true},
+        FeedCase{"through a gap to a fruit", {{4, "."}}, {2, 3}, 2, true}),
+    [](const ::testing::TestParamInfo<FeedCase>& info) {
+        std::string n = info.param.name;
+        for (char& ch : n)
+            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return n;
+    });
+
+TEST(GravityFeed, PlantWithOnlyFixedPiecesBesideItCutsTheColumnOff) {
+    auto rows = baseRows();
+    setCell(rows, 3, 5, "P");
+    setCell(rows, 2, 5, "FO");
+    setCell(rows, 4, 5, "S");
+    BoardHarness h;
+    GameLayer* b = h.build(specOf(rows));
+    b->removeThis(h.at(3, 4));
+    EXPECT_FALSE(b->isMoveDown(3, 4));
+    EXPECT_FALSE(b->isMoveOn()) << "an empty cell nothing can reach does not keep the board filling";
+}
+
+TEST(GravityLoop, NothingResolvesDuringTheFirst50Frames) {
+    auto rows = baseRows();
+    setCell(rows, 3, 0, "FR");
+    setCell(rows, 4, 0, "FR");
+    setCell(rows, 5, 0, "FR");
+    BoardHarness h;
+    GameLayer* b = h.build(specOf(rows));
+    // Frost never moves, so the opening check cannot break the line: it reshuffles
+    // eight times and gives up.
+    EXPECT_EQ(b->getInitCheckCount(), 10);
+    for (int frame = 1; frame <= 50; ++frame) {
+        h.step();
+        ASSERT_EQ(h.chainsFound(), 0) << "frame " << frame;
+        ASSERT_FALSE(b->hasNeedMove());
+        for (int row = 3; row <= 5; ++row) ASSERT_EQ(h.at(row, 0)->getFruitType(), FRUIT_FROST);
+    }
+    EXPECT_EQ(b->getIdleFrames(), 50);
+    h.step();
+    EXPECT_GE(h.chainsFound(), 1);
+    for (int row = 3; row <= 5; ++row) EXPECT_EQ(h.at(row, 0)->getFruitType(), FRUIT_NORMAL) << "the frost broke";
+}
+
+TEST(GravityLoop, OpeningWithoutLinesNeedsOneCheck) {
+    BoardHarness h;
+    GameLayer* b = h.build(specOf(baseRows()));
+    EXPECT_EQ(b->getInitCheckCount(), 2);
+}
+
+TEST(GravityLoop, RandomCellsNeverOpenWithALine) {
+    for (long seed = 1; seed <= 12; ++seed) {
+        BoardHarness h;
+        BoardSpec spec;
+        spec.rows.assign(8, "* * * * * * * *");
+        spec.seed = seed;
+        GameLayer* b = h.build(spec);
+        EXPECT_EQ(b->getInitCheckCount(), 2) << "seed " << seed;
+        EXPECT_TRUE(h.isStill()) << h.text();
+    }
+}
+
+TEST(GravityLoop, LevelWithASingleColourStillBuilds) {
+    BoardHarness h;
+    BoardSpec spec;
+    spec.rows.assign(8, "* * * * * * * *");
+    spec.fruitWeights = {{1000, 0, 0, 0, 0, 0, 0}};
+    GameLayer* b = h.build(spec);
+    EXPECT_EQ(b->getInitCheckCount(), 10);
+    for (int row = 0; row < 8; ++row)
+        for (int col = 0; col < 8; ++col) EXPECT_NE(h.at(row, col), nullptr);
+}
+
+TEST(GravityLoop, RottenFruitOnALawnIsCuredOnceTheBoardIsFull) {
+    auto rows = baseRows();
+    setCell(rows, 6, 6, "~B!");
+    BoardHarness h;
+    GameLayer* b = h.build(specOf(rows));
+    EXPECT_TRUE(h.at(6, 6)->getisSick());
+    h.skipOpening();
+    EXPECT_TRUE(h.at(6, 6)->getisSick()) << "the opening leaves rot alone";
+    h.step();
+    EXPECT_FALSE(h.at(6, 6)->getisSick()) << "the first refill pass finds the board full";
+    EXPECT_FALSE(b->isMoveOn());
+}
+
+TEST(GravityLoop, LayoutCellsGetBoxesOfTheirKind) {
+    auto rows = baseRows();
+    setCell(rows, 0, 7, "#");
+    setCell(rows, 1, 7, ".");
+    setCell(rows, 2, 7, "~*");
+    setCell(rows, 3, 7, "-");
+    BoardHarness h;
+    GameLayer* b = h.build(specOf(rows));
+    EXPECT_EQ(b->boxAt(0, 7)->gettype(), board::kBoxHole);
+    EXPECT_EQ(b->boxAt(1, 7)->gettype(), board::kBoxGap);
+    EXPECT_EQ(b->boxAt(2, 7)->gettype(), board::kBoxLawn);
+    EXPECT_EQ(b->boxAt(3, 7), nullptr);
+    EXPECT_EQ(b->boxAt(4, 7)->gettype(), board::kBoxNormal);
+    EXPECT_EQ(h.at(0, 7), nullptr);
+    EXPECT_EQ(h.at(1, 7), nullptr);
+    EXPECT_NE(h.at(2, 7), nullptr);
+    EXPECT_EQ(h.at(3, 7), nullptr);
+    EXPECT_EQ(b->cellKind(3, 7), board::kCellHole) << "a cell of no known kind counts as a hole";
+    EXPECT_TRUE(b->boxAt(4, 7)->isBarrier(0, 7));
+    EXPECT_TRUE(b->boxAt(4, 7)->isBarrier(1, 7));
+    EXPECT_FALSE(b->boxAt(4, 7)->isBarrier(2, 7));
+    EXPECT_FALSE(b->boxAt(4, 7)->isBarrier(3, 7)) << "a missing box is no barrier";
+    // Depth: boxes by row * 8 - col + 100, pieces at 200.
+    EXPECT_EQ(b->boxAt(4, 7)->getZOrder(), 4 * 8 - 7 + 100);
+    EXPECT_EQ(h.at(4, 7)->getZOrder(), 200);
+}
