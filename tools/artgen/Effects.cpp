@@ -306,8 +306,13 @@ void snowmanAct(cairo_t* cr, double w, double h, double t, int) {
   cairo_paint_with_alpha(cr, a);
   if (t > 0.5) {
     const double k = (t - 0.5) / 0.5;
-    particles(cr, w / 2, h * 0.6, k, 18, 51, w * 0.6, 4, Rgb{1, 1, 1, 1});
-    for (int i = 0; i < 4; ++i) snowflake(cr, w / 2 + std::cos(i * 1.6) * w * 0.4 * k, h * 0.6 + std::sin(i * 1.6) * h * 0.3 * k, 6, Rgb{1, 1, 1, 1 - k}, 1.5);
+    glow(cr, w / 2, h * 0.6, w * 0.5 * k + 4, Rgb{0.6, 0.85, 1, 0.7 * (1 - k)});
+    ring(cr, w / 2, h * 0.6, 8 + w * 0.42 * ease(k), 4 * (1 - k) + 0.5, Rgb{0.55, 0.8, 1, 1 - k});
+    particles(cr, w / 2, h * 0.6, k, 18, 51, w * 0.6, 5, Rgb{0.7, 0.9, 1, 1}, 0, true);
+    for (int i = 0; i < 4; ++i) {
+      snowflake(cr, w / 2 + std::cos(i * 1.6) * w * 0.4 * k, h * 0.6 + std::sin(i * 1.6) * h * 0.3 * k, 7, Rgb{0.35, 0.6, 0.95, 1 - k}, 2.2);
+      snowflake(cr, w / 2 + std::cos(i * 1.6) * w * 0.4 * k, h * 0.6 + std::sin(i * 1.6) * h * 0.3 * k, 7, Rgb{1, 1, 1, 1 - k}, 1.1);
+    }
   }
 }
 
