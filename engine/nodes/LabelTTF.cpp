@@ -124,8 +124,12 @@ void LabelTTF::render() {
         textWidth = std::max(textWidth, rendered.back().width);
     }
     const int textHeight = lineHeight * static_cast<int>(_lines.size());
-    const int boxW = _dimensions.width > 0 ? static_cast<int>(std::ceil(_dimensions.width)) : textWidth;
-    const int boxH = _dimensions.height > 0 ? static_cast<int>(std::ceil(_dimensions.height)) : textHeight;
+    // Boxes beyond any screen are cut down: the picture is made in memory.
+    constexpr float kLargestSide = 4096;
+    const int boxW = _dimensions.width > 0 ? static_cast<int>(std::ceil(std::min(_dimensions.width, kLargestSide)))
+                                           : std::min(textWidth, static_cast<int>(kLargestSide));
+    const int boxH = _dimensions.height > 0 ? static_cast<int>(std::ceil(std::min(_dimensions.height, kLargestSide)))
+                                            : std::min(textHeight, static_cast<int>(kLargestSide));
     setContentSize(Size(static_cast<float>(boxW), static_cast<float>(boxH)));
     if (boxW <= 0 || boxH <= 0 || textWidth <= 0) return;
 

@@ -3,6 +3,7 @@
 // mirror it there, and texture coordinates undo a sheet's 90-degree rotation.
 #include "engine/nodes/Sprite.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -153,10 +154,13 @@ bool Sprite::localQuad(Quad* quad) const {
         std::swap(bl, tl);
         std::swap(br, tr);
     }
-    quad->uv[0] = bl;
-    quad->uv[1] = br;
-    quad->uv[2] = tl;
-    quad->uv[3] = tr;
+    // A rect reaching outside its picture (a broken sheet) shows the edge
+    // texels stretched rather than reading past the picture.
+    auto inside = [](Vec2 uv) { return Vec2(std::clamp(uv.x, 0.0f, 1.0f), std::clamp(uv.y, 0.0f, 1.0f)); };
+    quad->uv[0] = inside(bl);
+    quad->uv[1] = inside(br);
+    quad->uv[2] = inside(tl);
+    quad->uv[3] = inside(tr);
     quad->color = Color4B(_color.r, _color.g, _color.b, 255);
     return true;
 }

@@ -263,3 +263,20 @@ TEST_F(SpriteFrameGeometry, TextureRectUsesTopLeftOrigin) {
     EXPECT_FLOAT_EQ(q.uv[2].y, 26 / 64.f);
     EXPECT_FLOAT_EQ(q.uv[0].y, 52 / 64.f);
 }
+
+TEST_F(SpriteFrameGeometry, FrameReachingOutsideItsPictureNeverSamplesBeyondIt) {
+    // A broken sheet: the frame runs 36 texels past the right and bottom edges.
+    for (bool rotated : {false, true}) {
+        Ptr<Sprite> s = Sprite::createWithSpriteFrame(
+            SpriteFrame::create(texture, Rect(50, 50, 50, 50), rotated, Vec2(), Size(50, 50)));
+        Quad q;
+        ASSERT_TRUE(s->localQuad(&q));
+        for (const Vec2& uv : q.uv) {
+            EXPECT_GE(uv.x, 0);
+            EXPECT_LE(uv.x, 1);
+            EXPECT_GE(uv.y, 0);
+            EXPECT_LE(uv.y, 1);
+        }
+        EXPECT_EQ(s->getContentSize(), Size(50, 50));
+    }
+}
