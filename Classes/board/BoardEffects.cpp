@@ -2,11 +2,56 @@
 #include "board/BoardEffects.h"
 
 #include <cstdio>
-#include <unordered_map>
+#include <cstring>
+#include <utility>
 
 #include "engine/render/TextureCache.h"
 
 namespace boardfx {
+
+namespace {
+
+// One run of numbered pictures, loaded once. Blasts ask for the same runs many times a
+// frame, so the frames (and the animations made of them, one per frame delay) are kept
+// while the texture cache still holds the same pictures.
+struct Run {
+    std::string pattern;
+    int first = 0, last = 0;
+    std::vector<std::string> names;
+    std::vector<engine::Ptr<engine::SpriteFrame>> frames;
+    std::vector<std::pair<float, engine::Ptr<engine::Animation>>> animations;
+};
+
+Run& runFor(const char* pattern, int first, int last) {
+    // Never destroyed: the frames must not outlive the engine at exit.
+    static auto& runs = *new std::vector<Run>();
+    Run* run = nullptr;
+    for (Run& r : runs) {
+        if (r.first == first && r.last == last && r.pattern == pattern) {
+            run = &r;
+            break;
+        }
+    }
+    if (!run) {
+        runs.push_back(Run{pattern, first, last, numberedNames(pattern, first, last), {}, {}});
+        run = &runs.back();
+    }
+    // The cache is emptied as a whole, so the first picture tells for the run.
+    const bool fresh = !run->frames.empty() &&
+                       engine::TextureCache::shared().textureForKey(run->names[0]) == run->frames[0]->getTexture();
+    if (!fresh) {
+        run->frames.clear();
+        run->animations.clear();
+        for (const std::string& name : run->names) {
+            engine::Texture* tex = engine::TextureCache::shared().addImage(name);
+            const engine::Size size = tex->getContentSize();
+            run->frames.emplace_back(engine::SpriteFrame::create(tex, engine::Rect(0, 0, size.width, size.height)));
+        }
+    }
+    return *run;
+}
+
+}  // namespace
 
 std::vector<std::string> numberedNames(const char* pattern, int first, int last) {
     std::vector<std::string> names;
@@ -19,28 +64,7 @@ std::vector<std::string> numberedNames(const char* pattern, int first, int last)
 }
 
 std::vector<engine::SpriteFrame*> numberedFrames(const char* pattern, int first, int last) {
-    // Blasts ask for the same runs many times a frame, so each run is built once and kept
-    // while the texture cache still holds the same pictures.
-    struct Run {
-        std::vector<engine::Ptr<engine::SpriteFrame>> frames;
-        std::vector<std::string> names;
-    };
-    // Never destroyed: the frames must not outlive the engine at exit.
-    static auto& runs = *new std::unordered_map<std::string, Run>();
-    const std::string key = std::string(pattern) + "|" + std::to_string(first) + "|" + std::to_string(last);
-    Run& run = runs[key];
-    bool fresh = !run.frames.empty();
-    for (size_t i = 0; fresh && i < run.frames.size(); ++i)
-        fresh = engine::TextureCache::shared().textureForKey(run.names[i]) == run.frames[i]->getTexture();
-    if (!fresh) {
-        run.frames.clear();
-        run.names = numberedNames(pattern, first, last);
-        for (const std::string& name : run.names) {
-            engine::Texture* tex = engine::TextureCache::shared().addImage(name);
-            const engine::Size size = tex->getContentSize();
-            run.frames.emplace_back(engine::SpriteFrame::create(tex, engine::Rect(0, 0, size.width, size.height)));
-        }
-    }
+    const Run& run = runFor(pattern, first, last);
     std::vector<engine::SpriteFrame*> frames;
     frames.reserve(run.frames.size());
     for (const auto& f : run.frames) frames.push_back(f.get());
@@ -48,13 +72,18 @@ std::vector<engine::SpriteFrame*> numberedFrames(const char* pattern, int first,
 }
 
 engine::FiniteTimeAction* playFrames(const char* pattern, int first, int last, float perFrame) {
-    return engine::Animate::create(engine::Animation::create(numberedFrames(pattern, first, last), perFrame));
+    Run& run = runFor(pattern, first, last);
+    for (const auto& [delay, animation] : run.animations)
+        if (delay == perFrame) return engine::Animate::create(animation.get());
+    engine::Animation* animation = engine::Animation::create(numberedFrames(pattern, first, last), perFrame);
+    // Line blasts use a delay per reach, so only a few delays ever come up.
+    if (run.animations.size() < 16) run.animations.emplace_back(perFrame, animation);
+    return engine::Animate::create(animation);
 }
 
 engine::Sprite* effectSprite(const char* pattern, int first) {
-    char buf[128];
-    std::snprintf(buf, sizeof buf, pattern, first);
-    return engine::Sprite::create(buf);
+    const Run& run = runFor(pattern, first, first);
+    return engine::Sprite::createWithSpriteFrame(run.frames[0].get());
 }
 
 }  // namespace boardfx

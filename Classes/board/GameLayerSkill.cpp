@@ -185,8 +185,18 @@ float boxPitch(GameLayer* layer, int row, int col, bool vertical) {
 
 }  // namespace
 
+namespace {
+
+// The centre of the cell: where its piece stands, or the layout point of an empty cell.
+Vec2 cellCentre(GameLayer* layer, int row, int col) {
+    FruitSprite* piece = layer->fruitAt(row, col);
+    return piece && !layer->isMove(piece) ? piece->getPosition() : layer->positionOfItem(row, col);
+}
+
+}  // namespace
+
 void GameLayer::doExplodeFruitHAnim(int row, int col, int left, int right) {
-    const Vec2 origin = positionOfItem(row, col);
+    const Vec2 origin = cellCentre(this, row, col);
     const float pitch = boxPitch(this, row, col, false);
     if (left > 0) launchWave(this, origin, Vec2(-1, 0), left, pitch, left * kStepH, 180.0f);
     if (right > 0) launchWave(this, origin, Vec2(1, 0), right, pitch, right * kStepH, 0.0f);
@@ -218,7 +228,7 @@ void GameLayer::doExplodeFruitHAnim(int row, int col, int left, int right) {
 }
 
 void GameLayer::doExplodeFruitVAnim(int row, int col, int down, int up) {
-    const Vec2 origin = positionOfItem(row, col);
+    const Vec2 origin = cellCentre(this, row, col);
     const float pitch = boxPitch(this, row, col, true);
     if (down > 0) launchWave(this, origin, Vec2(0, -1), down, pitch, down * kStepVDown, 90.0f);
     if (up > 0) launchWave(this, origin, Vec2(0, 1), up, pitch, up * kStepH, -90.0f);
@@ -304,14 +314,16 @@ void GameLayer::explodeFruitColor(FruitSprite* source) {
     const int key = source->getImgIndex();
     const int srcRow = source->getRow();
     const int srcCol = source->getCol();
-    const Vec2 from = positionOfItem(srcRow, srcCol);
+    // The source stands in its cell (it is being removed from it).
+    const Vec2 from = source->getPosition();
     for (FruitSprite* piece : m_fruits) {
         if (!piece || piece->getImgIndex() != key) continue;
         const int d = std::max(std::abs(piece->getRow() - srcRow), std::abs(piece->getCol() - srcCol));
         Sprite* ray = boardfx::effectSprite("EFF/eff1/2/0%d.png", 1);
         ray->setPosition(from);
         addChild(ray, 200);
-        ray->runAction(Sequence::create(MoveTo::create(d * kColorStep, positionOfItem(piece->getRow(), piece->getCol())),
+        // The piece stands in its cell, so its position is the cell's (and costs no layout).
+        ray->runAction(Sequence::create(MoveTo::create(d * kColorStep, piece->getPosition()),
                                         boardfx::playFrames("EFF/eff1/2/0%d.png", 1, 9, 1.0f / 90.0f),
                                         DelayTime::create(0.2f), RemoveSelf::create()));
         auto* hit = Sequence::create(DelayTime::create(d * kColorStep + 0.2f),
