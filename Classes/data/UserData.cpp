@@ -69,7 +69,9 @@ int clampInt(long v) { return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : st
 
 int UserData::currentLevel = 1;
 
-UserData::UserData() { currentLevel = 1; }
+// currentLevel starts at 1 with the process and is not reset here: a level chosen before
+// the profile is first used (the desktop's --level, a relaunch) must survive.
+UserData::UserData() = default;
 
 UserData* UserData::sharedUserData() {
     if (!g_instance) {
