@@ -30,16 +30,18 @@ void ImageCodec::setDecoder(ImageDecoder decoder) { installedDecoder() = std::mo
 
 bool ImageCodec::hasDecoder() { return static_cast<bool>(installedDecoder()); }
 
-Image ImageCodec::decode(const std::string& bytes, const std::string& nameForLog) {
+Image ImageCodec::decode(const std::string& bytes, const std::string& nameForLog, std::string* why) {
     if (!installedDecoder()) {
         static bool warned = false;
         if (!warned) {
             warned = true;
             log("no picture decoder installed; pictures show as placeholders");
         }
+        if (why) *why = "no picture decoder";
         return {};
     }
-    return installedDecoder()(bytes, nameForLog);
+    std::string ignored;
+    return installedDecoder()(bytes, nameForLog, why ? why : &ignored);
 }
 
 } // namespace engine

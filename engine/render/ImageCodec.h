@@ -12,8 +12,9 @@
 namespace engine {
 
 // Decodes file bytes to RGBA32 (straight alpha, rows top first); an empty
-// image when the bytes are not a picture it understands.
-using ImageDecoder = std::function<Image(const std::string& bytes, const std::string& nameForLog)>;
+// image (and, when `why` is given, a short reason) when the bytes are not a
+// picture it understands. Decoders do not log: their caller does, once.
+using ImageDecoder = std::function<Image(const std::string& bytes, const std::string& nameForLog, std::string* why)>;
 // Writes an image as a PNG file; false (after its own log line) on failure.
 using ImageEncoder = std::function<bool(const Image& image, const std::string& path)>;
 
@@ -22,7 +23,7 @@ public:
     static void setDecoder(ImageDecoder decoder);
     static bool hasDecoder();
     // Empty image when no decoder is installed or the bytes are not a picture.
-    static Image decode(const std::string& bytes, const std::string& nameForLog);
+    static Image decode(const std::string& bytes, const std::string& nameForLog, std::string* why = nullptr);
 
     static void setEncoder(ImageEncoder encoder);
     // False (and a log line) when no encoder is installed or writing failed.

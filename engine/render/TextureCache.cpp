@@ -38,8 +38,9 @@ Texture* TextureCache::addImage(const std::string& path) {
     if (full.empty()) {
         log("missing picture: %s (showing a placeholder)", path.c_str());
     } else if (std::optional<std::string> bytes = readWholeFile(full)) {
-        image = ImageCodec::decode(*bytes, path);
-        if (image.empty()) log("broken picture: %s (showing a placeholder)", path.c_str());
+        std::string why;
+        image = ImageCodec::decode(*bytes, path, &why);
+        if (image.empty()) log("broken picture: %s (%s; showing a placeholder)", path.c_str(), why.c_str());
     } else {
         log("unreadable picture: %s (showing a placeholder)", path.c_str());
     }

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdint>
 #include <cstring>
 
 #include "engine/backends/Backends.h"
@@ -16,12 +17,69 @@ namespace {
 // hostile header must not make us allocate gigabytes.
 constexpr int kMaxSide = 8192;
 
+uint32_t crc32Of(const uint8_t* data, size_t n, uint32_t crc) {
+    static uint32_t table[256];
+    static bool ready = false;
+    if (!ready) {
+        for (uint32_t i = 0; i < 256; ++i) {
+            uint32_t c = i;
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            table[i] = c;
+        }
+        ready = true;
+    }
+    for (size_t i = 0; i < n; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
+    return crc;
+}
+
+uint32_t bigEndian32(const uint8_t* p) {
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+}
+
+// A PNG's chunk structure and checksums, checked before the decoder sees the
+// file: a truncated or damaged file is refused with a clear reason (and the
+// decoder's own complaints never reach stderr). Not a PNG: nothing to check.
+bool pngLooksWhole(const std::string& bytes, std::string* why) {
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+    const size_t n = bytes.size();
+    if (n < 8 || std::memcmp(p, kSignature, 8) != 0) return true;
+    size_t at = 8;
+    bool first = true;
+    while (true) {
+        if (n - at < 12) {
+            *why = "truncated PNG";
+            return false;
+        }
+        const uint32_t length = bigEndian32(p + at);
+        if (length > n - at - 12) {
+            *why = "truncated PNG";
+            return false;
+        }
+        const uint8_t* type = p + at + 4;
+        if (first && std::memcmp(type, "IHDR", 4) != 0) {
+            *why = "PNG without a header chunk";
+            return false;
+        }
+        first = false;
+        const uint32_t stored = bigEndian32(p + at + 8 + length);
+        const uint32_t computed = crc32Of(type, length + 4, 0xFFFFFFFFu) ^ 0xFFFFFFFFu;
+        if (stored != computed) {
+            *why = "damaged PNG (checksum of " + std::string(reinterpret_cast<const char*>(type), 4) + " chunk)";
+            return false;
+        }
+        at += 12 + length;
+        if (std::memcmp(type, "IEND", 4) == 0) return true;
+    }
+}
+
 Image decode(const std::string& bytes, std::string* why) {
     Image img;
     if (bytes.empty()) {
         *why = "empty file";
         return img;
     }
+    if (!pngLooksWhole(bytes, why)) return img;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
     if (!loaded) {
@@ -53,9 +111,9 @@ Image decode(const std::string& bytes, std::string* why) {
 }
 } // namespace
 
-Image decodeImageQuietly(const std::string& bytes, const std::string& nameForLog) {
-    std::string why;
-    return decode(bytes, &why);
+Image decodeImageQuietly(const std::string& bytes, const std::string& nameForLog, std::string* why) {
+    std::string ignored;
+    return decode(bytes, why ? why : &ignored);
 }
 
 Image decodeImage(const std::string& bytes, const std::string& nameForLog) {

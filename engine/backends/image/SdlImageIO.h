@@ -9,6 +9,6 @@
 
 namespace engine {
 
-Image decodeImageQuietly(const std::string& bytes, const std::string& nameForLog);
+Image decodeImageQuietly(const std::string& bytes, const std::string& nameForLog, std::string* why);
 
 } // namespace engine

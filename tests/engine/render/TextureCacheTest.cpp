@@ -4,6 +4,7 @@
 
 #include "RenderTestSupport.h"
 #include "engine/backends/Backends.h"
+#include "engine/core/Assets.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Log.h"
 #include "engine/nodes/Sprite.h"
@@ -35,7 +36,14 @@ TEST_F(EngineRenderTextureCache, LoadsAPictureOnceWithItsSize) {
 TEST_F(EngineRenderTextureCache, MissingAndBrokenPicturesShowThePlaceholderWithOneLogLine) {
     folder.writeText("UI/broken.png", "\x89PNG\r\n\x1a\n this is not really a picture");
     folder.writeText("UI/empty.png", "");
-    for (const char* path : {"UI/missing.png", "UI/broken.png", "UI/empty.png"}) {
+    // A real picture cut short, and one with a damaged byte in the middle.
+    folder.writePicture("UI/whole.png", rendertest::solidImage(40, 40, Color4B(10, 200, 30, 255)));
+    const std::string whole = *readWholeFile((folder.path() / "UI/whole.png").string());
+    folder.writeText("UI/cut.png", whole.substr(0, whole.size() * 2 / 3));
+    std::string damaged = whole;
+    damaged[damaged.size() / 2] ^= 0x5A;
+    folder.writeText("UI/damaged.png", damaged);
+    for (const char* path : {"UI/missing.png", "UI/broken.png", "UI/empty.png", "UI/cut.png", "UI/damaged.png"}) {
         LogCapture capture;
         Texture* t = TextureCache::shared().addImage(path);
         ASSERT_TRUE(t) << path;
