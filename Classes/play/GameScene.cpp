@@ -253,18 +253,13 @@ void GameScene::buildButtons() {
     addChild(m_helpMenu, kZHelp);
 }
 
-float GameScene::getTopBarHeight() const {
-    return m_topBar ? m_topBar->getContentSize().height * m_topBar->getScaleY() : 0;
-}
+float GameScene::getTopBarHeight() const { return getTopBarUnscaledHeight(); }
 
 float GameScene::getTopBarUnscaledHeight() const { return m_topBar ? m_topBar->getContentSize().height : 0; }
 
 float GameScene::getBottomBarHeight() const { return kBottomBarHeight; }
 
-float GameScene::getScoreBarHeight() const {
-    if (!m_scoreBarBg || !m_topBar) return 0;
-    return m_scoreBarBg->getContentSize().height * m_topBar->getScaleY();
-}
+float GameScene::getScoreBarHeight() const { return m_scoreBarBg ? m_scoreBarBg->getContentSize().height : 0; }
 
 void GameScene::setMovesLeft(int moves) {
     m_movesLeft = moves < 0 ? 0 : moves;

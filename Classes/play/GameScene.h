@@ -54,7 +54,8 @@ public:
     // Only while the level neither ended nor runs its bonus may the board look for a stalemate.
     bool isCheckStalemate() const { return !m_gameOver && !m_bonusPhase; }
 
-    // Bar sizes in design units as drawn (scaled); the board lays itself out with them.
+    // Bar sizes the board lays itself out with: the pictures' own heights (the top bar is
+    // scaled only on screens wider than 480 design units, and the layout ignores that).
     float getTopBarHeight() const;
     float getBottomBarHeight() const;
     float getScoreBarHeight() const;

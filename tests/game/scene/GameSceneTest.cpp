@@ -182,7 +182,7 @@ TEST_F(GameSceneTest, TopBarSpansTheScreenTopAndBottomBarIsAClearStrip) {
     const engine::Rect topBox = top->getBoundingBox();
     EXPECT_NEAR(topBox.maxY(), visible.height, 1e-3);
     EXPECT_NEAR(topBox.size.width, visible.width, 1e-3);
-    EXPECT_FLOAT_EQ(scene->getTopBarHeight(), top->getContentSize().height * top->getScale());
+    EXPECT_FLOAT_EQ(scene->getTopBarHeight(), top->getContentSize().height);
     EXPECT_FLOAT_EQ(scene->getTopBarUnscaledHeight(), top->getContentSize().height);
 
     engine::LayerColor* bottom = scene->getBottomBar();
@@ -201,7 +201,7 @@ TEST_F(GameSceneTest, ScoreBarAndStarMarksSitInTheTopBar) {
     engine::Sprite* bg = scene->getScoreBarBackground();
     EXPECT_EQ(bg->getParent(), top);
     EXPECT_EQ(bg->getPosition(), Vec2(top->getContentSize().width / 2 + 85, 30));
-    EXPECT_FLOAT_EQ(scene->getScoreBarHeight(), bg->getContentSize().height * top->getScale());
+    EXPECT_FLOAT_EQ(scene->getScoreBarHeight(), bg->getContentSize().height);
     EXPECT_FLOAT_EQ(scene->getScoreBar()->getPercentage(), 0);
     EXPECT_EQ(scene->getScoreBar()->getType(), engine::ProgressTimer::Type::Bar);
     const float w = bg->getContentSize().width;
