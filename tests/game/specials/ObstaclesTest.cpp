@@ -178,3 +178,22 @@ TEST(SpecialsObstacles, RemovalRaisesTheCountersOfNeighbouringTargetFruits) {
     EXPECT_EQ(red->getNum(), 2);
     EXPECT_TRUE(red->getNumBox()->isVisible());
 }
+
+TEST(SpecialsObstacles, KeeperEggOfAFourPlantsItsMarkerWhenItGrowsAndTheMarkerWaitsForAPlainFruit) {
+    BoardHarness h;
+    h.build(specOf([](int row, int col) -> std::string {
+        if (row == 3 && (col == 0 || col == 1 || col == 3)) return "E";
+        if (row == 2 && col == 2) return "E";
+        return "";
+    }));
+    Held keeper(h.at(2, 2));
+    h.skipOpening();
+    h.drag(2, 2, 1, 0);
+    ASSERT_TRUE(h.stepUntilStill()) << h.text();
+    ASSERT_FALSE(leftBoard(keeper));
+    EXPECT_EQ(keeper->getLevel(), 2);
+    FruitBox* box = h.board()->boxAt(3, 2);
+    EXPECT_EQ(box->getFruitBoxType(), BOX_SKILL_V);
+    EXPECT_EQ(box->getState(), 2);
+    EXPECT_EQ(h.effectCount("line_crush"), 0) << "an egg standing in the cell never fires it";
+}
