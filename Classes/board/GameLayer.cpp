@@ -165,11 +165,7 @@ void GameLayer::putFruit(int row, int col, FruitSprite* piece) {
     piece->setCol(col);
 }
 
-bool GameLayer::makesLine(FruitSprite* piece) {
-    getColChain(piece, m_tmp);
-    getRowChain(piece, m_tmp2);
-    return std::max(m_tmp.size(), m_tmp2.size()) >= 3;
-}
+bool GameLayer::makesLine(FruitSprite* piece) { return longestChain(piece) >= 3; }
 
 bool GameLayer::hasOpeningLine() {
     for (FruitSprite* piece : m_fruits)

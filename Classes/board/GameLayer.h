@@ -24,6 +24,7 @@
 #include "board/BoardListener.h"
 #include "board/BoardTypes.h"
 #include "data/LevelRecords.h"
+#include "engine/actions/Action.h"
 #include "engine/core/Ref.h"
 #include "engine/input/Touch.h"
 #include "engine/nodes/Layer.h"
@@ -226,6 +227,24 @@ protected:
     FruitSprite*& slot(int row, int col) { return m_fruits[board::cellIndex(row, col)]; }
     bool anyRunning(int tag) const;
     bool anyIsMoiving() const;
+    // What keeps the board busy, in one pass over the pieces.
+    struct Busy {
+        bool move = false;      // a piece runs tag 100
+        bool scripted = false;  // a piece runs tag 600
+        bool moiving = false;   // a piece has isMoiving set
+    };
+    Busy busyState() const;
+    // The node runs an action with the tag: getActionByTag's answer, read straight from
+    // the node's own action list (the per-frame loop asks this hundreds of times).
+    static bool runsTag(engine::Node* node, int tag) {
+        for (engine::Action* a : node->actionSlots())
+            if (a && a->getTag() == tag) return true;
+        return false;
+    }
+    // A resting cell (normal or lawn) holds no piece.
+    bool hasEmptyRestingCell() const;
+    // The longer of the piece's two chains, counted without building them.
+    int longestChain(FruitSprite* piece) const;
     bool boosterCarDriving();
     bool hasOpeningLine();
     // The longer of the piece's two chains has 3 or more.

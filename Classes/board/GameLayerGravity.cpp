@@ -40,24 +40,48 @@ void GameLayer::update(float dt) {
         ++m_idleFrames;
         return;
     }
-    if (m_checkMoving) m_checkMoving = anyRunning(board::kTagMove);
+    Busy busy = busyState();
+    if (m_checkMoving) m_checkMoving = busy.move;
     m_touchEnabled = !m_checkMoving;
     if (boosterCarDriving()) return;
     if (m_reshuffling) {
         m_touchEnabled = false;
         return;
     }
-    if (!anyIsMoiving() && !anyRunning(board::kTagBusy)) fillVacancies();
-    if (anyRunning(board::kTagBusy) || anyRunning(board::kTagMove) || anyIsMoiving()) return;
+    if (!busy.moiving && !busy.scripted) {
+        fillVacancies();
+        busy = busyState();
+    }
+    if (busy.scripted || busy.move || busy.moiving) return;
     checkAndRemoveChain();
     if (!hasNeedMove()) checkGameOver();
     if (anyRunning(board::kTagBusy)) return;
     CheckStalemate();
 }
 
+GameLayer::Busy GameLayer::busyState() const {
+    Busy busy;
+    for (FruitSprite* piece : m_fruits) {
+        if (!piece) continue;
+        busy.moiving = busy.moiving || piece->getisMoiving();
+        for (engine::Action* a : piece->actionSlots()) {
+            if (!a) continue;
+            busy.move = busy.move || a->getTag() == board::kTagMove;
+            busy.scripted = busy.scripted || a->getTag() == board::kTagBusy;
+        }
+    }
+    return busy;
+}
+
 bool GameLayer::anyRunning(int tag) const {
     for (FruitSprite* piece : m_fruits)
-        if (piece && piece->getActionByTag(tag)) return true;
+        if (piece && runsTag(piece, tag)) return true;
+    return false;
+}
+
+bool GameLayer::hasEmptyRestingCell() const {
+    for (int i = 0; i < board::kCells; ++i)
+        if (!m_fruits[i] && isResting(m_kinds[i])) return true;
     return false;
 }
 
@@ -74,7 +98,7 @@ bool GameLayer::hasNeedMove() {
 }
 
 bool GameLayer::isMove(FruitSprite* piece) {
-    return piece && (piece->getActionByTag(board::kTagMove) || piece->getActionByTag(board::kTagDrop));
+    return piece && (runsTag(piece, board::kTagMove) || runsTag(piece, board::kTagDrop));
 }
 
 bool GameLayer::boosterCarDriving() {
@@ -111,10 +135,11 @@ bool GameLayer::isMoveDown(int row, int col) {
 bool GameLayer::isMoveDown2(int row, int col) {
     if (cellKind(row, col) == board::kCellHole) return false;
     FruitSprite* piece = fruitAt(row, col);
-    return !piece || (!piece->isFixed() && !piece->getActionByTag(board::kTagMove));
+    return !piece || (!piece->isFixed() && !runsTag(piece, board::kTagMove));
 }
 
 bool GameLayer::isMoveOn() {
+    if (!hasEmptyRestingCell()) return false;
     for (int row = 0; row < board::kWidth; ++row) {
         for (int col = 0; col < board::kHeight; ++col) {
             if (!isResting(cellKind(row, col)) || fruitAt(row, col)) continue;
@@ -132,10 +157,11 @@ void GameLayer::fillVacancies() {
     // A line of eggs goes first: the scan takes it before anything falls.
     for (FruitSprite* piece : m_fruits) {
         if (!piece || piece->getFruitType() != FRUIT_BUTTERFLY) continue;
-        if (makesLine(piece)) return;
+        if (longestChain(piece) >= 3) return;
     }
     m_checkMoving = true;
-    fillVacanciesExisting();
+    // With every resting cell taken nothing can drop and no new piece has a cell to land in.
+    if (hasEmptyRestingCell()) fillVacanciesExisting();
     for (int row = 0; row < board::kWidth; ++row) fillVacanciesByRow(row);
     if (!isMoveOn() && !anyRunning(board::kTagMove)) {
         for (FruitSprite* piece : m_fruits) {

@@ -84,6 +84,26 @@ void GameLayer::getRowChain(FruitSprite* piece, FruitList& list) {
     }
 }
 
+int GameLayer::longestChain(FruitSprite* piece) const {
+    if (!piece || neverMatches(piece)) return 0;
+    const int key = piece->getImgIndex();
+    const int row = piece->getRow();
+    const int col = piece->getCol();
+    auto same = [this, key](int r, int c) {
+        FruitSprite* next = fruitAt(r, c);
+        return next && next->getImgIndex() == key && !next->getIsNeedRemove();
+    };
+    int vertical = 1;
+    if (!piece->getIgnoreCheck()) {
+        for (int c = col - 1; c >= 0 && same(row, c); --c) ++vertical;
+        for (int c = col + 1; c < board::kHeight && same(row, c); ++c) ++vertical;
+    }
+    int horizontal = 1;
+    for (int r = row - 1; r >= 0 && same(r, col); --r) ++horizontal;
+    for (int r = row + 1; r < board::kWidth && same(r, col); ++r) ++horizontal;
+    return std::max(vertical, horizontal);
+}
+
 void GameLayer::getColAndRowChain(FruitSprite* piece, FruitList& list, FruitSprite*& cross) {
     list.clear();
     getRowChain(piece, m_tmp);
@@ -228,7 +248,7 @@ void GameLayer::removeFruit() {
     m_checkMoving = true;
     for (int i = 0; i < board::kCells; ++i) {
         FruitSprite* piece = m_fruits[i];
-        if (!piece || piece->getActionByTag(board::kTagMove) || piece->getActionByTag(board::kTagBusy)) continue;
+        if (!piece || runsTag(piece, board::kTagMove) || runsTag(piece, board::kTagBusy)) continue;
         RemoveNeedRemove(piece, true);
     }
 }
