@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <utility>
 
 #include "engine/render/TextureCache.h"
@@ -15,6 +16,7 @@ namespace {
 // frame, so the frames (and the animations made of them, one per frame delay) are kept
 // while the texture cache still holds the same pictures.
 struct Run {
+    const char* literal;  // the pattern as first asked for (callers pass string literals)
     std::string pattern;
     int first = 0, last = 0;
     std::vector<std::string> names;
@@ -24,16 +26,18 @@ struct Run {
 
 Run& runFor(const char* pattern, int first, int last) {
     // Never destroyed: the frames must not outlive the engine at exit.
-    static auto& runs = *new std::vector<Run>();
+    static auto& runs = *new std::deque<Run>();  // stable references
     Run* run = nullptr;
-    for (Run& r : runs) {
-        if (r.first == first && r.last == last && r.pattern == pattern) {
+    for (Run& r : runs) {  // the same literal: no string compare
+        if (r.literal == pattern && r.first == first && r.last == last) {
             run = &r;
             break;
         }
     }
+    for (size_t i = 0; !run && i < runs.size(); ++i)
+        if (runs[i].first == first && runs[i].last == last && runs[i].pattern == pattern) run = &runs[i];
     if (!run) {
-        runs.push_back(Run{pattern, first, last, numberedNames(pattern, first, last), {}, {}});
+        runs.push_back(Run{pattern, pattern, first, last, numberedNames(pattern, first, last), {}, {}});
         run = &runs.back();
     }
     // The cache is emptied as a whole, so the first picture tells for the run.
