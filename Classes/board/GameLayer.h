@@ -245,6 +245,10 @@ protected:
     bool hasEmptyRestingCell() const;
     // The longer of the piece's two chains, counted without building them.
     int longestChain(FruitSprite* piece) const;
+    // Marks the cells that stand in a run of three or more unmarked pieces of one key,
+    // across or up. Every piece with a chain of three is marked (and maybe a few more),
+    // so the scans only look closer at marked cells.
+    void markRunCells(std::array<bool, board::kCells>& inRun) const;
     bool boosterCarDriving();
     bool hasOpeningLine();
     // The longer of the piece's two chains has 3 or more.

@@ -336,15 +336,26 @@ void GameLayer::checkNearby() {
         FruitSprite* right = fruitAt(row + 1, k);
         return !(left && !left->isFixed()) && !(right && !right->isFixed());
     };
+    auto fixedBlocker = [&](int row, int k) {
+        FruitSprite* piece = fruitAt(row, k);
+        return piece && piece->isFixed() && noFallingNeighbour(row, k);
+    };
+    auto holeBlocker = [&](int row, int k) {
+        return cellKind(row, k) == board::kCellHole && noFallingNeighbour(row, k);
+    };
     for (int row = 0; row < board::kWidth; ++row) {
+        // fillVacanciesByNearby does nothing for a blocker whose cell below holds a
+        // piece; a column without any other blocker is passed over (the usual board at rest).
+        bool work = false;
+        for (int k = 1; k < board::kHeight && !work; ++k)
+            work = !fruitAt(row, k - 1) && (fixedBlocker(row, k) || holeBlocker(row, k));
+        if (!work) continue;
         for (int j = 0; j < board::kHeight; ++j) {
-            for (int k = j + 1; k < board::kHeight; ++k) {
-                FruitSprite* piece = fruitAt(row, k);
-                if (piece && piece->isFixed() && noFallingNeighbour(row, k)) fillVacanciesByNearby(row, k);
-            }
+            for (int k = j + 1; k < board::kHeight; ++k)
+                if (fixedBlocker(row, k)) fillVacanciesByNearby(row, k);
             if (cellKind(row, j) != board::kCellNormal) continue;
             for (int k = j + 1; k < board::kHeight; ++k)
-                if (cellKind(row, k) == board::kCellHole && noFallingNeighbour(row, k)) fillVacanciesByNearby(row, k);
+                if (holeBlocker(row, k)) fillVacanciesByNearby(row, k);
         }
     }
 }

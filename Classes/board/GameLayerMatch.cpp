@@ -104,6 +104,36 @@ int GameLayer::longestChain(FruitSprite* piece) const {
     return std::max(vertical, horizontal);
 }
 
+void GameLayer::markRunCells(std::array<bool, board::kCells>& inRun) const {
+    std::array<int, board::kCells> key;
+    for (int i = 0; i < board::kCells; ++i) {
+        FruitSprite* p = m_fruits[i];
+        key[i] = (p && !neverMatches(p) && !p->getIsNeedRemove()) ? p->getImgIndex() : -1 - i;
+    }
+    inRun.fill(false);
+    // Runs up each column (index col + row * 8, so a column is 8 consecutive cells) ...
+    for (int row = 0; row < board::kWidth; ++row) {
+        int start = 0;
+        for (int col = 1; col <= board::kHeight; ++col) {
+            const int i = board::cellIndex(row, col);
+            if (col < board::kHeight && key[i] == key[i - 1]) continue;
+            if (col - start >= 3)
+                for (int c = start; c < col; ++c) inRun[board::cellIndex(row, c)] = true;
+            start = col;
+        }
+    }
+    // ... and across each board row.
+    for (int col = 0; col < board::kHeight; ++col) {
+        int start = 0;
+        for (int row = 1; row <= board::kWidth; ++row) {
+            if (row < board::kWidth && key[board::cellIndex(row, col)] == key[board::cellIndex(row - 1, col)]) continue;
+            if (row - start >= 3)
+                for (int r = start; r < row; ++r) inRun[board::cellIndex(r, col)] = true;
+            start = row;
+        }
+    }
+}
+
 void GameLayer::getColAndRowChain(FruitSprite* piece, FruitList& list, FruitSprite*& cross) {
     list.clear();
     getRowChain(piece, m_tmp);
@@ -125,9 +155,14 @@ void GameLayer::checkAndRemoveChain() {
     for (FruitSprite* piece : m_fruits)
         if (piece) piece->setIgnoreCheck(false);
 
+    // Marks only ever shorten runs during the scan, so cells outside every run at its
+    // start never hold a chain.
+    std::array<bool, board::kCells> inRun;
+    markRunCells(inRun);
     for (int i = 0; i < board::kCells; ++i) {
         FruitSprite* piece = m_fruits[i];
-        if (!piece || piece->getIsNeedRemove() || piece->getIgnoreCheck()) continue;
+        if (!inRun[i] || !piece || piece->getIsNeedRemove() || piece->getIgnoreCheck()) continue;
+        if (longestChain(piece) < 3) continue;
         getColChain(piece, m_scanV);
         getRowChain(piece, m_scanH);
         const FruitList& longer = m_scanV.size() > m_scanH.size() ? m_scanV : m_scanH;
@@ -327,8 +362,11 @@ void GameLayer::addTargetNum(engine::Node* node) {
 
 bool GameLayer::checkGameOver() {
     if (anyRunning(board::kTagMove)) return false;
-    for (FruitSprite* piece : m_fruits) {
-        if (!piece || piece->getIsNeedRemove() || piece->getIgnoreCheck()) continue;
+    std::array<bool, board::kCells> inRun;
+    markRunCells(inRun);
+    for (int i = 0; i < board::kCells; ++i) {
+        FruitSprite* piece = m_fruits[i];
+        if (!inRun[i] || !piece || piece->getIsNeedRemove() || piece->getIgnoreCheck()) continue;
         if (makesLine(piece)) return false;
     }
     if (sceneHasFlyingTarget()) return false;
