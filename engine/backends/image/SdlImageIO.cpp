@@ -57,9 +57,16 @@ bool pngLooksWhole(const std::string& bytes, std::string* why) {
             return false;
         }
         const uint8_t* type = p + at + 4;
-        if (first && std::memcmp(type, "IHDR", 4) != 0) {
+        if (first && (std::memcmp(type, "IHDR", 4) != 0 || length < 8)) {
             *why = "PNG without a header chunk";
             return false;
+        }
+        if (first) {
+            const uint32_t w = bigEndian32(p + at + 8), h = bigEndian32(p + at + 12);
+            if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) {
+                *why = "PNG of unsupported size";
+                return false;
+            }
         }
         first = false;
         const uint32_t stored = bigEndian32(p + at + 8 + length);
@@ -73,15 +80,64 @@ bool pngLooksWhole(const std::string& bytes, std::string* why) {
     }
 }
 
+// A JPEG's frame size, read from its start-of-frame marker before decoding,
+// so a header claiming a giant picture is refused without allocating it.
+bool jpegSizeAcceptable(const std::string& bytes, std::string* why) {
+    const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+    const size_t n = bytes.size();
+    if (n < 4 || p[0] != 0xFF || p[1] != 0xD8) return true; // not a JPEG
+    size_t at = 2;
+    while (at + 4 <= n) {
+        if (p[at] != 0xFF) {
+            ++at; // entropy-coded data or padding: look for the next marker
+            continue;
+        }
+        const uint8_t marker = p[at + 1];
+        if (marker == 0xFF || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD9)) {
+            at += 2; // fill byte or a marker without a length
+            continue;
+        }
+        const size_t length = (size_t(p[at + 2]) << 8) | p[at + 3];
+        const bool startOfFrame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (startOfFrame && at + 9 <= n) {
+            const int h = (p[at + 5] << 8) | p[at + 6], w = (p[at + 7] << 8) | p[at + 8];
+            if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) {
+                *why = "JPEG of unsupported size";
+                return false;
+            }
+            return true;
+        }
+        at += 2 + length;
+    }
+    return true;
+}
+
 Image decode(const std::string& bytes, std::string* why) {
     Image img;
     if (bytes.empty()) {
         *why = "empty file";
         return img;
     }
-    if (!pngLooksWhole(bytes, why)) return img;
+    if (!pngLooksWhole(bytes, why) || !jpegSizeAcceptable(bytes, why)) return img;
+    // Only the two formats the game ships are handed on: the decoders of the
+    // others are never needed and only widen what a bad file can reach.
+    const auto* b = reinterpret_cast<const uint8_t*>(bytes.data());
+    const bool png = bytes.size() >= 8 && b[0] == 0x89 && b[1] == 'P' && b[2] == 'N' && b[3] == 'G';
+    const bool jpeg = bytes.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF;
+    if (!png && !jpeg) {
+        *why = "not a PNG or JPEG picture";
+        return img;
+    }
+    if (bytes.size() > static_cast<size_t>(INT32_MAX)) {
+        *why = "file too large";
+        return img;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    SDL_Surface* loaded = nullptr;
+    if (rw) {
+        loaded = png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+        SDL_RWclose(rw);
+    }
     if (!loaded) {
         *why = SDL_GetError();
         return img;

@@ -1,5 +1,7 @@
 // Read first: pictures that are missing or broken become the visible
 // placeholder with one log line, and never take the game down.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include "RenderTestSupport.h"
@@ -68,4 +70,48 @@ TEST_F(EngineRenderTextureCache, RemovingUnusedKeepsTexturesStillShown) {
     TextureCache::shared().removeUnusedTextures();
     EXPECT_TRUE(TextureCache::shared().textureForKey("UI/a.png"));
     EXPECT_FALSE(TextureCache::shared().textureForKey("UI/b.png"));
+}
+
+namespace {
+uint32_t pngCrc(const std::string& bytes) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char ch : bytes) {
+        crc ^= ch;
+        for (int k = 0; k < 8; ++k) crc = (crc & 1) ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+    }
+    return crc ^ 0xFFFFFFFFu;
+}
+void putBigEndian(std::string& s, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>((v >> (24 - 8 * i)) & 0xFF);
+}
+} // namespace
+
+TEST_F(EngineRenderTextureCache, PictureClaimingAGiantSizeIsRefusedBeforeDecoding) {
+    folder.writePicture("UI/small.png", rendertest::solidImage(4, 4, Color4B(1, 2, 3, 255)));
+    std::string png = *readWholeFile((folder.path() / "UI/small.png").string());
+    // IHDR: length at 8, type at 12, width at 16, height at 20, CRC at 29.
+    putBigEndian(png, 16, 100000);
+    putBigEndian(png, 20, 100000);
+    putBigEndian(png, 29, pngCrc(png.substr(12, 17)));
+    folder.writeText("UI/giant.png", png);
+    LogCapture capture;
+    Texture* t = TextureCache::shared().addImage("UI/giant.png");
+    EXPECT_TRUE(t->isPlaceholder());
+    EXPECT_EQ(capture.count("unsupported size"), 1);
+}
+
+TEST_F(EngineRenderTextureCache, JpegPicturesLoadToo) {
+    // Written with SDL_image's JPEG writer: a 16 x 8 picture of one colour.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 16, 8, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_TRUE(s);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 40, 40, 255));
+    const std::string file = (folder.path() / "photo.jpg").string();
+    ASSERT_EQ(IMG_SaveJPG(s, file.c_str(), 90), 0) << SDL_GetError();
+    SDL_FreeSurface(s);
+    LogCapture capture;
+    Texture* t = TextureCache::shared().addImage("photo.jpg");
+    EXPECT_FALSE(t->isPlaceholder());
+    EXPECT_EQ(t->getContentSize(), Size(16, 8));
+    EXPECT_LE(rendertest::channelDistance(rendertest::pixelAt(t->getImage(), 8, 4), Color4B(200, 40, 40, 255)), 6);
+    EXPECT_TRUE(capture.lines().empty());
 }
