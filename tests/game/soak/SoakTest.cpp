@@ -125,6 +125,9 @@ int soakLevel(int level, const SoakPlan& plan) {
             ADD_FAILURE() << where << ", " << when << ":" << join(problems);
             return swaps;
         }
+        if (std::getenv("FF_SOAK_TRACE"))
+            std::printf("%s %s: at rest after %d frames, moves left %d\n", where.c_str(), when.c_str(), frames,
+                        scene->getMovesLeft());
         if (turn == plan.swapsPerLevel) break;
 
         // Mostly swaps that line up three; now and then one the board turns back.
