@@ -124,6 +124,8 @@ public:
     }
 
     GameLayer* board() const { return board_; }
+    // Frames without drawing: the board's rules and the actions alone.
+    void stopDrawing() { engine::Director::shared().setRenderer(nullptr); }
 
 private:
     std::shared_ptr<engine::ManualClock> clock_;
@@ -142,6 +144,7 @@ BENCHMARK(BM_LoopAtRest);
 
 void BM_ResolveOneSwap(benchmark::State& state) {
     BoardWorld world;
+    if (state.range(0) == 0) world.stopDrawing();
     std::mt19937 rng(7);
     long frames = 0, swaps = 0;
     for (auto _ : state) {
@@ -162,7 +165,8 @@ void BM_ResolveOneSwap(benchmark::State& state) {
     }
     state.counters["frames_per_swap"] = swaps ? double(frames) / swaps : 0;
 }
-BENCHMARK(BM_ResolveOneSwap)->Unit(benchmark::kMicrosecond);
+// Argument 1: every frame is drawn (null renderer); 0: frames are not drawn.
+BENCHMARK(BM_ResolveOneSwap)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
