@@ -10,6 +10,7 @@
 // board is made.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Geometry.h"
@@ -27,6 +28,7 @@ class Scene;
 class Sprite;
 }  // namespace engine
 
+class FruitSprite;
 class GameLayer;
 
 class GameScene : public engine::Layer {
@@ -51,6 +53,13 @@ public:
 
     // One move fewer (never below 0), with the moves label's squash animation.
     void Move();
+    // Coins of the level. A coin removed from the board counts for the level at once and
+    // flies to the coin counter; the player's coins go up by one when it lands.
+    void collectGold(FruitSprite* piece);
+    void collectGoldCallBack();
+    // "GoldValueChanged": `spent` coins just left the player's purse (0 when not said).
+    void goldModify(intptr_t spent);
+
     // Only while the level neither ended nor runs its bonus may the board look for a stalemate.
     bool isCheckStalemate() const { return !m_gameOver && !m_bonusPhase; }
 
@@ -116,6 +125,9 @@ public:
     static constexpr const char* kCoinFont = "UI/FontUI/font2.png";
     static constexpr const char* kHelpPicture = "UI/btn_help.png";
     static constexpr const char* kMusicFile = "sound/bg.mp3";
+    static constexpr const char* kCoinPicture = "UI/GameUI/game_gold.png";
+    // Flying coins sit above the board and the bars.
+    static constexpr int kCoinZ = 200;
 
 protected:
     GameScene() = default;
@@ -127,6 +139,9 @@ private:
     void buildButtons();
     // The moves label shows moves left (used by Move and setMovesLeft).
     void showMovesLeft();
+    void showCoins();
+    // Where a flying coin lands: the coin icon at the left of the coin panel.
+    engine::Vec2 coinGoal() const;
 
     // ---- state, in declaration order ------------------------------------------------
     bool m_forwardToBoard = false;
