@@ -191,11 +191,14 @@ GameLayer* BoardHarness::build(const BoardSpec& spec) {
     user->setLevelPlayTimes(spec.level, spec.playTimes);
     user->SetUnlockLevel(spec.unlockLevel);
     user->SetUserLives(spec.lives);
+    user->setIsAdFree(spec.adFree);
 
     engine::Director& director = engine::Director::shared();
     director.end();
-    director.setFrameSize(480, 800);
-    director.setDesignResolutionSize(480, 800, engine::Director::ResolutionPolicy::FixedWidth);
+    director.setFrameSize(spec.frameWidth, spec.frameHeight);
+    director.setDesignResolutionSize(
+        480, 800,
+        engine::Director::portraitPolicyFor(engine::Size(spec.frameWidth, spec.frameHeight), engine::Size(480, 800)));
     director.setRenderer(_renderer.get());
     _scene = engine::Scene::create();
     director.runWithScene(_scene);

@@ -56,6 +56,10 @@ struct BoardSpec {
     int playTimes = 0;
     int unlockLevel = 1;
     int lives = 5;
+    bool adFree = false;
+    // The window in pixels; the design policy follows it as the app sets it.
+    int frameWidth = 480;
+    int frameHeight = 800;
 };
 
 // A target report heard by the listener.

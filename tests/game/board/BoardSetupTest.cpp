@@ -22,3 +22,93 @@ TEST(BoardSetup, OpeningHasNoLine) {
     EXPECT_TRUE(h.isStill()) << h.text();
 }
 
+
+namespace {
+
+struct ScreenCase {
+    int frameWidth, frameHeight;
+    float hud;    // bar heights of a bare board are 0; 20 more on screens at least 5:3 tall
+    float scale;  // the board scale for that aspect
+};
+
+class BoardScreen : public ::testing::TestWithParam<ScreenCase> {};
+
+}  // namespace
+
+TEST_P(BoardScreen, ScaleFollowsTheAspectAndTheBars) {
+    const ScreenCase c = GetParam();
+    BoardHarness h;
+    BoardSpec spec = plainBoard();
+    spec.frameWidth = c.frameWidth;
+    spec.frameHeight = c.frameHeight;
+    GameLayer* b = h.build(spec);
+    EXPECT_FLOAT_EQ(b->getHudHeight(), c.hud);
+    EXPECT_NEAR(b->getBoardScale(), c.scale, 1e-5);
+    EXPECT_FLOAT_EQ(h.at(3, 3)->getFruitScale(), b->getBoardScale());
+    EXPECT_FLOAT_EQ(h.at(3, 3)->getScale(), b->getBoardScale());
+    EXPECT_FLOAT_EQ(b->boxAt(3, 3)->getScale(), b->getBoardScale());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, BoardScreen,
+    ::testing::Values(ScreenCase{480, 854, 20, 1.0f},                    // taller than 5:3
+                      ScreenCase{480, 800, 20, 760.0f / 780.0f},         // exactly 5:3
+                      ScreenCase{600, 800, 0, 800.0f / 780.0f},          // 4:3, fixed height
+                      ScreenCase{800, 800, 0, 740.0f / 800.0f}));        // square
+
+TEST(BoardLayout, CellCentresOnTheDesignScreen) {
+    BoardHarness h;
+    GameLayer* b = h.build(plainBoard());
+    // 480 x 800: s = 760 / 780, pitch = 446 s / 8, cell 56; u = -23.5 with no bars.
+    const float s = 760.0f / 780.0f;
+    const float pitch = 446 * s / 8;
+    EXPECT_FLOAT_EQ(b->getCellSize(), 56);
+    EXPECT_NEAR(b->positionOfItem(0, 0).x, 50.0f, 1e-3);
+    EXPECT_NEAR(b->positionOfItem(7, 0).x, 50.0f + 7 * pitch, 1e-3);
+    EXPECT_NEAR(b->positionOfItem(0, 0).y, 400 - 4 * pitch + 11.75f + 28 + 50, 1e-3);
+    EXPECT_NEAR(b->positionOfItem(0, 7).y - b->positionOfItem(0, 0).y, 7 * pitch, 1e-3);
+    EXPECT_EQ(h.at(5, 2)->getPosition(), b->positionOfItem(5, 2));
+    EXPECT_EQ(b->boxAt(5, 2)->getPosition(), b->positionOfItem(5, 2));
+}
+
+TEST(BoardLayout, WithoutTheBannerTheBoardSitsLower) {
+    BoardHarness withAds;
+    const engine::Vec2 a = withAds.build(plainBoard())->positionOfItem(2, 3);
+    BoardHarness adFree;
+    BoardSpec spec = plainBoard();
+    spec.adFree = true;
+    const engine::Vec2 b = adFree.build(spec)->positionOfItem(2, 3);
+    EXPECT_FLOAT_EQ(b.x, a.x);
+    EXPECT_FLOAT_EQ(b.y, a.y - 40);
+}
+
+TEST(BoardLayout, LevelTwoReadsItsOwnBlock) {
+    BoardHarness h;
+    BoardSpec spec = plainBoard();
+    spec.level = 2;
+    spec.rows[0] = "# # # # # # # R";  // top row: only the top-right cell exists
+    GameLayer* b = h.build(spec);
+    EXPECT_EQ(b->getCellKinds().size(), 8u);
+    EXPECT_EQ(b->cellKind(0, 7), board::kCellHole);
+    EXPECT_EQ(b->cellKind(7, 7), board::kCellNormal);
+    EXPECT_EQ(h.token(7, 7), "R");
+    EXPECT_EQ(h.at(7, 7)->getLayoutCode(), 301);
+}
+
+TEST(BoardLayout, TargetFruitOnALawnOpensWithACounterOfTwo) {
+    BoardHarness h;
+    BoardSpec spec = plainBoard();
+    spec.rows[7] = "~R ~O * * * * * *";
+    spec.targets[0] = 5;  // red only
+    h.build(spec);
+    FruitSprite* red = h.at(0, 0);
+    FruitSprite* orange = h.at(1, 0);
+    ASSERT_EQ(red->getImgIndex(), 0);
+    EXPECT_EQ(red->getNum(), 2);
+    EXPECT_EQ(red->getRecordNum(), 2);
+    EXPECT_TRUE(red->getNumBox()->isVisible());
+    EXPECT_EQ(red->getNumLabel()->getString(), ":2");
+    EXPECT_EQ(orange->getNum(), 1);
+    EXPECT_EQ(orange->getRecordNum(), 1);
+    EXPECT_FALSE(orange->getNumBox()->isVisible());
+}

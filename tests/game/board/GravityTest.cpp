@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <set>
+#include <sstream>
 
 #include "BoardFixtures.h"
 
@@ -256,8 +257,17 @@ TEST(GravityLoop, NothingResolvesDuringTheFirst50Frames) {
     BoardHarness h;
     GameLayer* b = h.build(specOf(rows));
     // Frost never moves, so the opening check cannot break the line: it reshuffles
-    // eight times and gives up.
+    // eight times and gives up. The shuffles only moved the other pieces about.
     EXPECT_EQ(b->getInitCheckCount(), 10);
+    std::multiset<std::string> before, after;
+    for (const std::string& line : rows) {
+        std::istringstream in(line);
+        std::string t;
+        while (in >> t) before.insert(t);
+    }
+    for (int row = 0; row < 8; ++row)
+        for (int col = 0; col < 8; ++col) after.insert(h.token(row, col));
+    EXPECT_EQ(before, after);
     for (int frame = 1; frame <= 50; ++frame) {
         h.step();
         ASSERT_EQ(h.chainsFound(), 0) << "frame " << frame;

@@ -128,6 +128,19 @@ TEST_F(MatchTest, LineOfThreeWithoutASwapKeepsItsLastScannedMemberFirst) {
     ASSERT_TRUE(h.stepUntilStill()) << h.text();
 }
 
+TEST_F(MatchTest, VerticalLineKeepsItsFirstScannedPieceFirst) {
+    build(specOf(baseRows()));
+    paint({{5, 2}, {5, 3}, {5, 4}}, kViolet);
+    h.step();
+    EXPECT_EQ(h.chainsFound(), 1);
+    // The column is longer than the row through (5,2); no member has a row of three,
+    // so the chain stays (5,2) (5,3) (5,4) as the column gave it.
+    EXPECT_EQ(keepers(), (std::vector<Cell>{{5, 2}}));
+    EXPECT_EQ(h.at(5, 2)->getDelayIndex(), 3);
+    EXPECT_EQ(h.at(5, 4)->getDelayIndex(), 1);
+    EXPECT_EQ(h.at(5, 4)->getIndex(), 1);
+}
+
 TEST_F(MatchTest, CornerPieceWithTwoArmsIsOneChainOfFive) {
     build(specOf(baseRows()));
     // An L with its corner at (2,2): the corner is scanned first, its two chains tie and

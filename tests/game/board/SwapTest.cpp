@@ -206,3 +206,13 @@ TEST_F(SwapTest, TouchesStayOffWhileASwapTurnsBack) {
     h.touchUp(h.cellPoint(2, 1));
     EXPECT_EQ(h.movesSpent(), 0);
 }
+
+TEST_F(SwapTest, SelectionIsDroppedWhenTheSelectedPieceLeaves) {
+    GameLayer* board = build(specOf(baseRows()));
+    h.tap(4, 4);
+    ASSERT_EQ(board->getSelected(), h.at(4, 4));
+    board->removeThis(h.at(4, 4));
+    EXPECT_EQ(board->getSelected(), nullptr);
+    EXPECT_EQ(h.at(4, 4), nullptr);
+    EXPECT_GE(h.effectCount("normal_eliminate"), 1);
+}
