@@ -81,7 +81,9 @@ void GameLayer::CreateSkill(const FruitList& chain, const FruitList& vertical, c
 void GameLayer::FoldFruit(const FruitList& chain, FruitSprite* keeper) {
     if (!keeper) return;
     keeper->setZOrder(keeper->getZOrder() + 1000);
-    const Vec2 target = keeper->getPosition();
+    // The keeper's cell, not its screen point: a keeper still dropping into its cell would
+    // otherwise be pinned where the fold caught it, and a keeper egg stays on the board.
+    const Vec2 target = positionOfItem(keeper->getRow(), keeper->getCol());
     for (FruitSprite* piece : chain) {
         if (!piece || isBusy(piece) || piece->getIgnoreCheck()) continue;
         auto* fold = Sequence::create(MoveTo::create(0.2f, target), CallFuncN::create([](Node* node) {

@@ -201,3 +201,22 @@ TEST(SpecialsMarkers, BonusBlastReseedsFromTheSharedCounterAndFiresBothLines) {
     EXPECT_NEAR(framesA, 42, 2);
     EXPECT_EQ(framesA, framesB);
 }
+
+TEST(SpecialsMarkers, FoldPullsTheChainIntoTheKeepersCellEvenWhileTheKeeperIsStillDropping) {
+    BoardHarness h;
+    h.build(specOf([](int row, int col) { return row == 3 && col == 3 ? "E" : ""; }));
+    h.skipOpening();
+    ASSERT_TRUE(h.stepUntilStill());
+    FruitSprite* keeper = h.at(3, 3);
+    FruitSprite* other = h.at(3, 4);
+    const engine::Vec2 cell = h.board()->positionOfItem(3, 3);
+    // The keeper is caught half a cell above its cell, on its way down.
+    keeper->setPosition(cell.x, cell.y + 25);
+    h.board()->FoldFruit({other, keeper}, keeper);
+    EXPECT_TRUE(keeper->getisMoiving());
+    h.step(13);
+    EXPECT_FALSE(keeper->getisMoiving());
+    EXPECT_NEAR(keeper->getPositionX(), cell.x, 0.01f);
+    EXPECT_NEAR(keeper->getPositionY(), cell.y, 0.01f) << "a keeper egg must not be left off its cell";
+    EXPECT_NEAR(other->getPositionY(), cell.y, 0.01f);
+}
