@@ -256,6 +256,8 @@ protected:
     void chooseKeeper(const FruitList& chain, FruitSprite*& keeper);
     void dropInColumn(FruitSprite* piece, int row, int toCol);
     void slideInto(FruitSprite* piece, int row, int col, bool landing);
+    // The cell above (row, col) will be filled straight down, so a slide must wait.
+    bool aboveFeedsStraightDown(int row, int col);
     // The time a fall or slide of that vertical distance takes.
     static float fallTime(float dy) { return dy / board::kFallSpeed; }
 

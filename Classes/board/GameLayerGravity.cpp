@@ -288,10 +288,20 @@ void GameLayer::slideInto(FruitSprite* piece, int row, int col, bool landing) {
     fillVacanciesExistingByRow(fromRow);
 }
 
+bool GameLayer::aboveFeedsStraightDown(int row, int col) {
+    // Pieces never rest in a gap, so a gap above only passes on what the first cell over
+    // it can get. Asking the gap itself would count a piece that can only slide in beside
+    // a fixed piece further up, and the cell under the gap would wait for it for ever.
+    int k = col + 1;
+    while (k < board::kHeight && cellKind(row, k) == board::kCellGap) ++k;
+    if (k == col + 1) return isMoveDown(row, k);
+    return k >= board::kHeight || isMoveDown(row, k);
+}
+
 void GameLayer::moveDownR(int row, int col) {
     const int fromRow = row + 1, fromCol = col + 1;
     if (fruitAt(row, col) || !board::inside(fromRow, fromCol)) return;
-    if (isMoveDown(row, col + 1) || !isMoveDown(fromRow, fromCol)) return;
+    if (aboveFeedsStraightDown(row, col) || !isMoveDown(fromRow, fromCol)) return;
     if (cellKind(row, col) == board::kCellGap) return;
     FruitSprite* source = fruitAt(fromRow, fromCol);
     if (!source || isMove(source)) return;
@@ -301,7 +311,7 @@ void GameLayer::moveDownR(int row, int col) {
 void GameLayer::moveDownL(int row, int col) {
     const int fromRow = row - 1, fromCol = col + 1;
     if (fruitAt(row, col) || !board::inside(fromRow, fromCol)) return;
-    if (isMoveDown(row, col + 1) || !isMoveDown(fromRow, fromCol)) return;
+    if (aboveFeedsStraightDown(row, col) || !isMoveDown(fromRow, fromCol)) return;
     if (cellKind(row, col) == board::kCellGap) return;
     FruitSprite* source = fruitAt(fromRow, fromCol);
     if (!source || isMove(source)) return;
@@ -311,7 +321,7 @@ void GameLayer::moveDownL(int row, int col) {
 void GameLayer::moveDownR2(int row, int col) {
     const int fromRow = row + 1, fromCol = col + 1;
     if (fruitAt(row, col) || !board::inside(fromRow, fromCol)) return;
-    if (isMoveDown(row, col + 1) || !isMoveDown(fromRow, fromCol)) return;
+    if (aboveFeedsStraightDown(row, col) || !isMoveDown(fromRow, fromCol)) return;
     if (!isResting(cellKind(row, col))) return;
     FruitSprite* source = fruitAt(fromRow, fromCol);
     if (!source || isMove(source)) return;
@@ -321,7 +331,7 @@ void GameLayer::moveDownR2(int row, int col) {
 void GameLayer::moveDownL2(int row, int col) {
     const int fromRow = row - 1, fromCol = col + 1;
     if (fruitAt(row, col) || !board::inside(fromRow, fromCol)) return;
-    if (isMoveDown(row, col + 1) || !isMoveDown(fromRow, fromCol)) return;
+    if (aboveFeedsStraightDown(row, col) || !isMoveDown(fromRow, fromCol)) return;
     if (!isResting(cellKind(row, col))) return;
     FruitSprite* source = fruitAt(fromRow, fromCol);
     if (!source || isMove(source)) return;

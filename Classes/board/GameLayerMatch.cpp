@@ -14,6 +14,7 @@
 #include "board/FruitSprite.h"
 #include "board/GameLayer.h"
 #include "engine/actions/Actions.h"
+#include "play/GameScene.h"
 
 namespace {
 
@@ -374,6 +375,6 @@ bool GameLayer::checkGameOver() {
 }
 
 void GameLayer::collectGold(engine::Node* node) {
-    // The coin counter of the scene takes over the coin in bonus time; a bare board
-    // simply lets the coin go.
+    // The coin flies to the scene's coin counter; a bare board simply lets it go.
+    if (m_scene) m_scene->collectGold(static_cast<FruitSprite*>(node));
 }

@@ -348,3 +348,21 @@ TEST(GravityLoop, LayoutCellsGetBoxesOfTheirKind) {
     EXPECT_EQ(b->boxAt(4, 7)->getZOrder(), 4 * 8 - 7 + 100);
     EXPECT_EQ(h.at(4, 7)->getZOrder(), 200);
 }
+
+TEST_F(GravityTest, CellUnderAGapUnderFrostIsFilledFromTheSide) {
+    // Nothing can fall through frost, and nothing rests in a gap: the cell under the gap
+    // can only be reached by a slide from a neighbouring column.
+    auto rows = baseRows();
+    setCell(rows, 1, 1, ".");
+    setCell(rows, 1, 2, "FG");
+    setCell(rows, 1, 3, "FY");
+    setCell(rows, 1, 6, ".");
+    build(specOf(rows), false);
+    empty(1, 0);
+    ASSERT_TRUE(h.stepUntilStill()) << h.text();
+    EXPECT_NE(h.at(1, 0), nullptr);
+    EXPECT_EQ(h.at(1, 1), nullptr);
+    EXPECT_EQ(h.at(1, 6), nullptr);
+    EXPECT_TRUE(full());
+    EXPECT_FALSE(board->isMoveOn());
+}
