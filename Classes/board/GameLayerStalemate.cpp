@@ -112,8 +112,13 @@ bool GameLayer::forceMoveByRecolouring() {
         FruitSprite* piece = m_fruits[i];
         paintable[i] = piece && piece->getFruitType() == 0 && piece->getImgIndex() < 7;
     }
+    // New colours come from those the level spawns, so no stranger turns up.
+    std::vector<int> palette;
+    for (int c = 0; c < 7; ++c)
+        if (m_levelParams.fruitWeights[c] > 0) palette.push_back(c);
+    if (palette.size() < 2) palette = {0, 1, 2, 3, 4};
     std::vector<std::pair<int, int>> plan;
-    if (!planForcedMove(grid, paintable, 7, &plan)) return false;
+    if (!planForcedMove(grid, paintable, palette, &plan)) return false;
     for (auto [cell, colour] : plan) {
         m_fruits[cell]->setImgIndex(colour);
         m_fruits[cell]->showKindFrame();

@@ -92,9 +92,14 @@ bool hasReadyLine(const MoveGrid& g) {
     return false;
 }
 
-bool planForcedMove(const MoveGrid& grid, const std::array<bool, MoveGrid::kCells>& recolourable, int colours,
-                    std::vector<std::pair<int, int>>* plan) {
-    if (colours < 2) return false;
+bool planForcedMove(const MoveGrid& grid, const std::array<bool, MoveGrid::kCells>& recolourable,
+                    const std::vector<int>& palette, std::vector<std::pair<int, int>>* plan) {
+    if (palette.size() < 2) return false;
+    auto inPalette = [&palette](int k) {
+        for (int p : palette)
+            if (p == k) return true;
+        return false;
+    };
     auto canPaint = [&](int r, int c) { return MoveGrid::inside(r, c) && recolourable[MoveGrid::index(r, c)]; };
 
     // A line of three through the target cell T: the two other cells, as offsets along one axis.
@@ -118,9 +123,10 @@ bool planForcedMove(const MoveGrid& grid, const std::array<bool, MoveGrid::kCell
                         if (!canPaint(n.row, n.col)) continue;
                         // Colours to try: the one already in x first, so fewer fruits change.
                         const int first = grid.keyAt(x.row, x.col);
-                        for (int i = -1; i < colours; ++i) {
-                            const int k = i < 0 ? first : i;
-                            if (k < 0 || k >= colours || (i >= 0 && k == first)) continue;
+                        const int count = static_cast<int>(palette.size());
+                        for (int i = -1; i < count; ++i) {
+                            const int k = i < 0 ? first : palette[i];
+                            if (!inPalette(k) || (i >= 0 && k == first)) continue;
                             MoveGrid g = grid;
                             g.key[MoveGrid::index(x.row, x.col)] = k;
                             g.key[MoveGrid::index(y.row, y.col)] = k;
@@ -128,7 +134,7 @@ bool planForcedMove(const MoveGrid& grid, const std::array<bool, MoveGrid::kCell
                             const int ti = MoveGrid::index(tr, tc);
                             if (g.key[ti] == k) {
                                 if (!recolourable[ti]) continue;
-                                g.key[ti] = (k + 1) % colours;
+                                g.key[ti] = palette[0] == k ? palette[1] : palette[0];
                             }
                             if (!findFirstMove(g)) continue;
                             std::vector<std::pair<int, int>> changes;

@@ -55,8 +55,8 @@ bool findFirstMove(const MoveGrid& grid, MoveHint* hint = nullptr);
 bool hasReadyLine(const MoveGrid& grid);
 
 // Recolouring that creates a move: pairs of (matrix index, new key). Only cells marked
-// recolourable (plain fruits) are changed; new keys are taken from 0 .. colours-1.
-// The plan leaves no ready-made line when that can be avoided. False when no move can
-// be made this way.
-bool planForcedMove(const MoveGrid& grid, const std::array<bool, MoveGrid::kCells>& recolourable, int colours,
-                    std::vector<std::pair<int, int>>* plan);
+// recolourable (plain fruits) are changed; new keys are taken from the palette (at least
+// two colours). The plan leaves no ready-made line when that can be avoided. False when
+// no move can be made this way.
+bool planForcedMove(const MoveGrid& grid, const std::array<bool, MoveGrid::kCells>& recolourable,
+                    const std::vector<int>& palette, std::vector<std::pair<int, int>>* plan);

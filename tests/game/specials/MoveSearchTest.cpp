@@ -1,6 +1,7 @@
 // Pattern search used by the stalemate check, the hint and the reshuffle's last resort.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "board/MoveSearch.h"
@@ -185,12 +186,12 @@ TEST(SpecialsMoveSearch, ForcedMoveRecoloursFewFruitsOnAnAlmostFixedBoard) {
     }
     ASSERT_FALSE(findFirstMove(g));
     std::vector<std::pair<int, int>> plan;
-    ASSERT_TRUE(planForcedMove(g, paint, 7, &plan));
+    const std::vector<int> palette = {1, 2, 3, 5};
+    ASSERT_TRUE(planForcedMove(g, paint, palette, &plan));
     MoveGrid after = g;
     for (auto [cell, key] : plan) {
         EXPECT_TRUE(paint[cell]) << "only plain fruits may change colour";
-        EXPECT_GE(key, 0);
-        EXPECT_LT(key, 7);
+        EXPECT_NE(std::find(palette.begin(), palette.end(), key), palette.end()) << "colour " << key;
         after.key[cell] = key;
     }
     EXPECT_TRUE(findFirstMove(after));
@@ -212,6 +213,6 @@ TEST(SpecialsMoveSearch, ForcedMoveIsRefusedWhenTooFewPiecesCanMove) {
         paint[idx(cells[i][0], cells[i][1])] = true;
     }
     std::vector<std::pair<int, int>> plan;
-    EXPECT_FALSE(planForcedMove(g, paint, 7, &plan));
+    EXPECT_FALSE(planForcedMove(g, paint, {0, 1, 2, 3, 4}, &plan));
     EXPECT_TRUE(plan.empty());
 }
