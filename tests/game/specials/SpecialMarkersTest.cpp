@@ -220,3 +220,24 @@ TEST(SpecialsMarkers, FoldPullsTheChainIntoTheKeepersCellEvenWhileTheKeeperIsSti
     EXPECT_NEAR(keeper->getPositionY(), cell.y, 0.01f) << "a keeper egg must not be left off its cell";
     EXPECT_NEAR(other->getPositionY(), cell.y, 0.01f);
 }
+
+TEST(SpecialsMarkers, LineBlastBreaksFrostAndEggShellsAndLeavesThePiecesInPlace) {
+    BoardHarness h;
+    h.build(specOf([](int row, int col) -> std::string {
+        if (col != 2) return "";
+        return row == 2 ? "e" : row == 5 ? "FO" : "";
+    }));
+    Held shell(h.at(2, 2)), frost(h.at(5, 2));
+    h.skipOpening();
+    ASSERT_TRUE(h.stepUntilStill());
+    h.board()->explodeFruitH(0, 2);
+    h.step(60);
+    ASSERT_FALSE(leftBoard(shell));
+    EXPECT_EQ(shell->getFruitType(), FRUIT_BUTTERFLY);
+    EXPECT_EQ(shell->getLevel(), 1);
+    EXPECT_EQ(shell->getImgIndex(), 10);
+    ASSERT_FALSE(leftBoard(frost));
+    EXPECT_EQ(frost->getFruitType(), FRUIT_NORMAL);
+    EXPECT_EQ(frost->getImgIndex(), 1);
+    EXPECT_GE(h.effectCount("ice_broken"), 1);
+}
