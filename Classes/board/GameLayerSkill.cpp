@@ -39,8 +39,6 @@ bool isBarrierCell(GameLayer* layer, int row, int col) {
     return box && (box->gettype() == board::kBoxHole || box->gettype() == board::kBoxGap);
 }
 
-bool isBusy(Node* node) { return node->getNumberOfRunningActionsByTag(board::kTagBusy) > 0; }
-
 // Runs `action` on the piece as a scripted sequence: tag 600, isMoiving set.
 void runBusy(FruitSprite* piece, FiniteTimeAction* action) {
     action->setTag(board::kTagBusy);
@@ -85,7 +83,7 @@ void GameLayer::FoldFruit(const FruitList& chain, FruitSprite* keeper) {
     // otherwise be pinned where the fold caught it, and a keeper egg stays on the board.
     const Vec2 target = positionOfItem(keeper->getRow(), keeper->getCol());
     for (FruitSprite* piece : chain) {
-        if (!piece || isBusy(piece) || piece->getIgnoreCheck()) continue;
+        if (!piece || runsTag(piece, board::kTagBusy) || piece->getIgnoreCheck()) continue;
         auto* fold = Sequence::create(MoveTo::create(0.2f, target), CallFuncN::create([](Node* node) {
                                           static_cast<FruitSprite*>(node)->setisMoiving(false);
                                       }));
@@ -205,7 +203,7 @@ void GameLayer::doExplodeFruitHAnim(int row, int col, int left, int right) {
 
     const float total = (std::max(left, right) + 1) * kStepH;
     if (FruitSprite* piece = fruitAt(row, col)) {
-        if (!isBusy(piece) && !piece->getisRemoiving()) {
+        if (!runsTag(piece, board::kTagBusy) && !piece->getisRemoiving()) {
             animCallBack2(piece);
             runBusy(piece, Sequence::create(DelayTime::create(total + 0.5f),
                                             CallFuncN::create([this](Node* n) { explodeFruitHCallBack(n); })));

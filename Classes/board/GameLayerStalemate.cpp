@@ -52,9 +52,7 @@ void GameLayer::CheckStalemate() {
     if (m_reshuffling) return;
     for (int i = 0; i < 64; ++i) {
         FruitSprite* piece = m_fruits[i];
-        if (piece && (piece->getNumberOfRunningActionsByTag(board::kTagMove) > 0 ||
-                      piece->getNumberOfRunningActionsByTag(board::kTagDrop) > 0))
-            return;
+        if (piece && (runsTag(piece, board::kTagMove) || runsTag(piece, board::kTagDrop))) return;
     }
     if (CheckGameStalemate()) return;
     if (!sceneAllowsStalemateCheck()) return;
