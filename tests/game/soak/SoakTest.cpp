@@ -41,7 +41,7 @@ struct SoakPlan {
 
 SoakPlan soakPlan() {
     SoakPlan plan{3, 20261222};
-    if (const char* mode = std::getenv("FF_SOAK"); mode && std::strcmp(mode, "long") == 0) plan.swapsPerLevel = 80;
+    if (const char* mode = std::getenv("FF_SOAK"); mode && std::strcmp(mode, "long") == 0) plan.swapsPerLevel = 150;
     if (const char* seed = std::getenv("FF_SOAK_SEED")) plan.seed = std::atol(seed);
     return plan;
 }
