@@ -11,6 +11,7 @@
 #include "data/LevelData.h"
 #include "data/UserData.h"
 #include "engine/core/Director.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/nodes/LabelAtlas.h"
@@ -87,6 +88,17 @@ TEST_F(GameSceneTest, SceneHoldsTheGameSceneUnderItsTag) {
     ASSERT_NE(scene->getGameLayer(), nullptr);
     EXPECT_EQ(scene->getGameLayer()->getParent(), scene);
     EXPECT_EQ(scene->getGameLayer()->getGameScene(), scene);
+}
+
+TEST_F(GameSceneTest, EveryPictureAndTableTheSceneNeedsIsShipped) {
+    engine::LogCapture log;
+    open(1);
+    runner->step(5);
+    for (const std::string& line : log.lines()) {
+        EXPECT_EQ(line.find("missing"), std::string::npos) << line;
+        EXPECT_EQ(line.find("broken"), std::string::npos) << line;
+        EXPECT_EQ(line.find("unreadable"), std::string::npos) << line;
+    }
 }
 
 TEST_F(GameSceneTest, NoGameSceneIsFoundOnAnotherScreen) {
