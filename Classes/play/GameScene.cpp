@@ -294,7 +294,8 @@ void GameScene::Move() {
 // ---- touches ----------------------------------------------------------------------------
 
 bool GameScene::onTouchBegan(engine::Touch* touch) {
-    m_forwardToBoard = false;
+    // One finger plays on the board at a time; a second one is claimed and ignored.
+    if (m_forwardToBoard) return true;
     if (m_inputBlocked || m_bonusPhase || m_gameOver) return true;
     if (!m_gameLayer || !m_gameLayer->GetIsTouchEnable()) return true;
 
@@ -302,6 +303,7 @@ bool GameScene::onTouchBegan(engine::Touch* touch) {
     const Vec2 at = touch->getLocation();
     if (at.y > m_boardTouchFloor && at.y < H - getTopBarUnscaledHeight()) {
         m_forwardToBoard = true;
+        m_forwardedTouchId = touch->getId();
         m_gameLayer->onTouchBegan(touch);
     }
     // Below the board a touch would start a booster drag; the boosters come later.
@@ -309,13 +311,13 @@ bool GameScene::onTouchBegan(engine::Touch* touch) {
 }
 
 void GameScene::onTouchMoved(engine::Touch* touch) {
-    if (m_forwardToBoard && m_gameLayer) m_gameLayer->onTouchMoved(touch);
+    if (m_forwardToBoard && touch->getId() == m_forwardedTouchId && m_gameLayer) m_gameLayer->onTouchMoved(touch);
 }
 
 void GameScene::onTouchEnded(engine::Touch* touch) {
-    if (m_forwardToBoard && m_gameLayer) {
-        m_gameLayer->onTouchEnded(touch);
+    if (m_forwardToBoard && touch->getId() == m_forwardedTouchId) {
         m_forwardToBoard = false;
+        if (m_gameLayer) m_gameLayer->onTouchEnded(touch);
     }
 }
 

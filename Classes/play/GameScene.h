@@ -168,4 +168,5 @@ private:
     engine::Menu* m_helpMenu = nullptr;
     float m_panelScale = 1;
     float m_boardTouchFloor = 0;
+    int m_forwardedTouchId = 0;  // the finger whose touch goes to the board
 };

@@ -315,6 +315,23 @@ TEST_F(GameSceneTest, ASwapThatStandsCountsOneMoveAndOneTheBoardTurnsBackNone) {
     }
 }
 
+TEST_F(GameSceneTest, ASecondFingerNeitherReachesTheBoardNorEndsTheFirstOnesTouch) {
+    GameScene* scene = open(1);
+    runner->step(60);
+    const float floor = scene->getBoardTouchFloor();
+    const Vec2 onBoard(240, (floor + visibleHeight() - scene->getTopBarUnscaledHeight()) / 2);
+    runner->touchDown(onBoard, 0);
+    ASSERT_TRUE(scene->isForwardingToBoard());
+    for (Vec2 second : {Vec2(240, floor - 20), onBoard + Vec2(60, 0)}) {
+        runner->touchDown(second, 1);
+        EXPECT_TRUE(scene->isForwardingToBoard());
+        runner->touchUp(second, 1);
+        EXPECT_TRUE(scene->isForwardingToBoard()) << "the second finger's lift ended the first one's touch";
+    }
+    runner->touchUp(onBoard, 0);
+    EXPECT_FALSE(scene->isForwardingToBoard());
+}
+
 TEST_F(GameSceneTest, TheSceneClaimsEveryTouchEvenWhenItPassesNothingOn) {
     GameScene* scene = open(1);
     TouchProbe probe;
