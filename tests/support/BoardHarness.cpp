@@ -307,6 +307,12 @@ void BoardHarness::tap(int row, int col) {
     touchUp(p);
 }
 
+void BoardHarness::swap(int row, int col, int row2, int col2) {
+    if (FruitSprite* selected = _board->getSelected()) tap(selected->getRow(), selected->getCol());
+    tap(row, col);
+    tap(row2, col2);
+}
+
 void BoardHarness::drag(int row, int col, int dRow, int dCol) {
     const engine::Vec2 from = cellPoint(row, col);
     const float pitch = 446.0f * _board->getBoardScale() / 8;

@@ -96,6 +96,8 @@ public:
     void touchMove(engine::Vec2 point, int id = 0);
     void touchUp(engine::Vec2 point, int id = 0);
     void tap(int row, int col);
+    // Two taps that swap the pieces of two cells (a selection left over is dropped first).
+    void swap(int row, int col, int row2, int col2);
     // A drag from the cell towards a neighbour (dRow, dCol), in a few moves.
     void drag(int row, int col, int dRow, int dCol);
 

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "BoardFixtures.h"
+#include "engine/actions/Actions.h"
 
 using boardtest::baseRows;
 using boardtest::rowsOf;
@@ -365,4 +366,75 @@ TEST_F(GravityTest, CellUnderAGapUnderFrostIsFilledFromTheSide) {
     EXPECT_EQ(h.at(1, 6), nullptr);
     EXPECT_TRUE(full());
     EXPECT_FALSE(board->isMoveOn());
+}
+
+namespace {
+
+class LoopOrderTest : public GravityTest {
+protected:
+    void paint(int row, int col, int colour) {
+        h.at(row, col)->setImgIndex(colour);
+        h.at(row, col)->showKindFrame();
+    }
+};
+
+}  // namespace
+
+TEST_F(LoopOrderTest, BusyPieceHoldsBackRefillAndScan) {
+    build(specOf(baseRows()));
+    paint(2, 4, 5);
+    paint(3, 4, 5);
+    paint(4, 4, 5);
+    empty(6, 6);
+    FruitSprite* busy = h.at(0, 0);
+    auto* wait = engine::DelayTime::create(0.5f);
+    wait->setTag(board::kTagBusy);
+    busy->runAction(wait);
+    for (int frame = 0; frame < 25; ++frame) {
+        h.step();
+        ASSERT_EQ(h.at(6, 6), nullptr) << "frame " << frame;
+        ASSERT_EQ(h.chainsFound(), 0) << "frame " << frame;
+    }
+    h.step(10);
+    EXPECT_NE(h.at(6, 6), nullptr);
+    ASSERT_TRUE(h.stepUntilStill());
+    EXPECT_GE(h.chainsFound(), 1);
+}
+
+TEST_F(LoopOrderTest, PieceInAScriptedSequenceHoldsBackRefillAndScan) {
+    build(specOf(baseRows()));
+    paint(2, 4, 5);
+    paint(3, 4, 5);
+    paint(4, 4, 5);
+    empty(6, 6);
+    h.at(0, 0)->setisMoiving(true);
+    h.step(5);
+    EXPECT_EQ(h.at(6, 6), nullptr);
+    EXPECT_EQ(h.chainsFound(), 0);
+    h.at(0, 0)->setisMoiving(false);
+    h.step();
+    EXPECT_NE(h.at(6, 6), nullptr);
+    EXPECT_EQ(h.chainsFound(), 0) << "the new piece from the top runs a move: the scan waits";
+    ASSERT_TRUE(h.stepUntilStill());
+    EXPECT_GE(h.chainsFound(), 1);
+}
+
+TEST_F(LoopOrderTest, PieceDroppingInsideItsColumnAlreadyCountsForTheScan) {
+    // Column 4 has holes over its top and beside it there, so a drop in it brings no new
+    // piece and no slide: only drops under tag 101, which the scan does not wait for.
+    auto rows = baseRows();
+    setCell(rows, 3, 7, "#");
+    setCell(rows, 4, 7, "#");
+    setCell(rows, 5, 7, "#");
+    build(specOf(rows), false);
+    paint(2, 2, 5);
+    paint(3, 2, 5);
+    paint(4, 3, 5);  // drops to (4, 2) and completes a violet row
+    FruitSprite* dropping = h.at(4, 3);
+    empty(4, 2);
+    h.step();
+    EXPECT_EQ(h.at(4, 2), dropping);
+    EXPECT_TRUE(dropping->getActionByTag(board::kTagDrop));
+    EXPECT_EQ(h.chainsFound(), 1) << h.text();
+    EXPECT_TRUE(dropping->getIsNeedRemove());
 }
