@@ -1,6 +1,8 @@
 // Board set-up: the opening layout, its checks and the layout geometry.
 #include <gtest/gtest.h>
 
+#include "data/UserData.h"
+#include "engine/core/Scene.h"
 #include "support/BoardHarness.h"
 
 namespace {
@@ -111,4 +113,35 @@ TEST(BoardLayout, TargetFruitOnALawnOpensWithACounterOfTwo) {
     EXPECT_EQ(orange->getNum(), 1);
     EXPECT_EQ(orange->getRecordNum(), 1);
     EXPECT_FALSE(orange->getNumBox()->isVisible());
+}
+
+TEST(BoardLayout, CellsOfUnknownKindGetNothingAndTheLoopRunsOnAnEmptyBoard) {
+    BoardHarness h;
+    BoardSpec spec;
+    spec.rows.assign(8, "- - - - - - - -");
+    GameLayer* b = h.build(spec);
+    for (int row = 0; row < 8; ++row)
+        for (int col = 0; col < 8; ++col) {
+            EXPECT_EQ(b->boxAt(row, col), nullptr);
+            EXPECT_EQ(h.at(row, col), nullptr);
+        }
+    h.step(120);
+    EXPECT_FALSE(b->isMoveOn());
+    EXPECT_EQ(h.chainsFound(), 0);
+}
+
+TEST(BoardLayout, LevelPastTheEndOfTheTablesIsAllHoles) {
+    BoardHarness h;
+    h.build(plainBoard());
+    UserData::currentLevel = 7;  // the tables hold level 1 only
+    GameLayer* b = GameLayer::create(nullptr);
+    h.scene()->addChild(b);
+    for (int row = 0; row < 8; ++row)
+        for (int col = 0; col < 8; ++col) {
+            ASSERT_NE(b->boxAt(row, col), nullptr);
+            EXPECT_EQ(b->boxAt(row, col)->gettype(), board::kBoxHole);
+            EXPECT_EQ(b->fruitAt(row, col), nullptr);
+        }
+    h.step(80);
+    EXPECT_FALSE(b->isMoveOn());
 }
