@@ -308,7 +308,9 @@ void BoardHarness::tap(int row, int col) {
 }
 
 void BoardHarness::swap(int row, int col, int row2, int col2) {
-    if (FruitSprite* selected = _board->getSelected()) tap(selected->getRow(), selected->getCol());
+    // Tapping the selected piece drops it; after a turned-back swap the first tap only
+    // clears that swap, so it may take two.
+    for (int i = 0; i < 2 && _board->getSelected(); ++i) tap(_board->getSelected()->getRow(), _board->getSelected()->getCol());
     tap(row, col);
     tap(row2, col2);
 }

@@ -235,16 +235,20 @@ TEST_F(MatchTest, RemovedTargetFruitsReportTheirBankedCount) {
     h.step();
     h.tap(2, 1);
     h.tap(2, 0);
-    ASSERT_TRUE(h.stepUntilStill()) << h.text();
-    int total = 0;
-    int reds = 0;
+    // The three reds report as they swell, before anything refills their cells.
+    for (int frame = 0; frame < 60 && h.targetReports().size() < 3; ++frame) h.step();
+    ASSERT_EQ(h.targetReports().size(), 3u);
+    int byCell[3] = {0, 0, 0};
     for (const TargetReport& r : h.targetReports()) {
-        if (r.kind != 100) continue;
-        ++reds;
-        total += r.count;
+        EXPECT_EQ(r.kind, 100);
+        ASSERT_EQ(r.col, 0);
+        ASSERT_LE(r.row, 2);
+        byCell[r.row] += r.count;
     }
-    EXPECT_GE(reds, 3);
-    EXPECT_GE(total, 4) << "the lawn fruit reports 2";
+    EXPECT_EQ(byCell[0], 1);
+    EXPECT_EQ(byCell[1], 2) << "the lawn fruit reports 2";
+    EXPECT_EQ(byCell[2], 1);
+    ASSERT_TRUE(h.stepUntilStill()) << h.text();
 }
 
 TEST_F(MatchTest, ChainWithARottenFruitGivesNoTargetCredit) {

@@ -3,6 +3,7 @@
 
 #include "BoardFixtures.h"
 #include "data/UserData.h"
+#include "engine/actions/Actions.h"
 #include "engine/core/AutoreleasePool.h"
 
 using boardtest::baseRows;
@@ -215,4 +216,36 @@ TEST_F(SwapTest, SelectionIsDroppedWhenTheSelectedPieceLeaves) {
     EXPECT_EQ(board->getSelected(), nullptr);
     EXPECT_EQ(h.at(4, 4), nullptr);
     EXPECT_GE(h.effectCount("normal_eliminate"), 1);
+}
+
+TEST_F(SwapTest, CoinSwapStandsOnlyWhenTheFruitLinesUp) {
+    auto rows = baseRows();
+    setCell(rows, 2, 0, "$");
+    setCell(rows, 5, 5, "$");
+    setCell(rows, 6, 5, "$");
+    setCell(rows, 7, 4, "$");
+    GameLayer* board = build(specOf(rows));
+    ASSERT_EQ(h.token(2, 0), "$");
+    // Three coins in a row are no line.
+    h.swap(7, 4, 7, 5);
+    EXPECT_TRUE(board->getSwapFailed());
+    EXPECT_EQ(h.movesSpent(), 0);
+    ASSERT_TRUE(h.stepUntilStill());
+    // The red moving down past the coin lines up three reds.
+    h.swap(2, 1, 2, 0);
+    EXPECT_EQ(h.movesSpent(), 1);
+    EXPECT_EQ(h.token(2, 1), "$");
+}
+
+TEST_F(SwapTest, BusyPieceIsNotSwapped) {
+    GameLayer* board = build(specOf(baseRows()));
+    auto* wait = engine::DelayTime::create(1.0f);
+    wait->setTag(board::kTagBusy);
+    h.at(2, 1)->runAction(wait);
+    h.step();
+    EXPECT_TRUE(board->GetIsTouchEnable()) << "a scripted sequence does not switch touches off";
+    h.swap(2, 1, 2, 0);
+    EXPECT_EQ(h.movesSpent(), 0);
+    EXPECT_FALSE(board->getLifeSpent());
+    EXPECT_EQ(h.token(2, 1), "R");
 }
