@@ -58,12 +58,17 @@ void FruitBox::InitBox(int r, int c) {
     overlay = engine::Sprite::createWithSpriteFrameName("game_box.png");
     const engine::Size own = getContentSize();
     overlay->setPosition(own.width / 2, own.height / 2);
+    // The empty overlay is a clear picture: it is not drawn until a marker shows.
+    overlay->setVisible(false);
     addChild(overlay, 2);
 }
 
 void FruitBox::changeBoxType(FruitBoxType t) {
     fruitBoxType = t;
-    if (const char* name = overlayFrame(t)) overlay->setDisplayFrame(frameNamed(name));
+    if (const char* name = overlayFrame(t)) {
+        overlay->setDisplayFrame(frameNamed(name));
+        overlay->setVisible(t != BOX_SKILL_NONE);
+    }
 }
 
 bool FruitBox::isBarrier(int r, int c) {

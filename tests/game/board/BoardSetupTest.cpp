@@ -3,6 +3,7 @@
 
 #include "data/UserData.h"
 #include "engine/core/Scene.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "support/BoardHarness.h"
 
 namespace {
@@ -144,4 +145,53 @@ TEST(BoardLayout, LevelPastTheEndOfTheTablesIsAllHoles) {
         }
     h.step(80);
     EXPECT_FALSE(b->isMoveOn());
+}
+
+TEST(BoardLayout, MarkerOverlayShowsTheMarkerAndKeepsItForUnknownValues) {
+    BoardHarness h;
+    GameLayer* b = h.build(plainBoard());
+    FruitBox* box = b->boxAt(2, 2);
+    engine::Sprite* overlay = box->getOverlay();
+    EXPECT_EQ(box->getFruitBoxType(), BOX_SKILL_NONE);
+    EXPECT_FALSE(overlay->isVisible()) << "the empty overlay is not drawn";
+    const struct {
+        FruitBoxType type;
+        const char* frame;
+    } cases[] = {{BOX_SKILL_H, "game_box_h.png"}, {BOX_SKILL_V, "game_box_v.png"},
+                 {BOX_SKILL_HV, "game_box_h_v.png"}, {BOX_SKILL_COLOR, "game_box_color.png"}};
+    for (const auto& c : cases) {
+        box->changeBoxType(c.type);
+        EXPECT_EQ(box->getFruitBoxType(), c.type);
+        EXPECT_TRUE(overlay->isVisible());
+        EXPECT_TRUE(overlay->isFrameDisplayed(engine::SpriteFrameCache::shared().getSpriteFrameByName(c.frame)))
+            << c.frame;
+    }
+    // A value without a picture is stored and leaves the colour picture up.
+    box->changeBoxType(static_cast<FruitBoxType>(5));
+    EXPECT_EQ(box->getFruitBoxType(), 5);
+    EXPECT_TRUE(overlay->isFrameDisplayed(engine::SpriteFrameCache::shared().getSpriteFrameByName("game_box_color.png")));
+    box->changeBoxType(BOX_SKILL_NONE);
+    EXPECT_FALSE(overlay->isVisible());
+}
+
+TEST(BoardLayout, BoxesAlternateTilesAndLawnsCarryGrass) {
+    BoardHarness h;
+    BoardSpec spec = plainBoard();
+    spec.rows[7] = "~* * * * * * * *";
+    GameLayer* b = h.build(spec);
+    auto frame = [](const char* name) { return engine::SpriteFrameCache::shared().getSpriteFrameByName(name); };
+    EXPECT_TRUE(b->boxAt(0, 0)->isFrameDisplayed(frame("game_box_1.png")));
+    EXPECT_TRUE(b->boxAt(1, 0)->isFrameDisplayed(frame("game_box_2.png")));
+    EXPECT_TRUE(b->boxAt(1, 1)->isFrameDisplayed(frame("game_box_1.png")));
+    EXPECT_EQ(b->boxAt(0, 0)->gettype(), board::kBoxLawn);
+    bool grass = false;
+    for (engine::Node* child : b->boxAt(0, 0)->getChildren()) {
+        auto* sprite = dynamic_cast<engine::Sprite*>(child);
+        if (sprite && sprite->isFrameDisplayed(frame("game_lawn.png"))) {
+            grass = true;
+            const engine::Size size = b->boxAt(0, 0)->getContentSize();
+            EXPECT_EQ(sprite->getPosition(), engine::Vec2(size.width / 2 - 4, size.height / 2 + 4));
+        }
+    }
+    EXPECT_TRUE(grass);
 }
