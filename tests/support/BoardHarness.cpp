@@ -72,7 +72,7 @@ CellToken parseToken(std::string t) {
     return cell;
 }
 
-// The spec's rows as tokens, rows[line][row]; line 0 is the top of the board.
+// The rows of a BoardSpec as tokens, rows[line][row]; line 0 is the top of the board.
 std::vector<std::vector<CellToken>> parseRows(const std::vector<std::string>& rows) {
     if (rows.size() != 8) throw std::invalid_argument("a board needs 8 rows");
     std::vector<std::vector<CellToken>> cells;

@@ -102,7 +102,7 @@ public:
     void drag(int row, int col, int dRow, int dCol);
 
     FruitSprite* at(int row, int col) const;
-    // The board as text in the spec's notation (cell kinds and pieces), top row first;
+    // The board as text in the cell notation above (cell kinds and pieces), top row first;
     // "_" is an empty cell. Handy in assertion messages.
     std::string text() const;
     // The colour letter (or kind token) of a cell, "_" when empty.
