@@ -438,3 +438,64 @@ TEST_F(LoopOrderTest, PieceDroppingInsideItsColumnAlreadyCountsForTheScan) {
     EXPECT_EQ(h.chainsFound(), 1) << h.text();
     EXPECT_TRUE(dropping->getIsNeedRemove());
 }
+
+TEST_F(GravityTest, CellsBelowAWalledInPlantFillFromTheDiagonalBelowIt) {
+    // The plant's neighbours are sunflowers, so no slide can start at its height: the
+    // fill below obstacles finds the first falling piece diagonally lower down instead.
+    auto rows = baseRows();
+    setCell(rows, 3, 5, "P");
+    setCell(rows, 2, 5, "S");
+    setCell(rows, 4, 5, "S");
+    build(specOf(rows), false);
+    for (int col = 0; col <= 4; ++col) empty(3, col);
+    EXPECT_FALSE(board->isMoveDown(3, 4));
+    ASSERT_TRUE(h.stepUntilStill()) << h.text();
+    for (int col = 0; col <= 3; ++col) EXPECT_NE(h.at(3, col), nullptr) << col;
+    EXPECT_EQ(h.at(3, 4), nullptr) << "the cell right under the plant can never be reached";
+    EXPECT_EQ(h.at(3, 5)->getFruitType(), FRUIT_PLANT);
+}
+
+namespace {
+
+struct RemovalCase {
+    const char* name;
+    bool target;
+    bool rotten;
+    float seconds;  // from the scan until the pieces leave
+};
+
+class RemovalTiming : public ::testing::TestWithParam<RemovalCase> {};
+
+}  // namespace
+
+TEST_P(RemovalTiming, PiecesOfAChainOfThreeLeaveAfterTheirAnimation) {
+    const RemovalCase c = GetParam();
+    BoardHarness h;
+    BoardSpec spec = specOf(baseRows());
+    if (c.target) spec.targets[5] = 9;
+    h.build(spec);
+    h.skipOpening();
+    FruitSprite* pieces[3];
+    for (int i = 0; i < 3; ++i) {
+        pieces[i] = h.at(2 + i, 4);
+        pieces[i]->setImgIndex(5);
+        pieces[i]->setisSick(c.rotten && i == 1);
+        pieces[i]->showKindFrame();
+    }
+    h.step();
+    ASSERT_EQ(h.chainsFound(), 1);
+    int left = 0;
+    for (int frame = 1; frame <= 60 && !left; ++frame) {
+        h.step();
+        if (h.at(2, 4) != pieces[0] && h.at(3, 4) != pieces[1] && h.at(4, 4) != pieces[2]) left = frame + 1;
+    }
+    ASSERT_GT(left, 0);
+    EXPECT_NEAR(left / 60.0f, c.seconds, 1.5f / 60) << c.name;
+    EXPECT_EQ(h.targetReports().size(), c.target && !c.rotten ? 3u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, RemovalTiming,
+                         ::testing::Values(RemovalCase{"plain: swell 0.2 s, shrink 0.2 s", false, false, 0.4f},
+                                           RemovalCase{"target: swell 0.1 s, then to its icon", true, false, 0.1f},
+                                           RemovalCase{"rotten: 0.05 s and 0.15 s", false, true, 0.2f},
+                                           RemovalCase{"rotten target: no credit", true, true, 0.2f}));
