@@ -60,15 +60,15 @@ std::string tutorialScript(const std::map<int, BoardLayout>& boards) {
             << " (x from the left, y from the bottom, from 0). -->\n";
         out << "  <level id=\"" << t.level << "\">\n";
         int index = 1;
-        for (const TutorialStepSpec& spec : t.steps) {
+        for (const TutorialStepSpec& step : t.steps) {
             StepOut s;
-            s.text = spec.text;
-            if (spec.show == TutorialStepSpec::Show::Board) {
+            s.text = step.text;
+            if (step.show == TutorialStepSpec::Show::Board) {
                 s.grid = s.frame = s.finger = true;
                 s.window = demoWindow(t, board, false);
                 s.framePos = s.fingerFrom = t.swapFrom;
                 s.fingerTo = t.swapTo;
-            } else if (spec.show == TutorialStepSpec::Show::BoardAfterSwap) {
+            } else if (step.show == TutorialStepSpec::Show::BoardAfterSwap) {
                 s.grid = s.frame = s.finger = true;
                 s.window = demoWindow(t, board, true);
                 s.framePos = s.fingerFrom = s.fingerTo = t.swapTo;

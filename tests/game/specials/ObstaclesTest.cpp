@@ -40,13 +40,13 @@ TEST(SpecialsObstacles, ThreeStageOneEggsLeaveTwoAndTheKeeperGrowsToStageTwo) {
 
 TEST(SpecialsObstacles, StageTwoKeeperReachesStageThreeAndLeavesHalfASecondLaterReportingAButterfly) {
     BoardHarness h;
-    BoardSpec spec = specOf([](int row, int col) -> std::string {
+    BoardSpec setup = specOf([](int row, int col) -> std::string {
         if (col == 1 && (row == 1 || row == 2)) return "E2";
         if (row == 3 && col == 2) return "E2";
         return "";
     });
-    spec.targets[7] = 5;  // butterflies
-    h.build(spec);
+    setup.targets[7] = 5;  // butterflies
+    h.build(setup);
     Held mover(h.at(3, 2));
     h.skipOpening();
     h.drag(3, 2, 0, -1);
@@ -86,9 +86,9 @@ TEST(SpecialsObstacles, PlantNextToTwoMatchedFruitsGrowsTwice) {
 
 TEST(SpecialsObstacles, GrownPlantNextToAMatchLeavesAndReportsAPlant) {
     BoardHarness h;
-    BoardSpec spec = specOf([](int row, int col) { return row == 2 && col == 1 ? "P3" : ""; });
-    spec.targets[8] = 3;  // plants
-    h.build(spec);
+    BoardSpec setup = specOf([](int row, int col) { return row == 2 && col == 1 ? "P3" : ""; });
+    setup.targets[8] = 3;  // plants
+    h.build(setup);
     Held plant(h.at(2, 1));
     for (int r = 1; r <= 3; ++r) paint(h, r, 0, kWhite);
     h.skipOpening();
@@ -99,9 +99,9 @@ TEST(SpecialsObstacles, GrownPlantNextToAMatchLeavesAndReportsAPlant) {
 
 TEST(SpecialsObstacles, InfectedChainTurnsRottenAndGivesNoCredit) {
     BoardHarness h;
-    BoardSpec spec = specOf([](int, int) { return std::string(); });
-    spec.targets[0] = 10;  // red
-    h.build(spec);
+    BoardSpec setup = specOf([](int, int) { return std::string(); });
+    setup.targets[0] = 10;  // red
+    h.build(setup);
     for (int r = 1; r <= 3; ++r) paint(h, r, 6, kRed);
     h.at(2, 6)->setisSick(true);
     Held first(h.at(1, 6));
@@ -117,9 +117,9 @@ TEST(SpecialsObstacles, InfectedChainTurnsRottenAndGivesNoCredit) {
 TEST(SpecialsObstacles, HealthyChainOfTheSameShapeGivesCredit) {
     // The control of the test above: without the rotten fruit the three reds count.
     BoardHarness h;
-    BoardSpec spec = specOf([](int, int) { return std::string(); });
-    spec.targets[0] = 10;
-    h.build(spec);
+    BoardSpec setup = specOf([](int, int) { return std::string(); });
+    setup.targets[0] = 10;
+    h.build(setup);
     for (int r = 1; r <= 3; ++r) paint(h, r, 6, kRed);
     h.skipOpening();
     ASSERT_TRUE(h.stepUntilStill());
@@ -145,9 +145,9 @@ TEST(SpecialsObstacles, FrostedFruitInAChainThawsAndStays) {
 
 TEST(SpecialsObstacles, TargetFruitOnALawnShowsTwoAndReportsTwo) {
     BoardHarness h;
-    BoardSpec spec = specOf([](int row, int col) { return row == 2 && col == 6 ? "~R" : ""; });
-    spec.targets[0] = 10;
-    h.build(spec);
+    BoardSpec setup = specOf([](int row, int col) { return row == 2 && col == 6 ? "~R" : ""; });
+    setup.targets[0] = 10;
+    h.build(setup);
     FruitSprite* onLawn = h.at(2, 6);
     EXPECT_EQ(onLawn->getNum(), 2);
     EXPECT_EQ(onLawn->getRecordNum(), 2);
@@ -168,9 +168,9 @@ TEST(SpecialsObstacles, TargetFruitOnALawnShowsTwoAndReportsTwo) {
 
 TEST(SpecialsObstacles, RemovalRaisesTheCountersOfNeighbouringTargetFruits) {
     BoardHarness h;
-    BoardSpec spec = specOf([](int row, int col) { return row == 2 && col == 5 ? "R" : ""; });
-    spec.targets[0] = 10;
-    h.build(spec);
+    BoardSpec setup = specOf([](int row, int col) { return row == 2 && col == 5 ? "R" : ""; });
+    setup.targets[0] = 10;
+    h.build(setup);
     FruitSprite* red = h.at(2, 5);  // above the middle of the white line
     for (int r = 1; r <= 3; ++r) paint(h, r, 4, kWhite);
     h.skipOpening();

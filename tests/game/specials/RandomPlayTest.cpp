@@ -35,7 +35,7 @@ bool firstMoveSwap(BoardHarness& h, int* row, int* col, int* dRow, int* dCol) {
 // Plays random drags and hinted moves; returns how many blasts and moves it saw.
 void playRandomly(long seed, int* blasts, int* accepted) {
     BoardHarness h;
-    BoardSpec spec = specOf([](int row, int col) -> std::string {
+    BoardSpec setup = specOf([](int row, int col) -> std::string {
         static const char* kTokens[8][8] = {
             {"FR", "", "e", "", "P", "", "S2", ""},  {"", "#", "", "E", "", "~*", "", "P3"},
             {"E2", "", "", "", "R!", "", "#", ""},   {"", "S", "", ".", "", "", "FO", ""},
@@ -43,11 +43,11 @@ void playRandomly(long seed, int* blasts, int* accepted) {
             {"", "FY", "", "e", "", "", "~*", ""},   {"", "", "P", "", "", "$", "", ""}};
         return kTokens[7 - col][row];
     });
-    spec.fruitWeights = {{200, 200, 200, 200, 200, 0, 0}};
-    spec.butterflyWeight = 60;
-    spec.targets = {{10, 10, 10, 0, 0, 0, 0, 5, 3, 3}};
-    spec.seed = seed;
-    h.build(spec);
+    setup.fruitWeights = {{200, 200, 200, 200, 200, 0, 0}};
+    setup.butterflyWeight = 60;
+    setup.targets = {{10, 10, 10, 0, 0, 0, 0, 5, 3, 3}};
+    setup.seed = seed;
+    h.build(setup);
     ASSERT_TRUE(h.stepUntilStill()) << h.text();
 
     std::mt19937 rng(static_cast<unsigned>(seed));

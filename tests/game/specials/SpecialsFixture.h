@@ -35,11 +35,11 @@ inline std::vector<std::string> rowsOf(const std::function<std::string(int, int)
 }
 
 inline BoardSpec specOf(const std::function<std::string(int, int)>& cell) {
-    BoardSpec spec;
-    spec.rows = rowsOf(cell);
-    spec.fruitWeights = {{0, 200, 200, 200, 200, 200, 0}};
-    spec.seed = 7;
-    return spec;
+    BoardSpec setup;
+    setup.rows = rowsOf(cell);
+    setup.fruitWeights = {{0, 200, 200, 200, 200, 200, 0}};
+    setup.seed = 7;
+    return setup;
 }
 
 // Gives the piece in the cell a new colour (after the build, so the opening checks
