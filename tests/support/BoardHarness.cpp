@@ -155,11 +155,11 @@ void BoardHarness::writeFile(const std::string& rel, const std::string& bytes) {
     std::ofstream(full, std::ios::binary) << bytes;
 }
 
-void BoardHarness::writeTables(const BoardSpec& spec) {
-    const auto cells = parseRows(spec.rows);
+void BoardHarness::writeTables(const BoardSpec& setup) {
+    const auto cells = parseRows(setup.rows);
     std::string kinds, codes;
-    for (int level = 1; level <= spec.level; ++level) {
-        const bool mine = level == spec.level;
+    for (int level = 1; level <= setup.level; ++level) {
+        const bool mine = level == setup.level;
         kinds += levelBlock(level, mine ? &cells : nullptr, true);
         codes += levelBlock(level, mine ? &cells : nullptr, false);
     }
@@ -168,46 +168,46 @@ void BoardHarness::writeTables(const BoardSpec& spec) {
 
     std::ostringstream prob;
     prob << "level,w0,w1,w2,w3,w4,w5,w6,wb,t100,t101,t102,t103,t104,t105,t106,t107,t108,t109,moves\n";
-    for (int level = 1; level <= spec.level; ++level) {
+    for (int level = 1; level <= setup.level; ++level) {
         prob << level;
-        for (int w : spec.fruitWeights) prob << ',' << w;
-        prob << ',' << spec.butterflyWeight;
-        for (int t : spec.targets) prob << ',' << t;
-        prob << ',' << spec.moves << '\n';
+        for (int w : setup.fruitWeights) prob << ',' << w;
+        prob << ',' << setup.butterflyWeight;
+        for (int t : setup.targets) prob << ',' << t;
+        prob << ',' << setup.moves << '\n';
     }
     writeFile("CSV/probability.csv", prob.str());
     writeFile("CSV/Point.csv", "id,x,y\n1,240,100\n");
     writeFile("CSV/reward.csv", "time,amount,icon,type,picture\n3600,100,a.png,0,b.png\n");
 }
 
-GameLayer* BoardHarness::build(const BoardSpec& spec) {
-    writeTables(spec);
+GameLayer* BoardHarness::build(const BoardSpec& setup) {
+    writeTables(setup);
     LevelData::destroyInstance();
     UserData::destroyInstance();
     UserData* user = UserData::sharedUserData();
-    UserData::currentLevel = spec.level;
-    for (int i = 0; i < spec.loseCount; ++i) user->SetLevelLoseCount(spec.level);
-    for (int i = 0; i < spec.useCount; ++i) user->SetLevelUseCount(spec.level);
-    user->setLevelPlayTimes(spec.level, spec.playTimes);
-    user->SetUnlockLevel(spec.unlockLevel);
-    user->SetUserLives(spec.lives);
-    user->setIsAdFree(spec.adFree);
+    UserData::currentLevel = setup.level;
+    for (int i = 0; i < setup.loseCount; ++i) user->SetLevelLoseCount(setup.level);
+    for (int i = 0; i < setup.useCount; ++i) user->SetLevelUseCount(setup.level);
+    user->setLevelPlayTimes(setup.level, setup.playTimes);
+    user->SetUnlockLevel(setup.unlockLevel);
+    user->SetUserLives(setup.lives);
+    user->setIsAdFree(setup.adFree);
 
     engine::Director& director = engine::Director::shared();
     director.end();
-    director.setFrameSize(spec.frameWidth, spec.frameHeight);
+    director.setFrameSize(setup.frameWidth, setup.frameHeight);
     director.setDesignResolutionSize(
         480, 800,
-        engine::Director::portraitPolicyFor(engine::Size(spec.frameWidth, spec.frameHeight), engine::Size(480, 800)));
+        engine::Director::portraitPolicyFor(engine::Size(setup.frameWidth, setup.frameHeight), engine::Size(480, 800)));
     director.setRenderer(_renderer.get());
     _scene = engine::Scene::create();
     director.runWithScene(_scene);
 
-    srand48(spec.seed);
+    srand48(setup.seed);
     _board = GameLayer::create(nullptr);
     _board->setListener(this);
     _scene->addChild(_board);
-    applyAfterBuild(spec);
+    applyAfterBuild(setup);
     _frames = 0;
     _moves = _chains = 0;
     _reports.clear();
@@ -215,8 +215,8 @@ GameLayer* BoardHarness::build(const BoardSpec& spec) {
     return _board;
 }
 
-void BoardHarness::applyAfterBuild(const BoardSpec& spec) {
-    const auto cells = parseRows(spec.rows);
+void BoardHarness::applyAfterBuild(const BoardSpec& setup) {
+    const auto cells = parseRows(setup.rows);
     for (int line = 0; line < 8; ++line) {
         for (int row = 0; row < 8; ++row) {
             const CellToken& cell = cells[line][row];

@@ -76,8 +76,8 @@ public:
     BoardHarness(const BoardHarness&) = delete;
     BoardHarness& operator=(const BoardHarness&) = delete;
 
-    // Builds the board of the spec; the per-frame loop has not run yet.
-    GameLayer* build(const BoardSpec& spec);
+    // Builds the board of the setup; the per-frame loop has not run yet.
+    GameLayer* build(const BoardSpec& setup);
     GameLayer* board() const { return _board; }
 
     // Steps the director one frame at a time (1/60 s each, the clock follows).
@@ -128,9 +128,9 @@ public:
     static char letterOfColour(int colour);
 
 private:
-    void writeTables(const BoardSpec& spec);
+    void writeTables(const BoardSpec& setup);
     void writeFile(const std::string& rel, const std::string& bytes);
-    void applyAfterBuild(const BoardSpec& spec);
+    void applyAfterBuild(const BoardSpec& setup);
 
     std::string _dir;
     std::vector<std::string> _savedPaths;

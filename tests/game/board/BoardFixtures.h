@@ -43,10 +43,10 @@ inline std::vector<std::string> baseRows() {
     return rows;
 }
 
-inline BoardSpec specOf(const std::vector<std::string>& rows) {
-    BoardSpec spec;
-    spec.rows = rows;
-    return spec;
+inline BoardSpec setupOf(const std::vector<std::string>& rows) {
+    BoardSpec setup;
+    setup.rows = rows;
+    return setup;
 }
 
 // The board as built, in the harness's notation without padding, top row first.

@@ -9,12 +9,12 @@
 namespace {
 
 BoardSpec plainBoard() {
-    BoardSpec spec;
-    spec.rows = {
+    BoardSpec setup;
+    setup.rows = {
         "* * * * * * * *", "* * * * * * * *", "* * * * * * * *", "* * * * * * * *",
         "* * * * * * * *", "* * * * * * * *", "* * * * * * * *", "* * * * * * * *",
     };
-    return spec;
+    return setup;
 }
 
 }  // namespace
@@ -41,10 +41,10 @@ class BoardScreen : public ::testing::TestWithParam<ScreenCase> {};
 TEST_P(BoardScreen, ScaleFollowsTheAspectAndTheBars) {
     const ScreenCase c = GetParam();
     BoardHarness h;
-    BoardSpec spec = plainBoard();
-    spec.frameWidth = c.frameWidth;
-    spec.frameHeight = c.frameHeight;
-    GameLayer* b = h.build(spec);
+    BoardSpec setup = plainBoard();
+    setup.frameWidth = c.frameWidth;
+    setup.frameHeight = c.frameHeight;
+    GameLayer* b = h.build(setup);
     EXPECT_FLOAT_EQ(b->getHudHeight(), c.hud);
     EXPECT_NEAR(b->getBoardScale(), c.scale, 1e-5);
     EXPECT_FLOAT_EQ(h.at(3, 3)->getFruitScale(), b->getBoardScale());
@@ -78,19 +78,19 @@ TEST(BoardLayout, WithoutTheBannerTheBoardSitsLower) {
     BoardHarness withAds;
     const engine::Vec2 a = withAds.build(plainBoard())->positionOfItem(2, 3);
     BoardHarness adFree;
-    BoardSpec spec = plainBoard();
-    spec.adFree = true;
-    const engine::Vec2 b = adFree.build(spec)->positionOfItem(2, 3);
+    BoardSpec setup = plainBoard();
+    setup.adFree = true;
+    const engine::Vec2 b = adFree.build(setup)->positionOfItem(2, 3);
     EXPECT_FLOAT_EQ(b.x, a.x);
     EXPECT_FLOAT_EQ(b.y, a.y - 40);
 }
 
 TEST(BoardLayout, LevelTwoReadsItsOwnBlock) {
     BoardHarness h;
-    BoardSpec spec = plainBoard();
-    spec.level = 2;
-    spec.rows[0] = "# # # # # # # R";  // top row: only the top-right cell exists
-    GameLayer* b = h.build(spec);
+    BoardSpec setup = plainBoard();
+    setup.level = 2;
+    setup.rows[0] = "# # # # # # # R";  // top row: only the top-right cell exists
+    GameLayer* b = h.build(setup);
     EXPECT_EQ(b->getCellKinds().size(), 8u);
     EXPECT_EQ(b->cellKind(0, 7), board::kCellHole);
     EXPECT_EQ(b->cellKind(7, 7), board::kCellNormal);
@@ -100,10 +100,10 @@ TEST(BoardLayout, LevelTwoReadsItsOwnBlock) {
 
 TEST(BoardLayout, TargetFruitOnALawnOpensWithACounterOfTwo) {
     BoardHarness h;
-    BoardSpec spec = plainBoard();
-    spec.rows[7] = "~R ~O * * * * * *";
-    spec.targets[0] = 5;  // red only
-    h.build(spec);
+    BoardSpec setup = plainBoard();
+    setup.rows[7] = "~R ~O * * * * * *";
+    setup.targets[0] = 5;  // red only
+    h.build(setup);
     FruitSprite* red = h.at(0, 0);
     FruitSprite* orange = h.at(1, 0);
     ASSERT_EQ(red->getImgIndex(), 0);
@@ -118,9 +118,9 @@ TEST(BoardLayout, TargetFruitOnALawnOpensWithACounterOfTwo) {
 
 TEST(BoardLayout, CellsOfUnknownKindGetNothingAndTheLoopRunsOnAnEmptyBoard) {
     BoardHarness h;
-    BoardSpec spec;
-    spec.rows.assign(8, "- - - - - - - -");
-    GameLayer* b = h.build(spec);
+    BoardSpec setup;
+    setup.rows.assign(8, "- - - - - - - -");
+    GameLayer* b = h.build(setup);
     for (int row = 0; row < 8; ++row)
         for (int col = 0; col < 8; ++col) {
             EXPECT_EQ(b->boxAt(row, col), nullptr);
@@ -176,9 +176,9 @@ TEST(BoardLayout, MarkerOverlayShowsTheMarkerAndKeepsItForUnknownValues) {
 
 TEST(BoardLayout, BoxesAlternateTilesAndLawnsCarryGrass) {
     BoardHarness h;
-    BoardSpec spec = plainBoard();
-    spec.rows[7] = "~* * * * * * * *";
-    GameLayer* b = h.build(spec);
+    BoardSpec setup = plainBoard();
+    setup.rows[7] = "~* * * * * * * *";
+    GameLayer* b = h.build(setup);
     auto frame = [](const char* name) { return engine::SpriteFrameCache::shared().getSpriteFrameByName(name); };
     EXPECT_TRUE(b->boxAt(0, 0)->isFrameDisplayed(frame("game_box_1.png")));
     EXPECT_TRUE(b->boxAt(1, 0)->isFrameDisplayed(frame("game_box_2.png")));

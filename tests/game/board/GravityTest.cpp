@@ -15,7 +15,7 @@
 using boardtest::baseRows;
 using boardtest::rowsOf;
 using boardtest::setCell;
-using boardtest::specOf;
+using boardtest::setupOf;
 
 namespace {
 
@@ -24,9 +24,9 @@ constexpr float kOneFrameFall = 650.0f / 60;
 
 class GravityTest : public ::testing::Test {
 protected:
-    GameLayer* build(BoardSpec spec, bool exact = true) {
-        board = h.build(spec);
-        if (exact) EXPECT_EQ(rowsOf(h), spec.rows) << "the opening was reshuffled:\n" << h.text();
+    GameLayer* build(BoardSpec setup, bool exact = true) {
+        board = h.build(setup);
+        if (exact) EXPECT_EQ(rowsOf(h), setup.rows) << "the opening was reshuffled:\n" << h.text();
         h.skipOpening();
         return board;
     }
@@ -51,7 +51,7 @@ protected:
 }  // namespace
 
 TEST_F(GravityTest, ThreeNewPiecesStartAboveTheTopAndLandTogether) {
-    build(specOf(baseRows()));
+    build(setupOf(baseRows()));
     for (int col : {5, 6, 7}) empty(0, col);
     h.step();
     FruitSprite* fresh[3];
@@ -83,7 +83,7 @@ TEST_F(GravityTest, ThreeNewPiecesStartAboveTheTopAndLandTogether) {
 }
 
 TEST_F(GravityTest, PiecesAboveAHoleDropInsideTheirColumnAtOnceInTheMatrix) {
-    build(specOf(baseRows()));
+    build(setupOf(baseRows()));
     FruitSprite* above[5];
     for (int col = 3; col <= 7; ++col) above[col - 3] = h.at(3, col);
     empty(3, 2);
@@ -111,9 +111,9 @@ TEST_F(GravityTest, PlantStopsTheFallAndTheCellsBelowFillBySlides) {
     std::set<int> sides;
     for (long seed = 1; seed <= 16; ++seed) {
         BoardHarness local;
-        BoardSpec spec = specOf(rows);
-        spec.seed = seed;
-        GameLayer* b = local.build(spec);
+        BoardSpec setup = setupOf(rows);
+        setup.seed = seed;
+        GameLayer* b = local.build(setup);
         local.skipOpening();
         FruitSprite* plant = local.at(3, 5);
         FruitSprite* left = local.at(2, 5);
@@ -136,7 +136,7 @@ TEST_F(GravityTest, PlantStopsTheFallAndTheCellsBelowFillBySlides) {
 TEST_F(GravityTest, GapIsPassedAndNeverRestedIn) {
     auto rows = baseRows();
     setCell(rows, 5, 3, ".");
-    build(specOf(rows));
+    build(setupOf(rows));
     EXPECT_EQ(h.at(5, 3), nullptr);
     FruitSprite* overGap = h.at(5, 4);
     empty(5, 1);
@@ -155,7 +155,7 @@ TEST_F(GravityTest, GapIsPassedAndNeverRestedIn) {
 TEST_F(GravityTest, GapToppedColumnIsFedFromInsideTheGap) {
     auto rows = baseRows();
     setCell(rows, 6, 7, ".");
-    build(specOf(rows));
+    build(setupOf(rows));
     empty(6, 6);
     empty(6, 5);
     h.step();
@@ -173,7 +173,7 @@ TEST_F(GravityTest, GapToppedColumnWaitsWhileAnEmptyNormalCellLiesBelow) {
     auto rows = baseRows();
     setCell(rows, 6, 7, ".");
     setCell(rows, 6, 2, "P");
-    build(specOf(rows));
+    build(setupOf(rows));
     empty(6, 1);  // under the plant: only a slide can fill it
     empty(6, 6);
     h.step();
@@ -189,7 +189,7 @@ TEST_F(GravityTest, GapToppedColumnWaitsWhileAnEmptyNormalCellLiesBelow) {
 TEST_F(GravityTest, HoleBlocksTheFallAndIsFilledAroundFromTheSides) {
     auto rows = baseRows();
     setCell(rows, 2, 4, "#");
-    build(specOf(rows));
+    build(setupOf(rows));
     FruitSprite* overHole = h.at(2, 5);
     empty(2, 3);
     h.step();
@@ -215,8 +215,8 @@ TEST_P(FeedTest, IsMoveDownAnswersWhetherAFallingPieceCanStillReachTheCell) {
     auto rows = baseRows();
     for (const auto& cell : c.cells) setCell(rows, 3, cell.first, cell.second);
     BoardHarness h;
-    BoardSpec spec = specOf(rows);
-    GameLayer* b = h.build(spec);
+    BoardSpec setup = setupOf(rows);
+    GameLayer* b = h.build(setup);
     for (int col : c.emptied) b->removeThis(h.at(3, col));
     EXPECT_EQ(b->isMoveDown(3, c.col), c.fed) << c.name << "\n" << h.text();
 }
@@ -244,7 +244,7 @@ TEST(GravityFeed, PlantWithOnlyFixedPiecesBesideItCutsTheColumnOff) {
     setCell(rows, 2, 5, "FO");
     setCell(rows, 4, 5, "S");
     BoardHarness h;
-    GameLayer* b = h.build(specOf(rows));
+    GameLayer* b = h.build(setupOf(rows));
     b->removeThis(h.at(3, 4));
     EXPECT_FALSE(b->isMoveDown(3, 4));
     EXPECT_FALSE(b->isMoveOn()) << "an empty cell nothing can reach does not keep the board filling";
@@ -256,7 +256,7 @@ TEST(GravityLoop, NothingResolvesDuringTheFirst50Frames) {
     setCell(rows, 4, 0, "FR");
     setCell(rows, 5, 0, "FR");
     BoardHarness h;
-    GameLayer* b = h.build(specOf(rows));
+    GameLayer* b = h.build(setupOf(rows));
     // Frost never moves, so the opening check cannot break the line: it reshuffles
     // eight times and gives up. The shuffles only moved the other pieces about.
     EXPECT_EQ(b->getInitCheckCount(), 10);
@@ -283,17 +283,17 @@ TEST(GravityLoop, NothingResolvesDuringTheFirst50Frames) {
 
 TEST(GravityLoop, OpeningWithoutLinesNeedsOneCheck) {
     BoardHarness h;
-    GameLayer* b = h.build(specOf(baseRows()));
+    GameLayer* b = h.build(setupOf(baseRows()));
     EXPECT_EQ(b->getInitCheckCount(), 2);
 }
 
 TEST(GravityLoop, RandomCellsNeverOpenWithALine) {
     for (long seed = 1; seed <= 12; ++seed) {
         BoardHarness h;
-        BoardSpec spec;
-        spec.rows.assign(8, "* * * * * * * *");
-        spec.seed = seed;
-        GameLayer* b = h.build(spec);
+        BoardSpec setup;
+        setup.rows.assign(8, "* * * * * * * *");
+        setup.seed = seed;
+        GameLayer* b = h.build(setup);
         EXPECT_EQ(b->getInitCheckCount(), 2) << "seed " << seed;
         EXPECT_TRUE(h.isStill()) << h.text();
     }
@@ -301,10 +301,10 @@ TEST(GravityLoop, RandomCellsNeverOpenWithALine) {
 
 TEST(GravityLoop, LevelWithASingleColourStillBuilds) {
     BoardHarness h;
-    BoardSpec spec;
-    spec.rows.assign(8, "* * * * * * * *");
-    spec.fruitWeights = {{1000, 0, 0, 0, 0, 0, 0}};
-    GameLayer* b = h.build(spec);
+    BoardSpec setup;
+    setup.rows.assign(8, "* * * * * * * *");
+    setup.fruitWeights = {{1000, 0, 0, 0, 0, 0, 0}};
+    GameLayer* b = h.build(setup);
     EXPECT_EQ(b->getInitCheckCount(), 10);
     for (int row = 0; row < 8; ++row)
         for (int col = 0; col < 8; ++col) EXPECT_NE(h.at(row, col), nullptr);
@@ -314,7 +314,7 @@ TEST(GravityLoop, RottenFruitOnALawnIsCuredOnceTheBoardIsFull) {
     auto rows = baseRows();
     setCell(rows, 6, 6, "~B!");
     BoardHarness h;
-    GameLayer* b = h.build(specOf(rows));
+    GameLayer* b = h.build(setupOf(rows));
     EXPECT_TRUE(h.at(6, 6)->getisSick());
     h.skipOpening();
     EXPECT_TRUE(h.at(6, 6)->getisSick()) << "the opening leaves rot alone";
@@ -330,7 +330,7 @@ TEST(GravityLoop, LayoutCellsGetBoxesOfTheirKind) {
     setCell(rows, 2, 7, "~*");
     setCell(rows, 3, 7, "-");
     BoardHarness h;
-    GameLayer* b = h.build(specOf(rows));
+    GameLayer* b = h.build(setupOf(rows));
     EXPECT_EQ(b->boxAt(0, 7)->gettype(), board::kBoxHole);
     EXPECT_EQ(b->boxAt(1, 7)->gettype(), board::kBoxGap);
     EXPECT_EQ(b->boxAt(2, 7)->gettype(), board::kBoxLawn);
@@ -358,7 +358,7 @@ TEST_F(GravityTest, CellUnderAGapUnderFrostIsFilledFromTheSide) {
     setCell(rows, 1, 2, "FG");
     setCell(rows, 1, 3, "FY");
     setCell(rows, 1, 6, ".");
-    build(specOf(rows), false);
+    build(setupOf(rows), false);
     empty(1, 0);
     ASSERT_TRUE(h.stepUntilStill()) << h.text();
     EXPECT_NE(h.at(1, 0), nullptr);
@@ -381,7 +381,7 @@ protected:
 }  // namespace
 
 TEST_F(LoopOrderTest, BusyPieceHoldsBackRefillAndScan) {
-    build(specOf(baseRows()));
+    build(setupOf(baseRows()));
     paint(2, 4, 5);
     paint(3, 4, 5);
     paint(4, 4, 5);
@@ -402,7 +402,7 @@ TEST_F(LoopOrderTest, BusyPieceHoldsBackRefillAndScan) {
 }
 
 TEST_F(LoopOrderTest, PieceInAScriptedSequenceHoldsBackRefillAndScan) {
-    build(specOf(baseRows()));
+    build(setupOf(baseRows()));
     paint(2, 4, 5);
     paint(3, 4, 5);
     paint(4, 4, 5);
@@ -426,7 +426,7 @@ TEST_F(LoopOrderTest, PieceDroppingInsideItsColumnAlreadyCountsForTheScan) {
     setCell(rows, 3, 7, "#");
     setCell(rows, 4, 7, "#");
     setCell(rows, 5, 7, "#");
-    build(specOf(rows), false);
+    build(setupOf(rows), false);
     paint(2, 2, 5);
     paint(3, 2, 5);
     paint(4, 3, 5);  // drops to (4, 2) and completes a violet row
@@ -446,7 +446,7 @@ TEST_F(GravityTest, CellsBelowAWalledInPlantFillFromTheDiagonalBelowIt) {
     setCell(rows, 3, 5, "P");
     setCell(rows, 2, 5, "S");
     setCell(rows, 4, 5, "S");
-    build(specOf(rows), false);
+    build(setupOf(rows), false);
     for (int col = 0; col <= 4; ++col) empty(3, col);
     EXPECT_FALSE(board->isMoveDown(3, 4));
     ASSERT_TRUE(h.stepUntilStill()) << h.text();
@@ -471,9 +471,9 @@ class RemovalTiming : public ::testing::TestWithParam<RemovalCase> {};
 TEST_P(RemovalTiming, PiecesOfAChainOfThreeLeaveAfterTheirAnimation) {
     const RemovalCase c = GetParam();
     BoardHarness h;
-    BoardSpec spec = specOf(baseRows());
-    if (c.target) spec.targets[5] = 9;
-    h.build(spec);
+    BoardSpec setup = setupOf(baseRows());
+    if (c.target) setup.targets[5] = 9;
+    h.build(setup);
     h.skipOpening();
     FruitSprite* pieces[3];
     for (int i = 0; i < 3; ++i) {

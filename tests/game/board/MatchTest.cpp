@@ -12,7 +12,7 @@
 using boardtest::baseRows;
 using boardtest::rowsOf;
 using boardtest::setCell;
-using boardtest::specOf;
+using boardtest::setupOf;
 
 namespace {
 
@@ -23,9 +23,9 @@ using Cell = std::pair<int, int>;
 
 class MatchTest : public ::testing::Test {
 protected:
-    GameLayer* build(BoardSpec spec) {
-        GameLayer* b = h.build(spec);
-        EXPECT_EQ(rowsOf(h), spec.rows) << "the opening was reshuffled:\n" << h.text();
+    GameLayer* build(BoardSpec setup) {
+        GameLayer* b = h.build(setup);
+        EXPECT_EQ(rowsOf(h), setup.rows) << "the opening was reshuffled:\n" << h.text();
         h.skipOpening();
         return b;
     }
@@ -56,7 +56,7 @@ protected:
 }  // namespace
 
 TEST_F(MatchTest, ChainsListThePieceFirstThenDownOrLeftThenUpOrRight) {
-    GameLayer* board = build(specOf(baseRows()));
+    GameLayer* board = build(setupOf(baseRows()));
     paint({{3, 1}, {3, 2}, {3, 3}, {3, 4}}, kViolet);  // a column
     paint({{1, 6}, {2, 6}, {4, 6}, {5, 6}}, kWhite);   // a row with a gap at (3, 6)
     FruitList list;
@@ -83,7 +83,7 @@ TEST_F(MatchTest, PlantsSunflowersAndCoinsHaveNoChains) {
     setCell(rows, 5, 7, "P");
     setCell(rows, 6, 7, "S");
     setCell(rows, 7, 7, "$");
-    GameLayer* board = build(specOf(rows));
+    GameLayer* board = build(setupOf(rows));
     FruitList list{h.at(0, 0)};
     for (int row : {5, 6, 7}) {
         board->getColChain(h.at(row, 7), list);
@@ -94,7 +94,7 @@ TEST_F(MatchTest, PlantsSunflowersAndCoinsHaveNoChains) {
 }
 
 TEST_F(MatchTest, CrossingChainTakesTheFirstArmLongEnough) {
-    GameLayer* board = build(specOf(baseRows()));
+    GameLayer* board = build(setupOf(baseRows()));
     // An L: across (2,2) (3,2) (4,2) and up (4,3) (4,4) from its right end.
     paint({{2, 2}, {3, 2}, {4, 2}, {4, 3}, {4, 4}}, kViolet);
     FruitList out;
@@ -110,7 +110,7 @@ TEST_F(MatchTest, CrossingChainTakesTheFirstArmLongEnough) {
 }
 
 TEST_F(MatchTest, LineOfThreeWithoutASwapKeepsItsLastScannedMemberFirst) {
-    build(specOf(baseRows()));
+    build(setupOf(baseRows()));
     paint({{2, 4}, {3, 4}, {4, 4}}, kViolet);
     h.step();
     EXPECT_EQ(h.chainsFound(), 1);
@@ -129,7 +129,7 @@ TEST_F(MatchTest, LineOfThreeWithoutASwapKeepsItsLastScannedMemberFirst) {
 }
 
 TEST_F(MatchTest, VerticalLineKeepsItsFirstScannedPieceFirst) {
-    build(specOf(baseRows()));
+    build(setupOf(baseRows()));
     paint({{5, 2}, {5, 3}, {5, 4}}, kViolet);
     h.step();
     EXPECT_EQ(h.chainsFound(), 1);
@@ -142,7 +142,7 @@ TEST_F(MatchTest, VerticalLineKeepsItsFirstScannedPieceFirst) {
 }
 
 TEST_F(MatchTest, CornerPieceWithTwoArmsIsOneChainOfFive) {
-    build(specOf(baseRows()));
+    build(setupOf(baseRows()));
     // An L with its corner at (2,2): the corner is scanned first, its two chains tie and
     // the row wins; the corner is the crossing and the keeper.
     paint({{2, 2}, {2, 3}, {2, 4}, {3, 2}, {4, 2}}, kViolet);
@@ -160,7 +160,7 @@ TEST_F(MatchTest, CornerPieceWithTwoArmsIsOneChainOfFive) {
 }
 
 TEST_F(MatchTest, TOfFiveIsOneChainAndTheSharedPieceKeepsIt) {
-    GameLayer* board = build(specOf(baseRows()));
+    GameLayer* board = build(setupOf(baseRows()));
     paint({{1, 5}, {2, 5}, {3, 5}, {2, 4}, {2, 3}}, kViolet);
     FruitSprite* shared = h.at(2, 5);
     h.step();
@@ -173,7 +173,7 @@ TEST_F(MatchTest, TOfFiveIsOneChainAndTheSharedPieceKeepsIt) {
 }
 
 TEST_F(MatchTest, LineOfFiveAndALaterLineOfThreeAreTwoChains) {
-    build(specOf(baseRows()));
+    build(setupOf(baseRows()));
     paint({{1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}}, kViolet);
     paint({{4, 7}, {5, 7}, {6, 7}}, kWhite);
     h.step();
@@ -185,7 +185,7 @@ TEST_F(MatchTest, LineOfFiveAndALaterLineOfThreeAreTwoChains) {
 }
 
 TEST_F(MatchTest, SwappedPieceIsTheKeeperOfItsLine) {
-    GameLayer* board = build(specOf(baseRows()));
+    GameLayer* board = build(setupOf(baseRows()));
     h.step();
     FruitSprite* moved = h.at(2, 1);
     h.tap(2, 1);
@@ -201,7 +201,7 @@ TEST_F(MatchTest, SwappedPieceIsTheKeeperOfItsLine) {
 }
 
 TEST_F(MatchTest, FrostInAChainBreaksAndPlantsNothing) {
-    GameLayer* board = build(specOf(baseRows()));
+    GameLayer* board = build(setupOf(baseRows()));
     paint({{2, 4}, {3, 4}, {4, 4}, {5, 4}}, kViolet);
     FruitSprite* frosted = h.at(3, 4);
     frosted->setFruitType(FRUIT_FROST);
@@ -223,9 +223,9 @@ TEST_F(MatchTest, FrostInAChainBreaksAndPlantsNothing) {
 TEST_F(MatchTest, RemovedTargetFruitsReportTheirBankedCount) {
     auto rows = baseRows();
     setCell(rows, 1, 0, "~R");  // a red target on a lawn shows x2
-    BoardSpec spec = specOf(rows);
-    spec.targets[0] = 10;
-    GameLayer* board = build(spec);
+    BoardSpec setup = setupOf(rows);
+    setup.targets[0] = 10;
+    GameLayer* board = build(setup);
     EXPECT_EQ(h.at(1, 0)->getNum(), 2);
     EXPECT_EQ(h.at(1, 0)->getRecordNum(), 2);
     EXPECT_TRUE(h.at(1, 0)->getNumBox()->isVisible());
@@ -252,9 +252,9 @@ TEST_F(MatchTest, RemovedTargetFruitsReportTheirBankedCount) {
 }
 
 TEST_F(MatchTest, ChainWithARottenFruitGivesNoTargetCredit) {
-    BoardSpec spec = specOf(baseRows());
-    spec.targets[kViolet] = 10;
-    build(spec);
+    BoardSpec setup = setupOf(baseRows());
+    setup.targets[kViolet] = 10;
+    build(setup);
     paint({{2, 4}, {3, 4}, {4, 4}}, kViolet);
     h.at(3, 4)->setisSick(true);
     h.at(3, 4)->showKindFrame();

@@ -51,18 +51,18 @@ Drawn fromWalk(int pick, int start) {
 }
 
 BoardSpec drawBoard() {
-    BoardSpec spec;
-    spec.rows = {
+    BoardSpec setup;
+    setup.rows = {
         "R O # # # # # #", "# # # # # # # #", "# # # # # # # #", "# # # # # # # #",
         "# # # # # # # #", "# # # # # # # #", "# # # # # # # #", "* # # # # # # #",
     };
-    return spec;
+    return setup;
 }
 
-std::array<int, 8> weightsOf(const BoardSpec& spec) {
+std::array<int, 8> weightsOf(const BoardSpec& setup) {
     std::array<int, 8> w{};
-    for (int i = 0; i < 7; ++i) w[i] = spec.fruitWeights[i];
-    w[7] = spec.butterflyWeight;
+    for (int i = 0; i < 7; ++i) w[i] = setup.fruitWeights[i];
+    w[7] = setup.butterflyWeight;
     return w;
 }
 
@@ -83,14 +83,14 @@ void drawMany(GameLayer* board, long seed, int n, Check check) {
 
 TEST(SpawnDraw, OpeningLossHelpFavoursTheTargetColour) {
     BoardHarness h;
-    BoardSpec spec = drawBoard();
-    spec.fruitWeights = {{200, 200, 200, 200, 200, 0, 0}};
-    spec.targets[2] = 10;  // colour 2 is the only target
-    spec.loseCount = 3;
-    GameLayer* board = h.build(spec);
+    BoardSpec setup = drawBoard();
+    setup.fruitWeights = {{200, 200, 200, 200, 200, 0, 0}};
+    setup.targets[2] = 10;  // colour 2 is the only target
+    setup.loseCount = 3;
+    GameLayer* board = h.build(setup);
     board->setDropMode(false);
 
-    std::array<int, 8> w = weightsOf(spec);
+    std::array<int, 8> w = weightsOf(setup);
     w[2] += 30;  // 10 per lost play
     int colour2 = 0;
     const int n = 20000;
@@ -109,17 +109,17 @@ TEST(SpawnDraw, OpeningLossHelpFavoursTheTargetColour) {
 
 TEST(SpawnDraw, OpeningWithoutLossesUsesTheWeightsAsRead) {
     BoardHarness h;
-    BoardSpec spec = drawBoard();
-    spec.fruitWeights = {{100, 0, 300, 0, 0, 0, 100}};
-    spec.butterflyWeight = 100;
-    spec.targets[7] = 5;  // eggs are a target, but no play was lost
-    GameLayer* board = h.build(spec);
+    BoardSpec setup = drawBoard();
+    setup.fruitWeights = {{100, 0, 300, 0, 0, 0, 100}};
+    setup.butterflyWeight = 100;
+    setup.targets[7] = 5;  // eggs are a target, but no play was lost
+    GameLayer* board = h.build(setup);
     board->setDropMode(false);
     std::array<int, 8> counts{};
     const int n = 12000;
     drawMany(board, 77, n, [&](FruitSprite* p, Stream& s) {
         const int start = s.below(5);
-        const Drawn want = fromWalk(walk(weightsOf(spec), s.below(600 - 1)), start);
+        const Drawn want = fromWalk(walk(weightsOf(setup), s.below(600 - 1)), start);
         ASSERT_EQ(p->getFruitType(), want.kind);
         ASSERT_EQ(p->getImgIndex(), want.colour);
         counts[p->getFruitType() == FRUIT_BUTTERFLY ? 7 : p->getImgIndex()]++;
@@ -131,10 +131,10 @@ TEST(SpawnDraw, OpeningWithoutLossesUsesTheWeightsAsRead) {
 
 TEST(SpawnDraw, AllZeroWeightsKeepTheStartingColour) {
     BoardHarness h;
-    BoardSpec spec = drawBoard();
-    spec.fruitWeights = {};
-    spec.butterflyWeight = 0;
-    GameLayer* board = h.build(spec);
+    BoardSpec setup = drawBoard();
+    setup.fruitWeights = {};
+    setup.butterflyWeight = 0;
+    GameLayer* board = h.build(setup);
     board->setDropMode(false);
     std::array<int, 8> counts{};
     drawMany(board, 9, 5000, [&](FruitSprite* p, Stream& s) {
@@ -150,18 +150,18 @@ TEST(SpawnDraw, AllZeroWeightsKeepTheStartingColour) {
 
 TEST(SpawnDraw, RefillWeightsSummingTo600LeaveFortyPercentToTheStartingColour) {
     BoardHarness h;
-    BoardSpec spec = drawBoard();
-    spec.fruitWeights = {{0, 0, 0, 0, 0, 300, 300}};  // colours 5 and 6; the start colour is 0..4
-    spec.targets[5] = 3;
-    spec.loseCount = 4;  // loss help is for the opening only
-    GameLayer* board = h.build(spec);
+    BoardSpec setup = drawBoard();
+    setup.fruitWeights = {{0, 0, 0, 0, 0, 300, 300}};  // colours 5 and 6; the start colour is 0..4
+    setup.targets[5] = 3;
+    setup.loseCount = 4;  // loss help is for the opening only
+    GameLayer* board = h.build(setup);
     ASSERT_TRUE(board->getDropMode());
     int startColour = 0;
     const int n = 20000;
     drawMany(board, 31337, n, [&](FruitSprite* p, Stream& s) {
         const int start = s.below(5);
         s.unit();  // the coin roll is drawn even outside bonus time
-        const Drawn want = fromWalk(walk(weightsOf(spec), s.below(1000)), start);
+        const Drawn want = fromWalk(walk(weightsOf(setup), s.below(1000)), start);
         ASSERT_EQ(p->getImgIndex(), want.colour);
         ASSERT_FALSE(p->getisSick());  // level 1: no rot
         startColour += p->getImgIndex() < 5;
@@ -180,11 +180,11 @@ class SpawnRot : public ::testing::TestWithParam<RotCase> {};
 TEST_P(SpawnRot, RefillPieceIsRottenWithTheLevelsOdds) {
     const RotCase c = GetParam();
     BoardHarness h;
-    BoardSpec spec = drawBoard();
-    spec.level = c.level;
-    spec.useCount = c.useCount;
-    spec.fruitWeights = {{200, 200, 200, 200, 200, 0, 0}};
-    GameLayer* board = h.build(spec);
+    BoardSpec setup = drawBoard();
+    setup.level = c.level;
+    setup.useCount = c.useCount;
+    setup.fruitWeights = {{200, 200, 200, 200, 200, 0, 0}};
+    GameLayer* board = h.build(setup);
     const int threshold = c.level <= 45 ? 0 : (c.useCount >= 10 && c.useCount <= 20 ? 10 * c.useCount : 100);
     int sick = 0;
     const int n = 20000;
@@ -192,7 +192,7 @@ TEST_P(SpawnRot, RefillPieceIsRottenWithTheLevelsOdds) {
         const int start = s.below(5);
         const bool rotten = c.level > 45 && s.below(1000) < threshold;
         s.unit();
-        const Drawn want = fromWalk(walk(weightsOf(spec), s.below(1000)), start);
+        const Drawn want = fromWalk(walk(weightsOf(setup), s.below(1000)), start);
         ASSERT_EQ(p->getImgIndex(), want.colour);
         ASSERT_EQ(p->getisSick(), rotten);
         sick += p->getisSick();
@@ -214,9 +214,9 @@ class SpawnCoin : public ::testing::TestWithParam<CoinCase> {};
 TEST_P(SpawnCoin, BonusRefillDropsCoinsByPlayCount) {
     const CoinCase c = GetParam();
     BoardHarness h;
-    BoardSpec spec = drawBoard();
-    spec.playTimes = c.playTimes;
-    GameLayer* board = h.build(spec);
+    BoardSpec setup = drawBoard();
+    setup.playTimes = c.playTimes;
+    GameLayer* board = h.build(setup);
     board->setGoldEnabled(true);
     const int m = std::max(30 - 5 * c.playTimes, 10);
     int coins = 0;
@@ -228,7 +228,7 @@ TEST_P(SpawnCoin, BonusRefillDropsCoinsByPlayCount) {
             ASSERT_EQ(p->getFruitType(), FRUIT_GOLD);
             ASSERT_EQ(p->getImgIndex(), 500);
         } else {
-            const Drawn want = fromWalk(walk(weightsOf(spec), s.below(1000)), start);
+            const Drawn want = fromWalk(walk(weightsOf(setup), s.below(1000)), start);
             ASSERT_EQ(p->getFruitType(), want.kind);
             ASSERT_EQ(p->getImgIndex(), want.colour);
         }
@@ -252,8 +252,8 @@ class LayoutCode : public ::testing::TestWithParam<CodeCase> {};
 TEST_P(LayoutCode, OpeningPieceFollowsTheCode) {
     const CodeCase c = GetParam();
     BoardHarness h;
-    BoardSpec spec = drawBoard();
-    GameLayer* board = h.build(spec);
+    BoardSpec setup = drawBoard();
+    GameLayer* board = h.build(setup);
     // Give cell (0, 0) the code under test and draw a piece for it as the opening would.
     const_cast<std::vector<Level>&>(board->getPieceCodes())[7].cells[0] = c.code;
     board->setDropMode(false);

@@ -9,7 +9,7 @@
 using boardtest::baseRows;
 using boardtest::rowsOf;
 using boardtest::setCell;
-using boardtest::specOf;
+using boardtest::setupOf;
 
 namespace {
 
@@ -18,9 +18,9 @@ std::vector<std::string> swapBoard() { return baseRows(); }
 
 class SwapTest : public ::testing::Test {
 protected:
-    GameLayer* build(BoardSpec spec) {
-        GameLayer* b = h.build(spec);
-        EXPECT_EQ(rowsOf(h), spec.rows) << "the opening was reshuffled:\n" << h.text();
+    GameLayer* build(BoardSpec setup) {
+        GameLayer* b = h.build(setup);
+        EXPECT_EQ(rowsOf(h), setup.rows) << "the opening was reshuffled:\n" << h.text();
         h.skipOpening();
         h.step();
         return b;
@@ -31,7 +31,7 @@ protected:
 }  // namespace
 
 TEST_F(SwapTest, SwapThatMakesALineStandsAndSpendsAMove) {
-    GameLayer* board = build(specOf(swapBoard()));
+    GameLayer* board = build(setupOf(swapBoard()));
     FruitSprite* red = h.at(2, 1);
     FruitSprite* yellow = h.at(2, 0);
     h.tap(2, 1);
@@ -58,7 +58,7 @@ TEST_F(SwapTest, SwapThatMakesALineStandsAndSpendsAMove) {
 }
 
 TEST_F(SwapTest, DragSwapsWithTheNeighbourTheFingerEnters) {
-    build(specOf(swapBoard()));
+    build(setupOf(swapBoard()));
     FruitSprite* red = h.at(2, 1);
     h.drag(2, 1, 0, -1);
     EXPECT_EQ(h.movesSpent(), 1);
@@ -66,7 +66,7 @@ TEST_F(SwapTest, DragSwapsWithTheNeighbourTheFingerEnters) {
 }
 
 TEST_F(SwapTest, SwapWithoutALineTurnsBackAndCostsNoMove) {
-    GameLayer* board = build(specOf(baseRows()));
+    GameLayer* board = build(setupOf(baseRows()));
     FruitSprite* a = h.at(5, 5);
     FruitSprite* b = h.at(6, 5);
     const engine::Vec2 posA = a->getPosition();
@@ -108,10 +108,10 @@ class SwapLife : public ::testing::TestWithParam<LifeCase> {};
 TEST_P(SwapLife, FirstSwapTakesTheLevelsLifeOnce) {
     const LifeCase c = GetParam();
     BoardHarness h;
-    BoardSpec spec = specOf(baseRows());
-    spec.unlockLevel = c.unlockLevel;
-    spec.lives = 5;
-    GameLayer* board = h.build(spec);
+    BoardSpec setup = setupOf(baseRows());
+    setup.unlockLevel = c.unlockLevel;
+    setup.lives = 5;
+    GameLayer* board = h.build(setup);
     if (c.unlimitedWindow) UserData::sharedUserData()->SetLimitUseLifeNum(1);
     h.skipOpening();
     h.step();
@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Unlock, SwapLife,
                                            LifeCase{60, false, 4}));
 
 TEST_F(SwapTest, TapThenTapAgainLeavesNothingSelected) {
-    GameLayer* board = build(specOf(baseRows()));
+    GameLayer* board = build(setupOf(baseRows()));
     h.tap(4, 4);
     EXPECT_EQ(board->getSelected(), h.at(4, 4));
     EXPECT_NE(h.at(4, 4)->getSelectMark(), nullptr);
@@ -146,7 +146,7 @@ TEST_F(SwapTest, TapThenTapAgainLeavesNothingSelected) {
 }
 
 TEST_F(SwapTest, DiagonalTapSelectsTheSecondPiece) {
-    GameLayer* board = build(specOf(baseRows()));
+    GameLayer* board = build(setupOf(baseRows()));
     h.tap(4, 4);
     h.clock().advance(1.0);
     h.tap(5, 5);
@@ -159,7 +159,7 @@ TEST_F(SwapTest, DiagonalTapSelectsTheSecondPiece) {
 }
 
 TEST_F(SwapTest, DraggingUpFromTheTopRowOnlySwitchesTouchesOffForAFrame) {
-    GameLayer* board = build(specOf(baseRows()));
+    GameLayer* board = build(setupOf(baseRows()));
     const std::string before = h.text();
     const engine::Vec2 from = h.cellPoint(3, 7);
     h.touchDown(from);
@@ -176,7 +176,7 @@ TEST_F(SwapTest, DraggingUpFromTheTopRowOnlySwitchesTouchesOffForAFrame) {
 }
 
 TEST_F(SwapTest, OnlyTheFirstFingerPlays) {
-    GameLayer* board = build(specOf(baseRows()));
+    GameLayer* board = build(setupOf(baseRows()));
     engine::Touch second(1, h.cellPoint(2, 2));
     EXPECT_FALSE(board->onTouchBegan(&second));
     EXPECT_EQ(board->getSelected(), nullptr);
@@ -186,7 +186,7 @@ TEST_F(SwapTest, OnlyTheFirstFingerPlays) {
 TEST_F(SwapTest, FixedPiecesAreNotSwapped) {
     auto rows = swapBoard();
     setCell(rows, 2, 0, "FY");  // the cell the red would move into is frosted
-    GameLayer* board = build(specOf(rows));
+    GameLayer* board = build(setupOf(rows));
     h.tap(2, 1);
     h.tap(2, 0);
     EXPECT_EQ(h.movesSpent(), 0);
@@ -198,7 +198,7 @@ TEST_F(SwapTest, FixedPiecesAreNotSwapped) {
 }
 
 TEST_F(SwapTest, TouchesStayOffWhileASwapTurnsBack) {
-    GameLayer* board = build(specOf(swapBoard()));
+    GameLayer* board = build(setupOf(swapBoard()));
     h.tap(5, 5);
     h.tap(6, 5);  // turned back: both run a move for 0.4 s
     h.step();
@@ -209,7 +209,7 @@ TEST_F(SwapTest, TouchesStayOffWhileASwapTurnsBack) {
 }
 
 TEST_F(SwapTest, SelectionIsDroppedWhenTheSelectedPieceLeaves) {
-    GameLayer* board = build(specOf(baseRows()));
+    GameLayer* board = build(setupOf(baseRows()));
     h.tap(4, 4);
     ASSERT_EQ(board->getSelected(), h.at(4, 4));
     board->removeThis(h.at(4, 4));
@@ -224,7 +224,7 @@ TEST_F(SwapTest, CoinSwapStandsOnlyWhenTheFruitLinesUp) {
     setCell(rows, 5, 5, "$");
     setCell(rows, 6, 5, "$");
     setCell(rows, 7, 4, "$");
-    GameLayer* board = build(specOf(rows));
+    GameLayer* board = build(setupOf(rows));
     ASSERT_EQ(h.token(2, 0), "$");
     // Three coins in a row are no line.
     h.swap(7, 4, 7, 5);
@@ -238,7 +238,7 @@ TEST_F(SwapTest, CoinSwapStandsOnlyWhenTheFruitLinesUp) {
 }
 
 TEST_F(SwapTest, BusyPieceIsNotSwapped) {
-    GameLayer* board = build(specOf(baseRows()));
+    GameLayer* board = build(setupOf(baseRows()));
     auto* wait = engine::DelayTime::create(1.0f);
     wait->setTag(board::kTagBusy);
     h.at(2, 1)->runAction(wait);
