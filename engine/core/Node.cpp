@@ -301,10 +301,14 @@ void Node::visit(Renderer& renderer, const Affine& parentTransform, uint8_t pare
     Affine world = parentTransform * nodeToParentTransform();
     uint8_t displayed = static_cast<uint8_t>(unsigned(_opacity) * parentOpacity / 255);
     uint8_t passDown = _cascadeOpacity ? displayed : 255;
+    // Hidden children are passed over here rather than in their own visit: a
+    // board holds many hidden markers and the call alone costs more than the test.
     size_t i = 0, n = _children.size();
-    for (; i < n && _children[i]->_zOrder < 0; ++i) _children[i]->visit(renderer, world, passDown);
+    for (; i < n && _children[i]->_zOrder < 0; ++i)
+        if (_children[i]->_visible) _children[i]->visit(renderer, world, passDown);
     draw(renderer, world, displayed);
-    for (; i < _children.size(); ++i) _children[i]->visit(renderer, world, passDown);
+    for (; i < _children.size(); ++i)
+        if (_children[i]->_visible) _children[i]->visit(renderer, world, passDown);
 }
 
 } // namespace engine

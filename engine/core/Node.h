@@ -164,7 +164,9 @@ public:
     // ---- drawing ----------------------------------------------------------------------
     // `worldTransform` maps this node's space to design space.
     virtual void draw(Renderer& renderer, const Affine& worldTransform, uint8_t displayedOpacity) {}
-    // Draws children with z < 0, then this node, then the rest.
+    // Draws children with z < 0, then this node, then the rest. A parent calls
+    // visit only on its visible children; an override still returns at once
+    // when the node is hidden (the director and render textures call it directly).
     virtual void visit(Renderer& renderer, const Affine& parentTransform, uint8_t parentOpacity);
 
     // Used by the action manager: the actions attached to this node.

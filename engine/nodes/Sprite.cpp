@@ -75,6 +75,7 @@ void Sprite::setDisplayFrame(SpriteFrame* frame) {
     _rect = frame->getRect();
     _rectRotated = frame->isRotated();
     _offset = frame->getOffset();
+    _quadDirty = true;
     setContentSize(frame->getOriginalSize());
 }
 
@@ -97,6 +98,7 @@ void Sprite::setTexture(Texture* texture) {
     if (texture == _texture.get()) return;
     _texture = texture;
     _frame = nullptr;
+    _quadDirty = true;
 }
 
 void Sprite::setTextureRect(const Rect& rect) { setTextureRect(rect, false, rect.size); }
@@ -106,14 +108,31 @@ void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimme
     _rectRotated = rotated;
     _offset = Vec2();
     _frame = nullptr;
+    _quadDirty = true;
     setContentSize(untrimmedSize);
 }
 
+void Sprite::setContentSize(const Size& size) {
+    if (size != getContentSize()) _quadDirty = true;
+    Node::setContentSize(size);
+}
+
 bool Sprite::localQuad(Quad* quad) const {
-    if (!_texture || _rect.size.width <= 0 || _rect.size.height <= 0) return false;
+    if (_quadDirty) rebuildLocalQuad();
+    if (!_quadDrawable) return false;
+    *quad = _localQuad;
+    quad->color = Color4B(_color.r, _color.g, _color.b, 255);
+    return true;
+}
+
+void Sprite::rebuildLocalQuad() const {
+    _quadDirty = false;
+    _quadDrawable = false;
+    if (!_texture || _rect.size.width <= 0 || _rect.size.height <= 0) return;
     const float tw = static_cast<float>(_texture->getPixelsWide());
     const float th = static_cast<float>(_texture->getPixelsHigh());
-    if (tw <= 0 || th <= 0) return false;
+    if (tw <= 0 || th <= 0) return;
+    Quad* quad = &_localQuad;
 
     // Where the trimmed picture sits inside the untrimmed content box.
     const Size content = getContentSize();
@@ -161,17 +180,20 @@ bool Sprite::localQuad(Quad* quad) const {
     quad->uv[1] = inside(br);
     quad->uv[2] = inside(tl);
     quad->uv[3] = inside(tr);
-    quad->color = Color4B(_color.r, _color.g, _color.b, 255);
-    return true;
+    _quadDrawable = true;
 }
 
 void Sprite::draw(Renderer& renderer, const Affine& worldTransform, uint8_t displayedOpacity) {
+    if (displayedOpacity == 0) return;
+    if (_quadDirty) rebuildLocalQuad();
+    if (!_quadDrawable) return;
     Quad q;
-    if (displayedOpacity == 0 || !localQuad(&q)) return;
-    TextureHandle h = _texture->handleFor(renderer);
-    for (Vec2& p : q.pos) p = worldTransform.apply(p);
-    q.color.a = displayedOpacity;
-    renderer.drawQuads(h, &q, 1, _additive ? BlendMode::Additive : BlendMode::Alpha);
+    for (int k = 0; k < 4; ++k) {
+        q.pos[k] = worldTransform.apply(_localQuad.pos[k]);
+        q.uv[k] = _localQuad.uv[k];
+    }
+    q.color = Color4B(_color.r, _color.g, _color.b, displayedOpacity);
+    renderer.drawQuads(_texture->handleFor(renderer), &q, 1, _additive ? BlendMode::Additive : BlendMode::Alpha);
 }
 
 } // namespace engine

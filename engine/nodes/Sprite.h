@@ -49,10 +49,10 @@ public:
     bool isTextureRectRotated() const { return _rectRotated; }
     const Vec2& getOffsetPosition() const { return _offset; }
 
-    void setFlipX(bool flip) { _flipX = flip; }
-    void setFlipY(bool flip) { _flipY = flip; }
-    void setFlippedX(bool flip) { _flipX = flip; }
-    void setFlippedY(bool flip) { _flipY = flip; }
+    void setFlipX(bool flip) { if (flip != _flipX) { _flipX = flip; _quadDirty = true; } }
+    void setFlipY(bool flip) { if (flip != _flipY) { _flipY = flip; _quadDirty = true; } }
+    void setFlippedX(bool flip) { setFlipX(flip); }
+    void setFlippedY(bool flip) { setFlipY(flip); }
     bool isFlipX() const { return _flipX; }
     bool isFlipY() const { return _flipY; }
 
@@ -63,6 +63,7 @@ public:
     // at full opacity); false when there is nothing to draw.
     bool localQuad(Quad* quad) const;
 
+    void setContentSize(const Size& size) override;
     void draw(Renderer& renderer, const Affine& worldTransform, uint8_t displayedOpacity) override;
 
 protected:
@@ -75,6 +76,15 @@ protected:
     Vec2 _offset;            // trimmed-rect offset from the centre
     bool _flipX = false, _flipY = false;
     bool _additive = false;
+
+private:
+    // The node-space quad (corners and texture coordinates) is worked out again
+    // only after the picture, its rect, the flips or the content size change;
+    // every setter of those marks it dirty.
+    void rebuildLocalQuad() const;
+    mutable Quad _localQuad;
+    mutable bool _quadDirty = true;
+    mutable bool _quadDrawable = false;
 };
 
 } // namespace engine

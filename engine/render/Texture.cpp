@@ -66,8 +66,7 @@ void Texture::releaseHandle() {
     _handle = 0;
 }
 
-TextureHandle Texture::handleFor(Renderer& renderer) {
-    if (_renderer == &renderer) return _handle;
+TextureHandle Texture::makeHandleFor(Renderer& renderer) {
     // A render target lives on the renderer that made it only.
     if (_target) return 0;
     if (_image.empty()) return 0;

@@ -33,7 +33,7 @@ public:
     void markPlaceholder() { _placeholder = true; }
 
     // The backend handle on `renderer`, made on first use (0 when it cannot be drawn there).
-    TextureHandle handleFor(Renderer& renderer);
+    TextureHandle handleFor(Renderer& renderer) { return _renderer == &renderer ? _handle : makeHandleFor(renderer); }
     // The renderer holding the handle, or nullptr.
     Renderer* boundRenderer() const { return _renderer; }
 
@@ -43,6 +43,7 @@ public:
 private:
     Texture() = default;
     void releaseHandle();
+    TextureHandle makeHandleFor(Renderer& renderer);
 
     Image _image;
     std::string _name;
