@@ -16,6 +16,7 @@ namespace engine {
 namespace {
 unsigned g_orderOfArrival = 0;
 constexpr float kPi = 3.14159265358979323846f;
+constexpr size_t kPrefetchAhead = 2;
 } // namespace
 
 Node* Node::create() {
@@ -300,15 +301,27 @@ void Node::visit(Renderer& renderer, const Affine& parentTransform, uint8_t pare
     if (!_visible) return;
     Affine world = parentTransform * nodeToParentTransform();
     uint8_t displayed = static_cast<uint8_t>(unsigned(_opacity) * parentOpacity / 255);
+    size_t n = _children.size();
+    if (n == 0) { // most nodes are leaves
+        draw(renderer, world, displayed);
+        return;
+    }
     uint8_t passDown = _cascadeOpacity ? displayed : 255;
     // Hidden children are passed over here rather than in their own visit: a
     // board holds many hidden markers and the call alone costs more than the test.
-    size_t i = 0, n = _children.size();
-    for (; i < n && _children[i]->_zOrder < 0; ++i)
+    // The next child is fetched into the cache while this one is drawn: the
+    // walk is otherwise one memory stall per node.
+    size_t i = 0;
+    for (size_t k = 0; k < n && k < kPrefetchAhead; ++k) __builtin_prefetch(_children[k]);
+    for (; i < n && _children[i]->_zOrder < 0; ++i) {
+        if (i + kPrefetchAhead < n) __builtin_prefetch(_children[i + kPrefetchAhead]);
         if (_children[i]->_visible) _children[i]->visit(renderer, world, passDown);
+    }
     draw(renderer, world, displayed);
-    for (; i < _children.size(); ++i)
+    for (; i < _children.size(); ++i) {
+        if (i + kPrefetchAhead < _children.size()) __builtin_prefetch(_children[i + kPrefetchAhead]);
         if (_children[i]->_visible) _children[i]->visit(renderer, world, passDown);
+    }
 }
 
 } // namespace engine

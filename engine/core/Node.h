@@ -180,29 +180,35 @@ protected:
     void insertChildSorted(Node* child);
     void detachChild(Node* child, bool cleanup);
 
+    // What the draw walk reads comes first, so a node's visit touches one
+    // cache line (the walk over a board is otherwise bound by memory stalls).
+    uint8_t _opacity = 255;
+    Color3B _color;
+
+private:
+    mutable Affine _transform;
+    mutable bool _transformDirty = true;
+
+protected:
+    bool _visible = true;
+    bool _cascadeOpacity = false;
+    int _zOrder = 0;
+    std::vector<Node*> _children;
+
     Vec2 _position;
     Vec2 _anchorPoint;
     Size _contentSize;
     float _scaleX = 1, _scaleY = 1;
     float _rotation = 0;
-    uint8_t _opacity = 255;
-    Color3B _color;
-    bool _cascadeOpacity = false;
-    bool _visible = true;
     bool _ignoreAnchorPointForPosition = false;
     bool _running = false;
-    int _zOrder = 0;
     int _tag = -1;
     unsigned _orderOfArrival = 0;
     void* _userData = nullptr;
     Ref* _userObject = nullptr;
-
     Node* _parent = nullptr;
-    std::vector<Node*> _children;
 
 private:
-    mutable Affine _transform;
-    mutable bool _transformDirty = true;
     std::vector<Action*> _actions;
     bool _inActionManager = false;
     bool _actionsPaused = false;

@@ -69,22 +69,23 @@ public:
 protected:
     Sprite();
 
+private:
+    // The node-space quad (corners and texture coordinates) is worked out again
+    // only after the picture, its rect, the flips or the content size change;
+    // every setter of those marks it dirty. Kept first: draw reads it every frame.
+    void rebuildLocalQuad() const;
+    mutable Quad _localQuad;
+    mutable bool _quadDirty = true;
+    mutable bool _quadDrawable = false;
+
+protected:
+    bool _additive = false;
     Ptr<Texture> _texture;
     Ptr<SpriteFrame> _frame; // the frame given, if any
     Rect _rect;              // in texture pixels
     bool _rectRotated = false;
     Vec2 _offset;            // trimmed-rect offset from the centre
     bool _flipX = false, _flipY = false;
-    bool _additive = false;
-
-private:
-    // The node-space quad (corners and texture coordinates) is worked out again
-    // only after the picture, its rect, the flips or the content size change;
-    // every setter of those marks it dirty.
-    void rebuildLocalQuad() const;
-    mutable Quad _localQuad;
-    mutable bool _quadDirty = true;
-    mutable bool _quadDrawable = false;
 };
 
 } // namespace engine
