@@ -8,18 +8,18 @@
 #include "engine/actions/CompositeActions.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/Node.h"
 
 namespace engine {
 
 namespace {
-std::vector<FiniteTimeAction*> retainAll(const std::vector<FiniteTimeAction*>& in) {
-    std::vector<FiniteTimeAction*> out;
-    out.reserve(in.size());
-    for (FiniteTimeAction* a : in)
-        if (a) { a->retain(); out.push_back(a); }
-    return out;
+// Drops null parts and retains the rest, in place.
+std::vector<FiniteTimeAction*> retainAll(std::vector<FiniteTimeAction*> v) {
+    v.erase(std::remove(v.begin(), v.end(), nullptr), v.end());
+    for (FiniteTimeAction* a : v) a->retain();
+    return v;
 }
 void releaseAll(std::vector<FiniteTimeAction*>& v) {
     for (FiniteTimeAction* a : v) a->release();
@@ -39,19 +39,16 @@ float maxDuration(const std::vector<FiniteTimeAction*>& v) {
 
 // ---- Sequence ---------------------------------------------------------------------
 
-Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
-    auto* s = new Sequence(actions, sumDurations(actions));
+Sequence* Sequence::create(std::vector<FiniteTimeAction*> actions) {
+    auto* s = new Sequence(std::move(actions));
     s->autorelease();
     return s;
 }
 
-Sequence::Sequence(const std::vector<FiniteTimeAction*>& actions, float duration)
-    : ActionInterval(duration), _actions(retainAll(actions)) {
+Sequence::Sequence(std::vector<FiniteTimeAction*> actions)
+    : ActionInterval(sumDurations(actions)), _actions(retainAll(std::move(actions))) {
     float at = 0;
-    for (auto* a : _actions) {
-        _starts.push_back(at);
-        at += a->getDuration();
-    }
+    for (auto* a : _actions) at += a->getDuration();
     _duration = at; // exact sum of the (already whole-step) parts
 }
 
@@ -60,6 +57,7 @@ Sequence::~Sequence() { releaseAll(_actions); }
 void Sequence::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     _current = 0;
+    _currentStart = 0;
     _currentStarted = false;
 }
 
@@ -67,7 +65,7 @@ void Sequence::update(float t) {
     float now = t * _duration;
     while (_target && _current < _actions.size()) {
         FiniteTimeAction* a = _actions[_current];
-        float start = _starts[_current];
+        const float start = _currentStart;
         float d = a->getDuration();
         if (!_currentStarted) {
             if (now + kTimeEpsilon < start) break;
@@ -79,6 +77,7 @@ void Sequence::update(float t) {
             if (!_target) return; // the part stopped us (and was stopped with us)
             a->stop();
             ++_current;
+            _currentStart = start + d;
             _currentStarted = false;
             continue;
         }
@@ -95,14 +94,14 @@ void Sequence::stop() {
 
 // ---- Spawn ---------------------------------------------------------------------------
 
-Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
-    auto* s = new Spawn(actions, maxDuration(actions));
+Spawn* Spawn::create(std::vector<FiniteTimeAction*> actions) {
+    auto* s = new Spawn(std::move(actions));
     s->autorelease();
     return s;
 }
 
-Spawn::Spawn(const std::vector<FiniteTimeAction*>& actions, float duration)
-    : ActionInterval(duration), _actions(retainAll(actions)), _finished(_actions.size(), 0) {
+Spawn::Spawn(std::vector<FiniteTimeAction*> actions)
+    : ActionInterval(maxDuration(actions)), _actions(retainAll(std::move(actions))), _finished(_actions.size(), 0) {
     _duration = maxDuration(_actions);
 }
 

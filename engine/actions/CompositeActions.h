@@ -14,7 +14,9 @@ namespace engine {
 
 class Sequence : public ActionInterval {
 public:
-    static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
+    // The list is taken over (null parts are dropped), so building a sequence
+    // costs one list, not a copy of it.
+    static Sequence* create(std::vector<FiniteTimeAction*> actions);
     template <class... A>
     static Sequence* create(FiniteTimeAction* first, A*... rest) {
         return create(std::vector<FiniteTimeAction*>{first, rest...});
@@ -25,16 +27,16 @@ public:
     void stop() override;
 
 protected:
-    explicit Sequence(const std::vector<FiniteTimeAction*>& actions, float duration);
+    explicit Sequence(std::vector<FiniteTimeAction*> actions);
     std::vector<FiniteTimeAction*> _actions;
-    std::vector<float> _starts;
     size_t _current = 0;
+    float _currentStart = 0; // when the current part starts (sum of the parts before it)
     bool _currentStarted = false;
 };
 
 class Spawn : public ActionInterval {
 public:
-    static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
+    static Spawn* create(std::vector<FiniteTimeAction*> actions);
     template <class... A>
     static Spawn* create(FiniteTimeAction* first, A*... rest) {
         return create(std::vector<FiniteTimeAction*>{first, rest...});
@@ -45,7 +47,7 @@ public:
     void stop() override;
 
 protected:
-    explicit Spawn(const std::vector<FiniteTimeAction*>& actions, float duration);
+    explicit Spawn(std::vector<FiniteTimeAction*> actions);
     std::vector<FiniteTimeAction*> _actions;
     std::vector<char> _finished;
 };
