@@ -10,7 +10,9 @@
 //   ActionInterval    takes its duration to finish (moves, fades, sequences)
 //   ActionInstant     finishes in the step it starts (show, callbacks)
 #pragma once
+#include <cstddef>
 #include "engine/core/Ref.h"
+#include "engine/core/SmallObjectPool.h"
 
 namespace engine {
 
@@ -27,6 +29,9 @@ float quantizeDuration(float seconds);
 class Action : public Ref {
 public:
     static constexpr int kInvalidTag = -1;
+    // Actions come and go by the dozen each frame: their memory is recycled.
+    static void* operator new(std::size_t size) { return smallpool::allocate(size); }
+    static void operator delete(void* block, std::size_t size) { smallpool::release(block, size); }
 
     virtual void startWithTarget(Node* target);
     // Called when the action finishes or is stopped; the target is let go.
