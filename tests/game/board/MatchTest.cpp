@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "BoardFixtures.h"
+#include "engine/core/Ref.h"
 
 using boardtest::baseRows;
 using boardtest::rowsOf;
@@ -162,12 +163,14 @@ TEST_F(MatchTest, CornerPieceWithTwoArmsIsOneChainOfFive) {
 TEST_F(MatchTest, TOfFiveIsOneChainAndTheSharedPieceKeepsIt) {
     GameLayer* board = build(setupOf(baseRows()));
     paint({{1, 5}, {2, 5}, {3, 5}, {2, 4}, {2, 3}}, kViolet);
-    FruitSprite* shared = h.at(2, 5);
+    // Held, so that a new piece cannot be given the old one's address.
+    engine::Ptr<FruitSprite> shared(h.at(2, 5));
     h.step();
     EXPECT_EQ(h.chainsFound(), 1);
     EXPECT_EQ(keepers(), (std::vector<Cell>{{2, 5}}));
     ASSERT_TRUE(h.stepUntilStill()) << h.text();
-    EXPECT_NE(h.at(2, 5), shared) << "the keeper leaves with its chain";
+    EXPECT_NE(h.at(2, 5), shared.get()) << "the keeper leaves with its chain";
+    EXPECT_EQ(shared->getParent(), nullptr);
     FruitBox* box = board->boxAt(2, 5);
     EXPECT_EQ(box->getFruitBoxType(), BOX_SKILL_HV) << "an L or T plants both lines";
 }
