@@ -114,9 +114,8 @@ int BoardHarness::colourOfLetter(char c) {
 char BoardHarness::letterOfColour(int colour) { return colour >= 0 && colour < 8 ? kColourLetters[colour] : '?'; }
 
 BoardHarness::BoardHarness() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ff-board-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-    _dir = pattern;
+    if (_tmp.path().empty()) throw std::runtime_error("cannot make a temporary folder");
+    _dir = _tmp.path();
     _savedPaths = engine::Assets::shared().searchPaths();
     engine::Assets::shared().clearSearchPaths();
     engine::Assets::shared().addSearchPath(_dir);
@@ -145,15 +144,9 @@ BoardHarness::~BoardHarness() {
     engine::SettingsStore::setShared(nullptr);
     engine::Assets::shared().clearSearchPaths();
     for (const auto& p : _savedPaths) engine::Assets::shared().addSearchPath(p);
-    std::error_code ec;
-    std::filesystem::remove_all(_dir, ec);
 }
 
-void BoardHarness::writeFile(const std::string& rel, const std::string& bytes) {
-    auto full = std::filesystem::path(_dir) / rel;
-    std::filesystem::create_directories(full.parent_path());
-    std::ofstream(full, std::ios::binary) << bytes;
-}
+void BoardHarness::writeFile(const std::string& rel, const std::string& bytes) { _tmp.write(rel, bytes); }
 
 void BoardHarness::writeTables(const BoardSpec& setup) {
     const auto cells = parseRows(setup.rows);

@@ -35,6 +35,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Geometry.h"
 #include "engine/input/Touch.h"
+#include "support/TempDir.h"
 
 namespace engine {
 class Renderer;
@@ -132,6 +133,7 @@ private:
     void writeFile(const std::string& rel, const std::string& bytes);
     void applyAfterBuild(const BoardSpec& setup);
 
+    testsupport::TempDir _tmp;  // the private folder the level tables are written to
     std::string _dir;
     std::vector<std::string> _savedPaths;
     std::shared_ptr<engine::SettingsStore> _store;

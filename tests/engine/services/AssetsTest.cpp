@@ -2,13 +2,13 @@
 // before designed content), read whole, and a missing file logs one line.
 #include <gtest/gtest.h>
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 
 using engine::Assets;
 using engine::LogCapture;
-using services_test::TempDir;
+using testsupport::TempDir;
 
 class AssetsTest : public ::testing::Test {
 protected:

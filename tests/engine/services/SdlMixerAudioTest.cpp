@@ -7,13 +7,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 #include "engine/backends/Backends.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 
 using engine::LogCapture;
-using services_test::TempDir;
+using testsupport::TempDir;
 
 namespace {
 

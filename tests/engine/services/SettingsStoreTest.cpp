@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -14,7 +14,7 @@
 
 using engine::LogCapture;
 using engine::SettingsStore;
-using services_test::TempDir;
+using testsupport::TempDir;
 namespace fs = std::filesystem;
 
 namespace {

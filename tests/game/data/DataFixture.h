@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/SoundController.h"
+#include "support/TempDir.h"
 #include "data/LevelData.h"
 #include "data/OnlineReward.h"
 #include "data/TutorialData.h"
@@ -24,10 +25,8 @@
 class DataTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ff-data-XXXXXX").string();
-        char* made = mkdtemp(pattern.data());
-        ASSERT_NE(made, nullptr);
-        dir = made;
+        ASSERT_FALSE(tmp.path().empty());
+        dir = tmp.path();
         savedPaths = engine::Assets::shared().searchPaths();
         engine::Assets::shared().clearSearchPaths();
         engine::Assets::shared().addSearchPath(dir);
@@ -47,8 +46,6 @@ protected:
         engine::SettingsStore::setShared(nullptr);
         engine::Assets::shared().clearSearchPaths();
         for (const auto& p : savedPaths) engine::Assets::shared().addSearchPath(p);
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
 
     static void freeSingletons() {
@@ -60,12 +57,9 @@ protected:
         SoundController::resetState();
     }
 
-    void write(const std::string& rel, const std::string& bytes) {
-        auto full = std::filesystem::path(dir) / rel;
-        std::filesystem::create_directories(full.parent_path());
-        std::ofstream(full, std::ios::binary) << bytes;
-    }
+    void write(const std::string& rel, const std::string& bytes) { tmp.write(rel, bytes); }
 
+    testsupport::TempDir tmp;
     std::string dir;
     std::vector<std::string> savedPaths;
     std::shared_ptr<engine::SettingsStore> store;

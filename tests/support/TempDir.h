@@ -1,11 +1,12 @@
 // Read first: a private temporary folder for one test, removed afterwards.
+// Tests point asset search paths and settings stores at it.
 #pragma once
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-namespace services_test {
+namespace testsupport {
 
 class TempDir {
 public:
@@ -30,4 +31,4 @@ private:
     std::string _path;
 };
 
-} // namespace services_test
+} // namespace testsupport
