@@ -11,7 +11,7 @@ namespace testsupport {
 class TempDir {
 public:
     TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ff-services-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "ff-test-XXXXXX").string();
         char* made = mkdtemp(pattern.data());
         _path = made ? made : "";
     }
