@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/backends/Backends.h"
+#include "engine/backends/SdlSurfaceImage.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -147,23 +148,7 @@ Image decode(const std::string& bytes, std::string* why) {
         SDL_FreeSurface(loaded);
         return img;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) {
-        *why = SDL_GetError();
-        return img;
-    }
-    img.width = rgba->w;
-    img.height = rgba->h;
-    img.pixels.resize(static_cast<size_t>(img.width) * img.height * 4);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < img.height; ++y)
-        std::memcpy(&img.pixels[static_cast<size_t>(y) * img.width * 4],
-                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-                    static_cast<size_t>(img.width) * 4);
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    return img;
+    return imageFromSurface(loaded, why);
 }
 } // namespace
 

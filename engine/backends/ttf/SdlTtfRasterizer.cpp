@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/backends/SdlSurfaceImage.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 
@@ -105,25 +106,9 @@ int SdlTtfRasterizer::lineHeight(const std::string& fontName, float fontSize) {
 }
 
 Image SdlTtfRasterizer::renderLine(const std::string& fontName, float fontSize, const std::string& utf8) {
-    Image img;
     TTF_Font* f = font(fontName, fontSize);
-    if (!f || utf8.empty()) return img;
-    SDL_Surface* s = TTF_RenderUTF8_Blended(f, utf8.c_str(), SDL_Color{255, 255, 255, 255});
-    if (!s) return img;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(s);
-    if (!rgba) return img;
-    img.width = rgba->w;
-    img.height = rgba->h;
-    img.pixels.resize(static_cast<size_t>(img.width) * img.height * 4);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < img.height; ++y)
-        std::memcpy(&img.pixels[static_cast<size_t>(y) * img.width * 4],
-                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-                    static_cast<size_t>(img.width) * 4);
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    return img;
+    if (!f || utf8.empty()) return {};
+    return imageFromSurface(TTF_RenderUTF8_Blended(f, utf8.c_str(), SDL_Color{255, 255, 255, 255}));
 }
 
 } // namespace engine
