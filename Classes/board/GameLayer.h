@@ -256,6 +256,8 @@ protected:
     void chooseKeeper(const FruitList& chain, FruitSprite*& keeper);
     void dropInColumn(FruitSprite* piece, int row, int toCol);
     void slideInto(FruitSprite* piece, int row, int col, bool landing);
+    // The one diagonal slide behind moveDownL/R (belowObstacle false) and moveDownL2/R2 (true).
+    void slideDiagonally(int row, int col, int fromRow, bool belowObstacle);
     // The cell above (row, col) will be filled straight down, so a slide must wait.
     bool aboveFeedsStraightDown(int row, int col);
     // The time a fall or slide of that vertical distance takes.

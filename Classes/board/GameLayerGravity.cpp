@@ -298,44 +298,22 @@ bool GameLayer::aboveFeedsStraightDown(int row, int col) {
     return k >= board::kHeight || isMoveDown(row, k);
 }
 
-void GameLayer::moveDownR(int row, int col) {
-    const int fromRow = row + 1, fromCol = col + 1;
-    if (fruitAt(row, col) || !board::inside(fromRow, fromCol)) return;
-    if (aboveFeedsStraightDown(row, col) || !isMoveDown(fromRow, fromCol)) return;
-    if (cellKind(row, col) == board::kCellGap) return;
-    FruitSprite* source = fruitAt(fromRow, fromCol);
-    if (!source || isMove(source)) return;
-    slideInto(source, row, col, true);
-}
+void GameLayer::moveDownR(int row, int col) { slideDiagonally(row, col, row + 1, false); }
+void GameLayer::moveDownL(int row, int col) { slideDiagonally(row, col, row - 1, false); }
+void GameLayer::moveDownR2(int row, int col) { slideDiagonally(row, col, row + 1, true); }
+void GameLayer::moveDownL2(int row, int col) { slideDiagonally(row, col, row - 1, true); }
 
-void GameLayer::moveDownL(int row, int col) {
-    const int fromRow = row - 1, fromCol = col + 1;
+// A piece one column over and one cell up slides into (row, col). In the normal pass it lands
+// with a squash and only a gap refuses it; below obstacles only resting cells take it.
+void GameLayer::slideDiagonally(int row, int col, int fromRow, bool belowObstacle) {
+    const int fromCol = col + 1;
     if (fruitAt(row, col) || !board::inside(fromRow, fromCol)) return;
     if (aboveFeedsStraightDown(row, col) || !isMoveDown(fromRow, fromCol)) return;
-    if (cellKind(row, col) == board::kCellGap) return;
+    const int kind = cellKind(row, col);
+    if (belowObstacle ? !isResting(kind) : kind == board::kCellGap) return;
     FruitSprite* source = fruitAt(fromRow, fromCol);
     if (!source || isMove(source)) return;
-    slideInto(source, row, col, true);
-}
-
-void GameLayer::moveDownR2(int row, int col) {
-    const int fromRow = row + 1, fromCol = col + 1;
-    if (fruitAt(row, col) || !board::inside(fromRow, fromCol)) return;
-    if (aboveFeedsStraightDown(row, col) || !isMoveDown(fromRow, fromCol)) return;
-    if (!isResting(cellKind(row, col))) return;
-    FruitSprite* source = fruitAt(fromRow, fromCol);
-    if (!source || isMove(source)) return;
-    slideInto(source, row, col, false);
-}
-
-void GameLayer::moveDownL2(int row, int col) {
-    const int fromRow = row - 1, fromCol = col + 1;
-    if (fruitAt(row, col) || !board::inside(fromRow, fromCol)) return;
-    if (aboveFeedsStraightDown(row, col) || !isMoveDown(fromRow, fromCol)) return;
-    if (!isResting(cellKind(row, col))) return;
-    FruitSprite* source = fruitAt(fromRow, fromCol);
-    if (!source || isMove(source)) return;
-    slideInto(source, row, col, false);
+    slideInto(source, row, col, !belowObstacle);
 }
 
 // ---- filling below obstacles ---------------------------------------------------------------------
