@@ -35,15 +35,17 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath, con
     std::string full = Assets::shared().fullPath(plistPath);
     std::optional<std::string> bytes = full.empty() ? std::nullopt : readWholeFile(full);
     if (!bytes) {
-        log("missing sprite sheet: %s", plistPath.c_str());
+        log("missing sprite sheet: %s; its frames show as placeholders", plistPath.c_str());
         _loadedSheets.insert(plistPath); // one line per sheet, not one per call
+        ++_failedSheets;
         return;
     }
     std::string error;
     std::optional<SpriteSheet> sheet = parseSpriteSheet(bytes->data(), bytes->size(), &error);
     _loadedSheets.insert(plistPath);
     if (!sheet) {
-        log("broken sprite sheet %s: %s", plistPath.c_str(), error.c_str());
+        log("broken sprite sheet %s: %s; its frames show as placeholders", plistPath.c_str(), error.c_str());
+        ++_failedSheets;
         return;
     }
     if (!error.empty()) log("sprite sheet %s: %s (skipped)", plistPath.c_str(), error.c_str());
@@ -76,7 +78,18 @@ void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& nam
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
     auto it = _frames.find(name);
     if (it != _frames.end()) return it->second.get();
-    log("unknown sprite frame: %s", name.c_str());
+    if (_failedSheets > 0) {
+        // Most likely a frame of the sheet that failed, whose line was written:
+        // show the checker where the picture would be, silently.
+        if (!_placeholder) {
+            Texture* checker = TextureCache::shared().addImage(TextureCache::placeholderImage(), kPlaceholderKey);
+            checker->markPlaceholder();
+            const Size size = checker->getContentSize();
+            _placeholder = SpriteFrame::create(checker, Rect(0, 0, size.width, size.height), false, Vec2(), size);
+        }
+        return _placeholder.get();
+    }
+    if (_unknownLogged.insert(name).second) log("unknown sprite frame: %s", name.c_str());
     return nullptr;
 }
 
@@ -85,6 +98,9 @@ void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { _frame
 void SpriteFrameCache::removeSpriteFrames() {
     _frames.clear();
     _loadedSheets.clear();
+    _unknownLogged.clear();
+    _failedSheets = 0;
+    _placeholder = nullptr;
 }
 
 } // namespace engine

@@ -1,8 +1,11 @@
 // Read first: the named sprite frames of every sprite sheet loaded so far.
 // A sheet is an XML property list listing frames by name; its picture is the
 // sheet's metadata textureFileName (next to the .plist) or, failing that, the
-// .plist path with ".png". A sheet that cannot be read writes one log line and
-// adds no frames. Asking for an unknown frame name logs it and returns nullptr.
+// .plist path with ".png". A sheet that is missing or cannot be read writes one
+// log line and adds no frames; from then on an unknown frame name yields the
+// texture cache's checker placeholder (no further line), so the screen shows
+// where the pictures are missing. With every sheet whole, an unknown frame
+// name logs once (per name) and yields nullptr.
 #pragma once
 #include <set>
 #include <string>
@@ -37,6 +40,10 @@ private:
     SpriteFrameCache() = default;
     std::unordered_map<std::string, Ptr<SpriteFrame>> _frames;
     std::set<std::string> _loadedSheets;
+    int _failedSheets = 0;
+    mutable std::set<std::string> _unknownLogged;
+    mutable Ptr<SpriteFrame> _placeholder;
+    static constexpr const char* kPlaceholderKey = "<missing sprite frame>";
 };
 
 } // namespace engine

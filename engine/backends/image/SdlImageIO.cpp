@@ -82,25 +82,36 @@ bool pngLooksWhole(const std::string& bytes, std::string* why) {
 }
 
 // A JPEG's frame size, read from its start-of-frame marker before decoding,
-// so a header claiming a giant picture is refused without allocating it.
+// so a header claiming a giant picture is refused without allocating it. The
+// markers before the frame are walked the way the decoder walks them: any
+// number of 0xFF fill bytes may precede a marker, stray bytes between markers
+// are skipped. A file whose frame header is not found before its first scan,
+// its end marker or its last byte is refused: its size is unknown.
 bool jpegSizeAcceptable(const std::string& bytes, std::string* why) {
     const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
     const size_t n = bytes.size();
     if (n < 4 || p[0] != 0xFF || p[1] != 0xD8) return true; // not a JPEG
     size_t at = 2;
-    while (at + 4 <= n) {
+    while (at + 1 < n) {
         if (p[at] != 0xFF) {
-            ++at; // entropy-coded data or padding: look for the next marker
+            ++at; // a stray byte: look for the next marker
             continue;
         }
         const uint8_t marker = p[at + 1];
-        if (marker == 0xFF || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD9)) {
-            at += 2; // fill byte or a marker without a length
+        if (marker == 0xFF) {
+            ++at; // a fill byte: the marker is still ahead
             continue;
         }
+        if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {
+            at += 2; // a stuffed zero or a marker without a length
+            continue;
+        }
+        if (marker == 0xD9 || marker == 0xDA) break; // end of picture or first scan: no frame seen
+        if (at + 4 > n) break;
         const size_t length = (size_t(p[at + 2]) << 8) | p[at + 3];
         const bool startOfFrame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (startOfFrame && at + 9 <= n) {
+        if (startOfFrame) {
+            if (length < 8 || at + 9 > n) break;
             const int h = (p[at + 5] << 8) | p[at + 6], w = (p[at + 7] << 8) | p[at + 8];
             if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) {
                 *why = "JPEG of unsupported size";
@@ -108,9 +119,11 @@ bool jpegSizeAcceptable(const std::string& bytes, std::string* why) {
             }
             return true;
         }
+        if (length < 2) break; // a segment length counts its own two bytes
         at += 2 + length;
     }
-    return true;
+    *why = "JPEG without a frame header";
+    return false;
 }
 
 Image decode(const std::string& bytes, std::string* why) {

@@ -24,6 +24,9 @@ SDL_Color toSdl(Color4B c) { return {c.r, c.g, c.b, c.a}; }
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool ownsRenderer, SDL_Surface* canvas, bool presents)
     : _renderer(renderer), _ownsRenderer(ownsRenderer), _canvas(canvas), _presents(presents) {
     installSdlServices();
+    SDL_RendererInfo rendererInfo;
+    _software = _canvas || (_renderer && SDL_GetRendererInfo(_renderer, &rendererInfo) == 0 &&
+                            (rendererInfo.flags & SDL_RENDERER_SOFTWARE));
     int w = 0, h = 0;
     if (_renderer) SDL_GetRendererOutputSize(_renderer, &w, &h);
     setViewport(Rect(0, 0, static_cast<float>(w), static_cast<float>(h)), w, h);
@@ -105,15 +108,85 @@ void SdlRenderer::drawQuads(TextureHandle texture, const Quad* quads, int count,
     SDL_SetTextureBlendMode(info.texture, blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
     // On the software canvas, turned quads are drawn here (SDL's software
     // triangles are slow); everything else goes through SDL in order.
+    // SDL's software renderer blits an upright quad as a rectangle copy, which
+    // only knows plain and flipped pictures: a quad whose texture coordinates
+    // turn the picture (a sheet's rotated frame) would come out mirrored across
+    // its diagonal. Such quads are rasterized here on the canvas, or handed to
+    // SDL one triangle at a time, which SDL maps texel by texel.
     const bool canDrawDirectly = _canvas && _targets.empty() && !info.cpu.empty();
     int run = 0;
     for (int q = 0; q < count; ++q) {
-        if (!canDrawDirectly || !drawsDirectly(quads[q])) continue;
+        const bool turned = _software && turnsItsPicture(quads[q]);
+        const bool direct = canDrawDirectly && (turned || drawsDirectly(quads[q]));
+        const bool split = !direct && turned;
+        if (!direct && !split) continue;
         submitToSdl(info.texture, quads + run, q - run);
-        drawDirectly(info, quads[q], blend);
+        if (direct) drawDirectly(info, quads[q], blend);
+        else submitTurned(info.texture, info, quads[q]);
         run = q + 1;
     }
     submitToSdl(info.texture, quads + run, count - run);
+}
+
+bool SdlRenderer::turnsItsPicture(const Quad& quad) {
+    // Upright on screen with the texture upright too (or flipped): SDL's copy is right.
+    const bool uvUpright = quad.uv[0].y == quad.uv[1].y && quad.uv[2].y == quad.uv[3].y &&
+                           quad.uv[0].x == quad.uv[2].x && quad.uv[1].x == quad.uv[3].x;
+    return !uvUpright;
+}
+
+void SdlRenderer::submitTurned(SDL_Texture* texture, const TextureInfo& info, const Quad& quad) {
+    SDL_FPoint px[4];
+    for (int k = 0; k < 4; ++k) px[k] = toPixels(quad.pos[k]);
+    // An upright quad showing a turned block of its texture: a copy of that
+    // block, turned by a multiple of 90 degrees (and maybe flipped), which SDL
+    // does texel for texel. Find the turn that puts every corner in place.
+    const bool upright = px[0].y == px[1].y && px[2].y == px[3].y && px[0].x == px[2].x && px[1].x == px[3].x;
+    float u0 = quad.uv[0].x, u1 = u0, v0 = quad.uv[0].y, v1 = v0;
+    for (const Vec2& uv : quad.uv) {
+        u0 = std::min(u0, uv.x), u1 = std::max(u1, uv.x), v0 = std::min(v0, uv.y), v1 = std::max(v1, uv.y);
+    }
+    if (upright && u1 > u0 && v1 > v0) {
+        const float cx = (px[0].x + px[3].x) / 2, cy = (px[0].y + px[3].y) / 2;
+        const float quadW = std::fabs(px[1].x - px[0].x), quadH = std::fabs(px[2].y - px[0].y);
+        for (int turn = 0; turn < 4; ++turn) {
+            for (int flip = 0; flip < 2; ++flip) {
+                const float dw = turn % 2 ? quadH : quadW, dh = turn % 2 ? quadW : quadH;
+                static const float kCos[4] = {1, 0, -1, 0}, kSin[4] = {0, 1, 0, -1};
+                bool fits = true;
+                for (int k = 0; k < 4 && fits; ++k) {
+                    float a = (quad.uv[k].x - u0) / (u1 - u0), b = (quad.uv[k].y - v0) / (v1 - v0);
+                    if (flip) a = 1 - a;
+                    const float x = a * dw - dw / 2, y = b * dh - dh / 2;
+                    const float rx = x * kCos[turn] - y * kSin[turn], ry = x * kSin[turn] + y * kCos[turn];
+                    fits = std::fabs(cx + rx - px[k].x) < 0.5f && std::fabs(cy + ry - px[k].y) < 0.5f;
+                }
+                if (!fits) continue;
+                const SDL_Rect src{static_cast<int>(std::lround(u0 * info.width)), static_cast<int>(std::lround(v0 * info.height)),
+                                   static_cast<int>(std::lround((u1 - u0) * info.width)),
+                                   static_cast<int>(std::lround((v1 - v0) * info.height))};
+                const SDL_FRect dst{cx - dw / 2, cy - dh / 2, dw, dh};
+                SDL_SetTextureColorMod(texture, quad.color.r, quad.color.g, quad.color.b);
+                SDL_SetTextureAlphaMod(texture, quad.color.a);
+                SDL_RenderCopyExF(_renderer, texture, &src, &dst, 90.0 * turn, nullptr,
+                                  flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+                SDL_SetTextureColorMod(texture, 255, 255, 255);
+                SDL_SetTextureAlphaMod(texture, 255);
+                return;
+            }
+        }
+    }
+    // Otherwise one triangle at a time, which SDL never takes for a rectangle.
+    SDL_Vertex v[4];
+    const SDL_Color c = toSdl(quad.color);
+    for (int k = 0; k < 4; ++k) {
+        v[k].position = px[k];
+        v[k].color = c;
+        v[k].tex_coord = {quad.uv[k].x, quad.uv[k].y};
+    }
+    const int first[3] = {0, 1, 2}, second[3] = {2, 1, 3};
+    SDL_RenderGeometry(_renderer, texture, v, 4, first, 3);
+    SDL_RenderGeometry(_renderer, texture, v, 4, second, 3);
 }
 
 void SdlRenderer::submitToSdl(SDL_Texture* texture, const Quad* quads, int count) {

@@ -61,6 +61,8 @@ private:
     void applyClip();
     void submitToSdl(SDL_Texture* texture, const Quad* quads, int count);
     bool drawsDirectly(const Quad& quad) const;
+    static bool turnsItsPicture(const Quad& quad);
+    void submitTurned(SDL_Texture* texture, const TextureInfo& info, const Quad& quad);
     void drawDirectly(const TextureInfo& info, const Quad& quad, BlendMode blend);
     Image readCurrentTarget(int width, int height);
 
@@ -68,6 +70,7 @@ private:
     bool _ownsRenderer;
     SDL_Surface* _canvas;
     bool _presents;
+    bool _software = false; // SDL's software renderer (headless canvas or a software window)
     Mapping _screen;
     Mapping _map;
     bool _clipped = false;

@@ -280,3 +280,46 @@ TEST_F(SpriteFrameGeometry, FrameReachingOutsideItsPictureNeverSamplesBeyondIt) 
         EXPECT_EQ(s->getContentSize(), Size(50, 50));
     }
 }
+
+TEST(EngineRenderPlist, FramesOfATruncatedSheetShowThePlaceholderAfterOneLine) {
+    auto renderer = createNullRenderer();
+    rendertest::AssetFolder folder;
+    const std::string whole = kSheetFormat2;
+    folder.writeText("UI/cut.plist", whole.substr(0, whole.size() / 2));
+    folder.writePicture("UI/cut.png", rendertest::solidImage(64, 64, Color4B(10, 20, 30, 255)));
+    TextureCache::shared().removeAllTextures();
+    SpriteFrameCache::shared().removeSpriteFrames();
+    LogCapture capture;
+    SpriteFrameCache::shared().addSpriteFramesWithFile("UI/cut.plist");
+    for (int frame = 0; frame < 60; ++frame) {
+        for (const char* name : {"plain.png", "trimmed.png", "fruit_1.png"}) {
+            Ptr<Sprite> s = Sprite::createWithSpriteFrameName(name);
+            ASSERT_TRUE(s->getTexture()) << name;
+            EXPECT_TRUE(s->getTexture()->isPlaceholder()) << name;
+            EXPECT_EQ(s->getContentSize(), Size(32, 32)) << name;
+        }
+    }
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_EQ(capture.count("UI/cut.plist"), 1);
+    EXPECT_EQ(capture.count("placeholder"), 1);
+    SpriteFrameCache::shared().removeSpriteFrames();
+    TextureCache::shared().removeAllTextures();
+}
+
+TEST(EngineRenderPlist, AnUnknownFrameOfAWholeSheetIsLoggedOncePerName) {
+    auto renderer = createNullRenderer();
+    rendertest::AssetFolder folder;
+    folder.writeText("UI/sheet.plist", kSheetFormat2);
+    folder.writePicture("UI/sheet.png", rendertest::solidImage(64, 64, Color4B(10, 20, 30, 255)));
+    SpriteFrameCache::shared().removeSpriteFrames();
+    SpriteFrameCache::shared().addSpriteFramesWithFile("UI/sheet.plist");
+    LogCapture capture;
+    for (int frame = 0; frame < 30; ++frame) {
+        EXPECT_EQ(SpriteFrameCache::shared().getSpriteFrameByName("nope.png"), nullptr);
+        EXPECT_EQ(SpriteFrameCache::shared().getSpriteFrameByName("other.png"), nullptr);
+    }
+    EXPECT_EQ(capture.lines().size(), 2u);
+    EXPECT_EQ(capture.count("nope.png"), 1);
+    SpriteFrameCache::shared().removeSpriteFrames();
+    TextureCache::shared().removeAllTextures();
+}

@@ -6,6 +6,7 @@
 
 #include "RenderTestSupport.h"
 #include "engine/backends/Backends.h"
+#include "engine/backends/image/SdlImageIO.h"
 #include "engine/core/Assets.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Log.h"
@@ -114,4 +115,54 @@ TEST_F(EngineRenderTextureCache, JpegPicturesLoadToo) {
     EXPECT_EQ(t->getContentSize(), Size(16, 8));
     EXPECT_LE(rendertest::channelDistance(rendertest::pixelAt(t->getImage(), 8, 4), Color4B(200, 40, 40, 255)), 6);
     EXPECT_TRUE(capture.lines().empty());
+}
+
+namespace {
+std::string jpegOf(int w, int h, const std::string& path) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 30, 90, 200, 255));
+    IMG_SaveJPG(s, path.c_str(), 90);
+    SDL_FreeSurface(s);
+    return readWholeFile(path).value_or("");
+}
+} // namespace
+
+TEST_F(EngineRenderTextureCache, JpegFrameSizeIsFoundBehindFillBytesAndAFileWithoutOneIsRefused) {
+    // 102 bytes: a comment, one 0xFF fill byte, then a frame claiming 49152 x 49152.
+    const auto hostile = readWholeFile(FF_SOURCE_DIR "/tests/fixtures/pictures/giant-frame-after-fill.jpg");
+    ASSERT_TRUE(hostile);
+    ASSERT_EQ(hostile->size(), 102u);
+    std::string why;
+    EXPECT_TRUE(decodeImageQuietly(*hostile, "giant.jpg", &why).empty());
+    EXPECT_EQ(why, "JPEG of unsupported size");
+
+    // A real picture with fill bytes before every marker still loads.
+    const std::string real = jpegOf(24, 12, (folder.path() / "real.jpg").string());
+    ASSERT_GT(real.size(), 4u);
+    std::string filled = real.substr(0, 2);
+    for (size_t i = 2; i < real.size(); ++i) {
+        filled += real[i];
+        if (i + 1 < real.size() && static_cast<uint8_t>(real[i]) == 0xFF && static_cast<uint8_t>(real[i + 1]) >= 0xC0 &&
+            static_cast<uint8_t>(real[i + 1]) != 0xFF && filled.size() < 200)
+            filled += std::string("\xFF\xFF", 2);
+    }
+    engine::Image img = decodeImageQuietly(filled, "filled.jpg", &why);
+    EXPECT_EQ(img.width, 24) << why;
+    EXPECT_EQ(img.height, 12);
+
+    // Frame header missing before the scan, or cut off: the size is unknown, so the file is refused.
+    const size_t frame = real.find("\xFF\xC0");
+    ASSERT_NE(frame, std::string::npos);
+    struct Case { const char* name; std::string bytes; };
+    const Case cases[] = {
+        {"no frame", real.substr(0, frame) + real.substr(frame + 2 + ((uint8_t(real[frame + 2]) << 8) | uint8_t(real[frame + 3])))},
+        {"cut in the frame", real.substr(0, frame + 6)},
+        {"only markers", std::string("\xFF\xD8\xFF\xFF\xFF\xD9", 6)},
+        {"zero-length segment", std::string("\xFF\xD8\xFF\xE0\x00\x00\xFF\xC0\x00\x11\x08\x7F\xFF\x7F\xFF", 15)},
+    };
+    for (const Case& c : cases) {
+        why.clear();
+        EXPECT_TRUE(decodeImageQuietly(c.bytes, c.name, &why).empty()) << c.name;
+        EXPECT_EQ(why, "JPEG without a frame header") << c.name;
+    }
 }
