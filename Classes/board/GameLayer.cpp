@@ -3,8 +3,9 @@
 // Read first: creation loads the piece atlas, measures the screen, builds every cell box
 // and starting piece from the level's two grids, makes sure the opening holds no line
 // (redrawing single pieces, then reshuffling the whole board at most eight times), sets
-// the lawn counters and starts the per-frame loop and the hint timer. The calls into the
-// game scene are gathered at the end of this file.
+// the lawn counters and starts the per-frame loop and the hint timer. The board reaches its
+// screen only through BoardScene (board/BoardScene.h); a board without one uses the bare
+// screen defined at the end of this file.
 #include "board/GameLayer.h"
 
 #include "board/FruitBox.h"
@@ -14,7 +15,6 @@
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/render/SpriteFrameCache.h"
-#include "play/GameScene.h"
 
 namespace {
 
@@ -29,25 +29,25 @@ constexpr int kMaxRedraws = 64;
 
 }  // namespace
 
-GameLayer* GameLayer::create(GameScene* scene) {
+GameLayer* GameLayer::create(BoardScene* owner) {
     auto* layer = new GameLayer();
     layer->autorelease();
-    layer->initWithScene(scene);
+    layer->initWithScene(owner);
     return layer;
 }
 
 GameLayer::~GameLayer() = default;
 
-bool GameLayer::initWithScene(GameScene* scene) {
+bool GameLayer::initWithScene(BoardScene* owner) {
     Layer::init();
     engine::SpriteFrameCache::shared().addSpriteFramesWithFile(kPieceAtlas);
-    m_scene = scene;
+    m_scene = owner;
     m_width = board::kWidth;
     m_height = board::kHeight;
 
     // The bars of the scene take this much of the screen; tall screens keep 20 more.
     engine::Director& director = engine::Director::shared();
-    m_hudHeight = sceneTopBarHeight() + sceneBottomBarHeight();
+    m_hudHeight = scene().getTopBarHeight() + scene().getBottomBarHeight();
     if (engine::Director::portraitPolicyFor(director.getFrameSize(), engine::Size(480, 800)) ==
         engine::Director::ResolutionPolicy::FixedWidth)
         m_hudHeight += 20;
@@ -231,13 +231,13 @@ engine::Vec2 GameLayer::positionOfItem(int row, int col) {
     const float s = m_boardScale;
     const float pitch = kBoardWidth * s / 8;
     const float c = m_cellSize;
-    const float topBar = sceneTopBarHeight();
-    const float bottomBar = sceneBottomBarHeight();
+    const float topBar = scene().getTopBarHeight();
+    const float bottomBar = scene().getBottomBarHeight();
     float u = bottomBar - topBar;
     if (H / W > 1.5f)
         u -= 23.5f;
     else
-        u += 45 - sceneScoreBarHeight() / 2;
+        u += 45 - scene().getScoreBarHeight() / 2;
     const float x = (W - kBoardWidth * s) / 2 + pitch * row + s * c / 2;
     float y = (H / 2 - 4 * pitch - u / 2) + pitch * col + c / 2 + 50 * getScaleY();
     // Without the advert banner the board sits lower.
@@ -252,37 +252,9 @@ void GameLayer::runTagged(engine::Node* node, engine::Action* action, int tag) {
 
 void GameLayer::setBoosterCar(engine::Node* car) { m_boosterCar = car; }
 
-// ---- the game scene ------------------------------------------------------------------------
-// A bare board (no scene) lays itself out without bars and reports only to its listener.
+// ---- the screen ------------------------------------------------------------------------------
 
-float GameLayer::sceneTopBarHeight() const { return m_scene ? m_scene->getTopBarHeight() : 0; }
-
-float GameLayer::sceneBottomBarHeight() const { return m_scene ? m_scene->getBottomBarHeight() : 0; }
-
-float GameLayer::sceneScoreBarHeight() const { return m_scene ? m_scene->getScoreBarHeight() : 0; }
-
-void GameLayer::sceneMove() {
-    if (m_scene) m_scene->Move();
-    if (m_listener) m_listener->onMoveSpent();
-}
-
-// The end-of-level decision belongs to the scene's score rules, which come later;
-// until then a settled board always plays on.
-bool GameLayer::sceneIsGameOver() { return false; }
-
-bool GameLayer::sceneAllowsStalemateCheck() { return m_scene ? m_scene->isCheckStalemate() : true; }
-
-void GameLayer::sceneChainFound() {
-    if (m_listener) m_listener->onChainFound();
-}
-
-void GameLayer::sceneTargetReport(int targetKind, FruitSprite* piece, int count) {
-    if (m_listener) m_listener->onTargetReport(targetKind, piece, count);
-}
-
-bool GameLayer::sceneHasFlyingTarget() const {
-    if (!m_scene) return false;
-    for (engine::Node* child : m_scene->getChildren())
-        if (child->getActionByTag(board::kTagFlyToTarget)) return true;
-    return false;
+BoardScene& BoardScene::bare() {
+    static BoardScene none;
+    return none;
 }

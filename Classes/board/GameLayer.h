@@ -21,7 +21,7 @@
 #include <array>
 #include <vector>
 
-#include "board/BoardListener.h"
+#include "board/BoardScene.h"
 #include "board/BoardTypes.h"
 #include "data/LevelRecords.h"
 #include "engine/actions/Action.h"
@@ -31,17 +31,16 @@
 
 class FruitBox;
 class FruitSprite;
-class GameScene;
 
 class GameLayer : public engine::Layer {
 public:
     // A board for the profile's current level; autoreleased. The scene may be null
-    // (a bare board, as tools and tests build it).
-    static GameLayer* create(GameScene* scene);
+    // (a bare board, as tools and tests build it: BoardScene::bare() answers for it).
+    static GameLayer* create(BoardScene* owner);
     ~GameLayer() override;
 
-    void SetGameScene(GameScene* scene) { m_scene = scene; }
-    GameScene* getGameScene() const { return m_scene; }
+    void SetGameScene(BoardScene* owner) { m_scene = owner; }
+    BoardScene* getGameScene() const { return m_scene; }
 
     // ---- set-up (GameLayer.cpp) -----------------------------------------------------
     void initMatrix();
@@ -156,8 +155,6 @@ public:
     bool forceMoveByRecolouring();
     // Kinds and keys of every cell: tells whether the board changed since a reshuffle gave up.
     uint64_t boardSignature() const;
-    // The game scene allows a stalemate check (no scene: always).
-    bool sceneAllowsStalemateCheck();
     // Hits of one plant or sunflower, and of one egg at removal.
     void hitGrower(FruitSprite* piece, bool fromNeighbour);
     void hitEgg(FruitSprite* piece);
@@ -201,22 +198,14 @@ public:
     bool getLifeSpent() const { return m_lifeSpent; }
     bool getTouched() const { return m_touched; }
 
-    void setListener(BoardListener* listener) { m_listener = listener; }
     // The booster car while it drives (the per-frame loop pauses for its drive).
     void setBoosterCar(engine::Node* car);
 
 protected:
     GameLayer() = default;
-    bool initWithScene(GameScene* scene);
-    // Every call into the game scene goes through these.
-    float sceneTopBarHeight() const;
-    float sceneBottomBarHeight() const;
-    float sceneScoreBarHeight() const;
-    void sceneMove();
-    bool sceneIsGameOver();
-    void sceneChainFound();
-    void sceneTargetReport(int targetKind, FruitSprite* piece, int count);
-    bool sceneHasFlyingTarget() const;
+    bool initWithScene(BoardScene* owner);
+    // The screen every call goes to: the scene, or the bare one when there is none.
+    BoardScene& scene() const { return m_scene ? *m_scene : BoardScene::bare(); }
 
     // Placing a piece in the matrix: slot, row and col, and its screen point.
     void putFruit(int row, int col, FruitSprite* piece);
@@ -274,7 +263,7 @@ protected:
     int m_initCheckCount = 1;
     bool m_touched = false;
     ProbabilityAndTarget m_levelParams;
-    GameScene* m_scene = nullptr;  // not owned
+    BoardScene* m_scene = nullptr;  // not owned
     std::array<FruitSprite*, board::kCells> m_fruits{};
     std::array<FruitBox*, board::kCells> m_boxes{};
     int m_width = board::kWidth;
@@ -295,6 +284,5 @@ protected:
     std::array<int, board::kCells> m_kinds{};  // cell kinds 0..3, others as 0
     // Scratch lists of the chain finders, kept so a frame at rest allocates nothing.
     FruitList m_scanV, m_scanH, m_scanU, m_scanD, m_keepV, m_keepH, m_tmp, m_tmp2;
-    BoardListener* m_listener = nullptr;  // not owned
     engine::Ptr<engine::Node> m_boosterCar;
 };

@@ -14,7 +14,6 @@
 #include "board/FruitSprite.h"
 #include "board/GameLayer.h"
 #include "engine/actions/Actions.h"
-#include "play/GameScene.h"
 
 namespace {
 
@@ -168,7 +167,7 @@ void GameLayer::checkAndRemoveChain() {
         getRowChain(piece, m_scanH);
         const FruitList& longer = m_scanV.size() > m_scanH.size() ? m_scanV : m_scanH;
         if (longer.size() < 3) continue;
-        sceneChainFound();
+        scene().updateStrawMan();
 
         m_scanD = longer;
         m_keepV = m_scanV;
@@ -358,7 +357,7 @@ void GameLayer::addTargetNum(engine::Node* node) {
     const int kind = targetKindOf(piece, false);
     if (!kind || m_levelParams.targetCount(kind) < 1) return;
     const int count = piece->getFruitType() == FRUIT_NORMAL ? piece->getRecordNum() : 1;
-    sceneTargetReport(kind, piece, count);
+    scene().AddNum(static_cast<TargetFruitType>(kind), piece, count);
 }
 
 bool GameLayer::checkGameOver() {
@@ -370,11 +369,11 @@ bool GameLayer::checkGameOver() {
         if (!inRun[i] || !piece || piece->getIsNeedRemove() || piece->getIgnoreCheck()) continue;
         if (makesLine(piece)) return false;
     }
-    if (sceneHasFlyingTarget()) return false;
-    return sceneIsGameOver();
+    if (scene().hasFlyingTarget()) return false;
+    return scene().IsGameOver();
 }
 
 void GameLayer::collectGold(engine::Node* node) {
     // The coin flies to the scene's coin counter; a bare board simply lets it go.
-    if (m_scene) m_scene->collectGold(static_cast<FruitSprite*>(node));
+    scene().collectGold(static_cast<FruitSprite*>(node));
 }

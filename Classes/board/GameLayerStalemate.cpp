@@ -55,7 +55,7 @@ void GameLayer::CheckStalemate() {
         if (piece && (runsTag(piece, board::kTagMove) || runsTag(piece, board::kTagDrop))) return;
     }
     if (CheckGameStalemate()) return;
-    if (!sceneAllowsStalemateCheck()) return;
+    if (!scene().isCheckStalemate()) return;
     // A board the reshuffle already gave up on stays as it is until something changes.
     if (m_stalemateGaveUp && boardSignature() == m_stalemateGaveUpSignature) return;
 

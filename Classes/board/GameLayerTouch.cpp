@@ -139,7 +139,7 @@ void GameLayer::swapFruit() {
     if (stands) {
         runTagged(a, engine::MoveTo::create(0.2f, posB), board::kTagMove);
         runTagged(b, engine::MoveTo::create(0.2f, posA), board::kTagMove);
-        sceneMove();
+        scene().Move();
         m_swapMatched = true;
         return;
     }

@@ -255,6 +255,12 @@ void GameScene::buildButtons() {
     addChild(m_helpMenu, kZHelp);
 }
 
+bool GameScene::hasFlyingTarget() const {
+    for (engine::Node* child : getChildren())
+        if (child->getActionByTag(board::kTagFlyToTarget)) return true;
+    return false;
+}
+
 float GameScene::getTopBarHeight() const { return getTopBarUnscaledHeight(); }
 
 float GameScene::getTopBarUnscaledHeight() const { return m_topBar ? m_topBar->getContentSize().height : 0; }

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 
+#include "board/BoardScene.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
 #include "engine/input/Touch.h"
@@ -31,7 +32,8 @@ class Sprite;
 class FruitSprite;
 class GameLayer;
 
-class GameScene : public engine::Layer {
+// The scene is the board's screen (BoardScene): the board reaches it only through that class.
+class GameScene : public engine::Layer, public BoardScene {
 public:
     // Tag of the game scene inside its engine scene.
     static constexpr int kSceneTag = 1233;
@@ -52,22 +54,24 @@ public:
     void InitMenu();
 
     // One move fewer (never below 0), with the moves label's squash animation.
-    void Move();
+    void Move() override;
     // Coins of the level. A coin removed from the board counts for the level at once and
     // flies to the coin counter; the player's coins go up by one when it lands.
-    void collectGold(FruitSprite* piece);
+    void collectGold(FruitSprite* piece) override;
     void collectGoldCallBack();
     // "GoldValueChanged": `spent` coins just left the player's purse (0 when not said).
     void goldModify(intptr_t spent);
 
     // Only while the level neither ended nor runs its bonus may the board look for a stalemate.
-    bool isCheckStalemate() const { return !m_gameOver && !m_bonusPhase; }
+    bool isCheckStalemate() const override { return !m_gameOver && !m_bonusPhase; }
+    // A piece still flies to its target icon (a child runs an action tagged 103).
+    bool hasFlyingTarget() const override;
 
     // Bar sizes the board lays itself out with: the pictures' own heights (the top bar is
     // scaled only on screens wider than 480 design units, and the layout ignores that).
-    float getTopBarHeight() const;
-    float getBottomBarHeight() const;
-    float getScoreBarHeight() const;
+    float getTopBarHeight() const override;
+    float getBottomBarHeight() const override;
+    float getScoreBarHeight() const override;
     // The top bar picture's own height; touches at or above H minus this never reach the board.
     float getTopBarUnscaledHeight() const;
     // Touches at or below this height never reach the board (the coin panel's line).
@@ -86,7 +90,7 @@ public:
 
     // ---- read access for tools and tests --------------------------------------------
     GameLayer* getGameLayer() const { return m_gameLayer; }
-    int getMovesLeft() const { return m_movesLeft; }
+    int getMovesLeft() const override { return m_movesLeft; }
     void setMovesLeft(int moves);
     bool getGameOver() const { return m_gameOver; }
     void setGameOver(bool over) { m_gameOver = over; }

@@ -197,8 +197,7 @@ GameLayer* BoardHarness::build(const BoardSpec& setup) {
     director.runWithScene(_scene);
 
     srand48(setup.seed);
-    _board = GameLayer::create(nullptr);
-    _board->setListener(this);
+    _board = GameLayer::create(this);
     _scene->addChild(_board);
     applyAfterBuild(setup);
     _frames = 0;
@@ -369,6 +368,6 @@ void BoardHarness::clearReports() {
     _moves = _chains = 0;
 }
 
-void BoardHarness::onTargetReport(int targetKind, FruitSprite* piece, int count) {
+void BoardHarness::AddNum(TargetFruitType targetKind, FruitSprite* piece, int count) {
     _reports.push_back({targetKind, piece->getRow(), piece->getCol(), count});
 }

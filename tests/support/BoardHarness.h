@@ -5,8 +5,9 @@
 // counts for that level and a seed. build() writes the level into small tables in a
 // private folder (put ahead of the generated art on the asset search path), starts a
 // fresh director with a null renderer, an in-memory profile, a manual clock and a
-// recording audio backend, and makes a bare GameLayer (no game scene) on a scene.
-// The harness listens to the board's reports (moves, chains, targets).
+// recording audio backend, and makes a GameLayer without a game scene on a scene.
+// The harness is the board's screen (BoardScene): it counts the board's reports (moves,
+// chains, targets) and otherwise answers as a bare screen.
 //
 // Cell tokens:
 //   *          a random fruit (piece code 0) on a normal cell
@@ -27,7 +28,7 @@
 #include <string>
 #include <vector>
 
-#include "board/BoardListener.h"
+#include "board/BoardScene.h"
 #include "board/FruitBox.h"
 #include "board/FruitSprite.h"
 #include "board/GameLayer.h"
@@ -70,7 +71,7 @@ struct TargetReport {
     int count;
 };
 
-class BoardHarness : public BoardListener {
+class BoardHarness : public BoardScene {
 public:
     BoardHarness();
     ~BoardHarness() override;
@@ -119,10 +120,10 @@ public:
     const std::vector<TargetReport>& targetReports() const { return _reports; }
     void clearReports();
 
-    // BoardListener
-    void onMoveSpent() override { ++_moves; }
-    void onChainFound() override { ++_chains; }
-    void onTargetReport(int targetKind, FruitSprite* piece, int count) override;
+    // BoardScene: the harness is the board's screen (no bars) and counts what it hears.
+    void Move() override { ++_moves; }
+    void updateStrawMan() override { ++_chains; }
+    void AddNum(TargetFruitType kind, FruitSprite* piece, int count) override;
 
     // The colour of a letter (R = 0 ... K = 7), -1 for any other character.
     static int colourOfLetter(char c);

@@ -87,7 +87,7 @@ TEST_F(GameSceneTest, SceneHoldsTheGameSceneUnderItsTag) {
     EXPECT_EQ(Director::shared().getRunningScene()->getChildByTag(1233), scene);
     ASSERT_NE(scene->getGameLayer(), nullptr);
     EXPECT_EQ(scene->getGameLayer()->getParent(), scene);
-    EXPECT_EQ(scene->getGameLayer()->getGameScene(), scene);
+    EXPECT_EQ(scene->getGameLayer()->getGameScene(), static_cast<BoardScene*>(scene));
 }
 
 TEST_F(GameSceneTest, EveryPictureAndTableTheSceneNeedsIsShipped) {
