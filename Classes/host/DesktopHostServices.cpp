@@ -60,3 +60,7 @@ void DesktopHostServices::analyticsLevel(const std::string& what, const std::str
     line["level"] = level;
     append(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
+
+void DesktopHostServices::showInterstitial(const std::string& placement) {
+    engine::log("advert: interstitial \"%s\" (none on the desktop)", placement.c_str());
+}

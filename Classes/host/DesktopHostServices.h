@@ -22,6 +22,8 @@ public:
     void analyticsForeground() override;
     void analyticsEnd() override;
     void analyticsLevel(const std::string& what, const std::string& level) override;
+    // The desktop shows no adverts: the request is logged.
+    void showInterstitial(const std::string& placement) override;
 
     // The file the events go to ("" when none).
     const std::string& path() const { return m_path; }

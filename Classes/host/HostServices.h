@@ -27,6 +27,10 @@ public:
     // The analytics SDK's level events ("startLevel", "finishLevel", "failLevel").
     virtual void analyticsLevel(const std::string& what, const std::string& level) = 0;
 
+    // An interstitial advert the host may show for a placement ("pause", "win", "fail").
+    // A host without adverts ignores it.
+    virtual void showInterstitial(const std::string& placement) {}
+
     // The host the game talks to; never null (a silent host until one is installed).
     static HostServices& shared();
     // Installs a host; null puts the silent one back.

@@ -6,3 +6,9 @@
 void OpJni::onEvent(const char* id, const char* label, int value) {
     HostServices::shared().onEvent(id ? id : "", label ? label : "", value);
 }
+
+void OpJni::callPause() { HostServices::shared().showInterstitial("pause"); }
+
+void OpJni::callWin() { HostServices::shared().showInterstitial("win"); }
+
+void OpJni::callFail() { HostServices::shared().showInterstitial("fail"); }

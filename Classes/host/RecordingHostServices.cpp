@@ -33,6 +33,17 @@ void RecordingHostServices::analyticsLevel(const std::string& what, const std::s
     add("analyticsLevel", {what, level});
 }
 
+void RecordingHostServices::showInterstitial(const std::string& placement) {
+    add("showInterstitial", {placement});
+}
+
+std::vector<std::string> RecordingHostServices::interstitials() const {
+    std::vector<std::string> out;
+    for (const Call& call : m_calls)
+        if (call.what == "showInterstitial") out.push_back(call.args[0]);
+    return out;
+}
+
 std::vector<std::string> RecordingHostServices::names() const {
     std::vector<std::string> out;
     for (const Call& call : m_calls) out.push_back(call.what);

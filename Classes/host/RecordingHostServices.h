@@ -25,12 +25,15 @@ public:
     void analyticsForeground() override;
     void analyticsEnd() override;
     void analyticsLevel(const std::string& what, const std::string& level) override;
+    void showInterstitial(const std::string& placement) override;
 
     const std::vector<Call>& calls() const { return m_calls; }
     // The names of the calls in order (frame runs once each).
     std::vector<std::string> names() const;
     // The analytics events sent, as "id/label/value".
     std::vector<std::string> events() const;
+    // The interstitial placements asked for, in order.
+    std::vector<std::string> interstitials() const;
     int frames() const { return m_frames; }
     float lastFrameTime() const { return m_lastFrameTime; }
     void clear();

@@ -231,12 +231,11 @@ void GameScene::buildCoinPanel() {
 }
 
 void GameScene::buildButtons() {
-    // Pause, in the top bar's right end. The pause dialog is not built yet: the button
-    // only clicks.
+    // Pause, in the top bar's right end.
     const engine::Size topSize = m_topBar->getContentSize();
     engine::MenuItemSprite* pause = UIUtil::sharedUIUtil()->createMenuItemSpriteBySprite(
         engine::Sprite::create(kPausePicture), pressedCopy(kPausePicture),
-        [](engine::Ref*) { SoundController::shareSoundController()->effectSound("btn_click"); });
+        [this](engine::Ref* sender) { onPause(sender); });
     const float buttonWidth = pause->getContentSize().width;
     pause->setPosition(topSize.width - 0.6f * buttonWidth, 0.65f * topSize.height);
     m_pauseMenu = engine::Menu::create(pause);
@@ -247,8 +246,7 @@ void GameScene::buildButtons() {
     // Help, beside the coin panel, at the engine's default menu priority.
     engine::MenuItemSprite* help = engine::MenuItemSprite::create(
         engine::Sprite::create(kHelpPicture), engine::Sprite::create(kHelpPicture),
-        engine::Sprite::create(kHelpPicture),
-        [](engine::Ref*) { SoundController::shareSoundController()->effectSound("btn_click"); });
+        engine::Sprite::create(kHelpPicture), [this](engine::Ref* sender) { doHelp(sender); });
     help->setPosition(m_coinPanel->getPosition() + Vec2(100, 0));
     m_helpMenu = engine::Menu::create(help);
     m_helpMenu->setPosition(0, 0);
@@ -332,21 +330,18 @@ void GameScene::onTouchCancelled(engine::Touch* touch) {
     onTouchEnded(touch);
 }
 
-void GameScene::keyBackClicked() {
-    // After the level ended the Back key does nothing; before, it will open the pause dialog.
-    if (m_gameOver) return;
-}
-
 void GameScene::onEnter() {
     Layer::onEnter();
     SoundController::shareSoundController()->backgroundSound(SoundController::kMainMusic, true);
     engine::NotificationCenter::shared().addObserver(this, "GoldValueChanged",
                                                      [this](intptr_t spent) { goldModify(spent); });
+    addDialogObservers();
 }
 
 void GameScene::onExit() {
     m_forwardToBoard = false;
     engine::NotificationCenter::shared().removeObserver(this, "GoldValueChanged");
+    removeDialogObservers();
     Layer::onExit();
 }
 

@@ -31,6 +31,9 @@ class Sprite;
 
 class FruitSprite;
 class GameLayer;
+class HelpLayer;
+class PlayOnLayer;
+class WinLayer;
 
 // The scene is the board's screen (BoardScene): the board reaches it only through that class.
 class GameScene : public engine::Layer, public BoardScene {
@@ -82,11 +85,40 @@ public:
     void onTouchMoved(engine::Touch* touch) override;
     void onTouchEnded(engine::Touch* touch) override;
     void onTouchCancelled(engine::Touch* touch) override;
-    // The Back key. The pause dialog is not built yet, so it changes nothing for now.
+    // The Back key: pauses while the level goes on; once it has ended, nothing.
     void keyBackClicked() override;
 
     void onEnter() override;
     void onExit() override;
+
+    // ---- dialogs (GameSceneDialogs.cpp) ---------------------------------------------
+    // The win dialog with `stars` stars, slid in from one screen up (the last step of a win).
+    void showWinLayer(int stars);
+    // Out of moves: counts one loss and one use of the level, stops the hints and opens the
+    // out-of-moves dialog (everything losing does once game over is set).
+    void showPlayOnLayer();
+    // "ContinueGame" and the host's reward: three more moves, game over cleared, hints again.
+    void continueGame();
+    void addmoves();
+    // Pause button and Back key: a still picture of the level under the pause dialog, in a
+    // scene pushed over this one with a 0.2 s fade.
+    void onPause(engine::Ref* sender);
+    // Help button: the help sheet over the running level.
+    void doHelp(engine::Ref* sender);
+    // The dialogs' observers, added when the scene enters the stage and removed when it leaves.
+    void addDialogObservers();
+    void removeDialogObservers();
+    // The open dialogs, or null.
+    WinLayer* getWinLayer() const;
+    PlayOnLayer* getPlayOnLayer() const;
+    HelpLayer* getHelpLayer() const;
+
+    static constexpr int kHelpLayerZ = 300;
+    static constexpr int kPlayOnLayerZ = 400;
+    static constexpr int kWinLayerZ = 500;
+    // The out-of-moves dialog's buttons come before its own touch receiver (-400).
+    static constexpr int kPlayOnMenuPriority = -500;
+    static constexpr float kPauseFade = 0.2f;
 
     // ---- read access for tools and tests --------------------------------------------
     GameLayer* getGameLayer() const { return m_gameLayer; }
@@ -173,4 +205,5 @@ private:
     float m_panelScale = 1;
     float m_boardTouchFloor = 0;
     int m_forwardedTouchId = 0;  // the finger whose touch goes to the board
+    bool m_pausePending = false;  // the pause screen is on its way; until this scene is uncovered
 };

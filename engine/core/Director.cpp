@@ -112,17 +112,37 @@ void Director::pushScene(Scene* scene) {
     if (scene) _pending.push_back(PendingOp{PendingOp::Push, scene, 0});
 }
 
+void Director::pushSceneWithFade(Scene* scene, float seconds) {
+    if (scene) _pending.push_back(PendingOp{PendingOp::PushFade, scene, seconds});
+}
+
+void Director::replaceAllScenesWithFade(Scene* scene, float seconds) {
+    if (scene) _pending.push_back(PendingOp{PendingOp::ReplaceAllFade, scene, seconds});
+}
+
 void Director::popScene() { _pending.push_back(PendingOp{PendingOp::Pop, nullptr, 0}); }
 
 void Director::finishFade() {
     if (!_fade.active) return;
     Ptr<Scene> out = _fade.outgoing, in = _fade.incoming;
+    const Fade::Mode mode = _fade.mode;
     _fade = Fade();
     out->onExit(); // it heard onExitTransitionDidStart when the fade began
-    out->cleanup();
-    // The stack's top was the outgoing scene until now.
-    if (!_stack.empty()) _stack.back() = in;
-    else _stack.push_back(in);
+    if (mode == Fade::Mode::Push) {
+        // Kept below the new scene, as it was, until a pop brings it back.
+        _stack.push_back(in);
+    } else {
+        out->cleanup();
+        // The stack's top was the outgoing scene until now.
+        if (!_stack.empty()) _stack.back() = in;
+        else _stack.push_back(in);
+        if (mode == Fade::Mode::ReplaceAll) {
+            // The paused scenes below left the stage when they were covered.
+            std::vector<Ptr<Scene>> below(_stack.begin(), _stack.end() - 1);
+            _stack.erase(_stack.begin(), _stack.end() - 1);
+            for (auto& s : below) s->cleanup();
+        }
+    }
     in->onEnterTransitionDidFinish();
     _touchDispatcher->setDispatchEvents(true);
 }
@@ -162,13 +182,18 @@ void Director::applyPendingScenes() {
                 sceneEnter(_stack.back());
             }
             break;
-        case PendingOp::Fade: {
+        case PendingOp::Fade:
+        case PendingOp::PushFade:
+        case PendingOp::ReplaceAllFade: {
             if (_stack.empty()) {
                 _stack.push_back(op.scene);
                 sceneEnter(op.scene);
                 break;
             }
             _fade.active = true;
+            _fade.mode = op.kind == PendingOp::PushFade         ? Fade::Mode::Push
+                         : op.kind == PendingOp::ReplaceAllFade ? Fade::Mode::ReplaceAll
+                                                                : Fade::Mode::Replace;
             _fade.outgoing = _stack.back();
             _fade.incoming = op.scene;
             _fade.frame = 0;

@@ -64,6 +64,12 @@ public:
     void replaceSceneWithFade(Scene* scene, float seconds = 0.2f);
     // Pauses the running scene (it leaves the stage but is kept) and shows `scene`.
     void pushScene(Scene* scene);
+    // The same through a fade: the running scene hears it is leaving when the fade
+    // starts and leaves the stage (kept, not cleaned up) when it ends.
+    void pushSceneWithFade(Scene* scene, float seconds = 0.2f);
+    // Fades from the running scene to `scene`, which then takes the place of every
+    // scene on the stack (the paused ones below are cleaned up too).
+    void replaceAllScenesWithFade(Scene* scene, float seconds = 0.2f);
     // Drops the running scene and brings back the one below (ends the game
     // when there is none).
     void popScene();
@@ -108,7 +114,7 @@ private:
     void sceneExit(Scene* s, bool cleanup);
 
     struct PendingOp {
-        enum Kind { Replace, Push, Pop, Fade } kind;
+        enum Kind { Replace, Push, Pop, Fade, PushFade, ReplaceAllFade } kind;
         Ptr<Scene> scene;
         float seconds;
     };
@@ -131,7 +137,9 @@ private:
     std::vector<Ptr<Scene>> _stack;
     std::vector<PendingOp> _pending;
     struct Fade {
+        enum class Mode { Replace, Push, ReplaceAll };
         bool active = false;
+        Mode mode = Mode::Replace;
         Ptr<Scene> outgoing, incoming;
         int frame = 0, frames = 0;
     } _fade;

@@ -147,6 +147,48 @@ TEST_F(SceneStack, ReplaceWithoutFadeCleansUpTheOldScene) {
     EXPECT_EQ(ticks, 0) << "the old scene's timers never ran after it left";
 }
 
+TEST_F(SceneStack, PushThroughAFadeKeepsTheCoveredSceneForThePop) {
+    auto& d = Director::shared();
+    int ticks = 0;
+    menu->schedule([&](float) { ++ticks; }, "tick");
+    JournalScene* pause = JournalScene::create("pause", &journal);
+    d.pushSceneWithFade(pause, 0.2f);
+    step();
+    EXPECT_EQ(journal, (Journal{"menu.leaving", "pause.enter"}));
+    EXPECT_EQ(d.getRunningScene(), menu);
+    step(11);
+    EXPECT_EQ(d.getRunningScene(), pause);
+    EXPECT_EQ(d.sceneStackSize(), 2);
+    EXPECT_FALSE(menu->isRunning());
+    EXPECT_EQ(journal, (Journal{"menu.leaving", "pause.enter", "menu.exit", "pause.shown"})) << "nothing is freed";
+    const int ticksWhileCovered = ticks;
+    step(30);
+    EXPECT_EQ(ticks, ticksWhileCovered) << "the covered scene's timers wait";
+
+    journal.clear();
+    d.popScene();
+    step();
+    EXPECT_EQ(d.getRunningScene(), menu);
+    EXPECT_EQ(journal, (Journal{"pause.leaving", "pause.exit", "menu.enter", "menu.shown", "pause.freed"}));
+    step();
+    EXPECT_GT(ticks, ticksWhileCovered) << "and run again once it is uncovered";
+}
+
+TEST_F(SceneStack, ReplacingAllScenesDropsThePausedOneBelowToo) {
+    auto& d = Director::shared();
+    JournalScene* pause = JournalScene::create("pause", &journal);
+    d.pushScene(pause);
+    step();
+    journal.clear();
+    d.replaceAllScenesWithFade(JournalScene::create("map", &journal), 0.2f);
+    step(12);
+    EXPECT_EQ(d.sceneStackSize(), 1);
+    EXPECT_EQ(journal, (Journal{"pause.leaving", "map.enter", "pause.exit", "menu.freed", "map.shown", "pause.freed"}));
+    d.popScene();  // the last scene: the game ends rather than showing the old menu
+    step();
+    EXPECT_TRUE(d.hasEnded());
+}
+
 TEST_F(SceneStack, AnimationStopsAndStarts) {
     auto& d = Director::shared();
     uint64_t f = frame();

@@ -1,0 +1,21 @@
+// LevelExits: where the ways out of a level's dialogs lead.
+//
+// Read first: every button that ends a level (the win dialog's two, the out-of-moves
+// dialog's end game, the pause dialog's quit and replay) goes through one of these, so
+// the screen it opens is chosen in one place. Each takes the place of every scene on the
+// stack (the game scene, and the pause screen when there is one) with a 0.2 s fade.
+// Until the level map exists each one opens a new game scene of the profile's current
+// level (the win dialog's next button has already moved it on by one).
+#pragma once
+
+namespace LevelExits {
+
+// The level map (win dialog: map button; pause dialog: quit).
+void toLevelMap();
+// The level map, which offers the current level's start dialog at once (win dialog: next).
+void toLevelMapOfferingCurrentLevel();
+// The level map, which offers the same level's start dialog again 0.3 s later
+// (out-of-moves dialog: end game; pause dialog: replay).
+void toLevelMapOfferingLevelAgain();
+
+}  // namespace LevelExits
