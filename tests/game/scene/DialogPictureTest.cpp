@@ -1,0 +1,90 @@
+// The level's dialogs drawn by the software renderer: each covers the level with its
+// panel, the pause screen shows the greyed level under its dialog, and the win dialog's
+// lit stars show. With FF_SHOT_DIR set the pictures are written there to be looked at.
+#include "DialogFixture.h"
+
+#include <cstdlib>
+
+#include "engine/nodes/Sprite.h"
+#include "engine/render/Renderer.h"
+#include "play/PauseLayer.h"
+#include "play/WinLayer.h"
+
+using engine::Director;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+class DialogPicture : public DialogTest {
+protected:
+    // The pixel under a design point (480 x 800 window, one pixel per unit).
+    Rgb pixel(const engine::Image& img, engine::Vec2 at) const {
+        const int x = static_cast<int>(at.x);
+        const int y = img.height - 1 - static_cast<int>(at.y);
+        const uint8_t* p = &img.pixels[(static_cast<size_t>(y) * img.width + x) * 4];
+        return Rgb{p[0], p[1], p[2]};
+    }
+    engine::Image shot(const std::string& name) {
+        if (const char* dir = std::getenv("FF_SHOT_DIR")) runner->screenshot(std::string(dir) + "/" + name + ".png");
+        return runner->capture();
+    }
+};
+
+TEST_F(DialogPicture, WinDialogWithThreeStarsShowsThemLit) {
+    GameScene* scene = open(1, true);
+    UserData::sharedUserData()->SetLevelGold(35);
+    scene->setGameOver(true);
+    scene->showWinLayer(3);
+    seconds(4);
+    const engine::Image img = shot("win-3-stars");
+    ASSERT_FALSE(img.empty());
+    WinLayer* win = scene->getWinLayer();
+    for (int i = 0; i < 3; ++i) {
+        const Rgb c = pixel(img, worldOf(win->getLitStar(i)));
+        EXPECT_GT(c.r, 200) << "star " << i;
+        EXPECT_GT(c.g, 150) << "star " << i;
+        EXPECT_LT(c.b, 140) << "star " << i << " is gold, not the slot's blue";
+    }
+}
+
+TEST_F(DialogPicture, OutOfMovesDialog) {
+    GameScene* scene = open(1, true);
+    scene->setMovesLeft(0);
+    scene->setGameOver(true);
+    scene->showPlayOnLayer();
+    seconds(1);
+    const engine::Image img = shot("out-of-moves");
+    ASSERT_FALSE(img.empty());
+}
+
+TEST_F(DialogPicture, PauseScreenShowsTheGreyedLevelUnderTheDialog) {
+    GameScene* scene = open(1, true);
+    seconds(3);
+    const engine::Image level = runner->capture();
+    scene->onPause(nullptr);
+    seconds(1);
+    const engine::Image img = shot("pause");
+    ASSERT_FALSE(img.empty());
+    // A corner outside the panel: the level's own picture, greyed and dimmed, the right way up.
+    for (engine::Vec2 at : {engine::Vec2(8, 8), engine::Vec2(8, 792), engine::Vec2(470, 150)}) {
+        const Rgb before = pixel(level, at);
+        const Rgb after = pixel(img, at);
+        EXPECT_LT(after.r, before.r + 1) << at.x << "," << at.y;
+        EXPECT_NEAR(after.r, before.r * 166 / 255 * 105 / 255, 12) << at.x << "," << at.y;
+        EXPECT_NEAR(after.b, before.b * 166 / 255 * 105 / 255, 12) << at.x << "," << at.y;
+    }
+}
+
+TEST_F(DialogPicture, HelpSheet) {
+    GameScene* scene = open(1, true);
+    seconds(3);
+    scene->doHelp(nullptr);
+    seconds(0.5f);
+    const engine::Image img = shot("help");
+    ASSERT_FALSE(img.empty());
+}
+
+}  // namespace
