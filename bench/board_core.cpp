@@ -26,25 +26,14 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Touch.h"
 #include "engine/store/SettingsStore.h"
+#include "platform/boot/Bootstrap.h"
 
 namespace {
 
 class BoardWorld {
 public:
-    BoardWorld() {
-        engine::Assets::shared().clearSearchPaths();
-        engine::Assets::shared().addSearchPath(FF_ASSET_DIR);
-        engine::Assets::shared().addSearchPath(FF_CONTENT_DIR);
-        engine::SettingsStore::setShared(engine::SettingsStore::openInMemory());
-        clock_ = std::make_shared<engine::ManualClock>(1766400000, 0);
-        engine::Clock::setShared(clock_);
-        engine::Audio::setShared(std::make_shared<engine::RecordingAudio>());
-        renderer_ = engine::createNullRenderer();
+    BoardWorld() : boot_(engine::BootOptions()) {
         engine::Director& d = engine::Director::shared();
-        d.end();
-        d.setFrameSize(480, 800);
-        d.setDesignResolutionSize(480, 800, engine::Director::ResolutionPolicy::FixedWidth);
-        d.setRenderer(renderer_.get());
         scene_ = engine::Scene::create();
         d.runWithScene(scene_);
         UserData::currentLevel = 1;
@@ -56,12 +45,11 @@ public:
     }
     ~BoardWorld() {
         engine::Director::shared().end();
-        engine::Director::shared().setRenderer(nullptr);
         engine::AutoreleasePool::shared().drain();
     }
 
     void step() {
-        clock_->advance(1.0 / 60.0);
+        boot_.manualClock()->advance(engine::kFixedStep);
         engine::Director::shared().stepFrame();
     }
     bool still() const {
@@ -128,8 +116,7 @@ public:
     void stopDrawing() { engine::Director::shared().setRenderer(nullptr); }
 
 private:
-    std::shared_ptr<engine::ManualClock> clock_;
-    std::unique_ptr<engine::Renderer> renderer_;
+    engine::Bootstrap boot_;
     engine::Scene* scene_ = nullptr;
     GameLayer* board_ = nullptr;
 };

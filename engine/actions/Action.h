@@ -11,6 +11,7 @@
 //   ActionInstant     finishes in the step it starts (show, callbacks)
 #pragma once
 #include <cstddef>
+#include "engine/core/Constants.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SmallObjectPool.h"
 
@@ -18,8 +19,7 @@ namespace engine {
 
 class Node;
 
-// Steps per second the world runs at; durations are rounded to whole steps.
-constexpr float kStepsPerSecond = 60.0f;
+// Durations are rounded to whole steps (kStepsPerSecond, Constants.h).
 // Slack when comparing accumulated step times with a duration.
 constexpr float kTimeEpsilon = 1e-4f;
 

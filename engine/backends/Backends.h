@@ -1,28 +1,20 @@
-// Read first: the factories a host uses to pick its backends. The game and the
-// engine never include SDL; only these factories (and platform/) know it.
+// Read first: every backend a host can pick, in one include. Each backend
+// lives in its own folder with its factory beside it and implements one
+// contract: renderers engine/render/Renderer.h, audio engine/audio/Audio.h,
+// pictures and text engine/render/ImageCodec.h and FontRasterizer.h.
+//   null/       NullRenderer     draws nothing; no SDL, no display (bots, benchmarks)
+//   software/   SoftwareRenderer an SDL surface in memory: headless screenshots
+//   sdl/        SdlRenderer      the desktop window (GL or SDL's software renderer)
+//   audio_sdl/  SdlMixerAudio    plays music and effects through SDL_mixer
+//   image/      SdlImageIO       PNG and JPEG in, PNG out (SDL2_image)
+//   ttf/        SdlTtfRasterizer TTF label text (SDL2_ttf)
+// The recording audio backend (tests) is engine/audio/RecordingAudio.h.
+// The game and the engine never include SDL; only the backends and platform/ do.
 #pragma once
-#include <memory>
 
-#include "engine/audio/Audio.h"
-#include "engine/render/Renderer.h"
-
-struct SDL_Renderer;
-
-namespace engine {
-
-// Draws nothing; a first-class target for bots and benchmarks.
-std::unique_ptr<Renderer> createNullRenderer();
-// Renders into an off-screen surface of the given pixel size (no window, no display).
-std::unique_ptr<Renderer> createSoftwareRenderer(int pixelWidth, int pixelHeight);
-// Renders through an SDL renderer the desktop host made for its window.
-std::unique_ptr<Renderer> createSdlRenderer(SDL_Renderer* sdlRenderer);
-
-// Plays through SDL_mixer (opens the audio device; falls back to silence with a log line).
-std::shared_ptr<Audio> createSdlMixerAudio();
-
-// Writes an RGBA32 image as PNG; false (and a log line) on failure.
-bool writePng(const Image& image, const std::string& path);
-// Reads a PNG or JPEG file's bytes into RGBA32; an empty image (and a log line) on failure.
-Image decodeImage(const std::string& bytes, const std::string& nameForLog);
-
-} // namespace engine
+#include "engine/backends/SdlServices.h"
+#include "engine/backends/audio_sdl/SdlMixerAudio.h"
+#include "engine/backends/image/SdlImageIO.h"
+#include "engine/backends/null/NullRenderer.h"
+#include "engine/backends/sdl/SdlRenderer.h"
+#include "engine/backends/software/SoftwareRenderer.h"

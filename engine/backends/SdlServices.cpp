@@ -1,7 +1,6 @@
 // Read first: installs the SDL picture decoder and text rasterizer (see SdlServices.h).
 #include "engine/backends/SdlServices.h"
 
-#include "engine/backends/Backends.h"
 #include "engine/backends/image/SdlImageIO.h"
 #include "engine/backends/ttf/SdlTtfRasterizer.h"
 #include "engine/render/FontRasterizer.h"

@@ -1,7 +1,10 @@
-// Read first: the SDL-based services every backend factory installs into the
-// engine on first use: the picture decoder (SDL2_image) and the text
-// rasterizer (SDL2_ttf). Installing twice is harmless; a host or test that
-// installed its own keeps it.
+// Read first: the SDL-based services the engine needs besides a renderer: the
+// picture decoder and PNG writer (SDL2_image, image/) and the text rasterizer
+// (SDL2_ttf, ttf/). The bootstrap installs them for every host and fixture,
+// whatever the renderer (the null renderer still needs picture sizes for the
+// layout); the software and window renderers install them too, for callers
+// that make a renderer by hand. Installing twice is harmless; a host or test
+// that installed its own keeps it.
 #pragma once
 
 namespace engine {

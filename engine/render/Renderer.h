@@ -9,8 +9,18 @@
 // Textures are created from RGBA32 pixels (straight alpha, rows top first) and
 // named by an opaque handle; handle 0 means "no texture" and draws nothing.
 //
-// Backends: backends/sdl (window, SDL_RenderGeometry), backends/software (an SDL
-// surface, no window: headless screenshots), backends/null (draws nothing).
+// What every backend owes its callers:
+//   - quadsThisFrame counts every quad and fill submitted since beginFrame,
+//     drawn or not, so a count never depends on the backend;
+//   - a destroyed backend calls rendererDestroyed(this) (RendererLifetime.h)
+//     before its handles go, so textures are made again on the next renderer;
+//   - nothing it is given can crash it: bad sizes, unknown handles and empty
+//     images draw nothing (a log line where a caller made a mistake);
+//   - it opens with what it supports and what it does not.
+//
+// Backends, one folder each with its factory (engine/backends/Backends.h):
+// sdl/ (the window, SDL_RenderGeometry), software/ (an SDL surface, no window:
+// headless screenshots), null/ (draws nothing, no SDL).
 #pragma once
 #include <cstdint>
 #include <string>

@@ -4,12 +4,14 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 
-#include "engine/audio/Audio.h"
-#include "engine/audio/RecordingAudio.h"
-#include "engine/backends/Backends.h"
+#include "engine/backends/image/SdlImageIO.h"
+#include "engine/backends/sdl/SdlRenderer.h"
 #include "engine/core/Clock.h"
+#include "engine/core/Constants.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/input/KeypadDispatcher.h"
@@ -21,14 +23,10 @@ using namespace engine;
 
 namespace {
 
-constexpr double kStep = 1.0 / 60.0;
-// After a long stall (debugger, dragged window) do not try to catch up for ever.
-constexpr int kMaxStepsPerLoop = 5;
-
 // A window of the design's 3:5 shape that fits the usable screen.
 void defaultWindowSize(int* w, int* h) {
-    SDL_Rect usable{0, 0, 480, 800};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 480, 800};
+    SDL_Rect usable{0, 0, kDesignPixelWidth, kDesignPixelHeight};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, kDesignPixelWidth, kDesignPixelHeight};
     int height = static_cast<int>(usable.h * 0.92);
     int width = height * 3 / 5;
     if (width > usable.w * 0.92) {
@@ -39,33 +37,47 @@ void defaultWindowSize(int* w, int* h) {
     *h = std::max(height, 200);
 }
 
-void shutDown(std::unique_ptr<Renderer>& renderer) {
-    Director::shared().end();
-    Director::shared().setRenderer(nullptr);
-    renderer.reset();
+// True when the OpenGL SDL would use is drawn by the CPU (no GPU render node,
+// or Mesa told to draw in software): SDL's own software renderer then starts
+// sooner and needs far less memory than a software OpenGL stack.
+bool openGlIsSoftware() {
+    if (const char* v = std::getenv("LIBGL_ALWAYS_SOFTWARE"); v && *v && std::string(v) != "0") return true;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return false;
+    return true;
+}
+
+// The SDL renderer for the window, as --renderer asks; GL falls back to software.
+SDL_Renderer* makeWindowRenderer(SDL_Window* window, const std::string& choice) {
+    const bool gl = choice == "gl" || (choice == "auto" && !openGlIsSoftware());
+    if (gl) {
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+        if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)) {
+            log("window renderer: OpenGL");
+            return r;
+        }
+        log("window renderer: no OpenGL (%s); using SDL's software renderer", SDL_GetError());
+    }
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (r) log("window renderer: software%s", choice == "auto" ? " (the only OpenGL here draws in software)" : "");
+    return r;
 }
 
 } // namespace
 
-int runHeadless(Application& app, const DesktopOptions& options) {
-    const int w = options.windowWidth > 0 ? options.windowWidth : 480;
-    const int h = options.windowHeight > 0 ? options.windowHeight : 800;
-    // A manual clock that moves exactly one step per frame keeps runs repeatable.
-    auto clock = std::make_shared<ManualClock>(Clock::shared().now().sec);
-    Clock::setShared(clock);
-    Audio::setShared(std::make_shared<RecordingAudio>());
-    std::unique_ptr<Renderer> renderer = createSoftwareRenderer(w, h);
+int runHeadless(Application& app, const DesktopOptions& options, Bootstrap& boot) {
+    ManualClock* clock = boot.manualClock();
     Director& director = Director::shared();
-    director.setFrameSize(static_cast<float>(w), static_cast<float>(h));
-    director.setRenderer(renderer.get());
     app.run();
     for (int i = 0; i < options.frames && !director.hasEnded(); ++i) {
         director.stepFrame();
-        clock->advance(kStep);
+        if (clock) clock->advance(kFixedStep);
     }
     int status = 0;
     if (!options.screenshot.empty()) {
-        Image shot = renderer->readPixels();
+        Image shot = boot.renderer() ? boot.renderer()->readPixels() : Image();
         if (shot.empty() || !writePng(shot, options.screenshot)) {
             log("no screenshot written to %s", options.screenshot.c_str());
             status = 1;
@@ -74,11 +86,11 @@ int runHeadless(Application& app, const DesktopOptions& options) {
                 options.frames);
         }
     }
-    shutDown(renderer);
+    director.end();
     return status;
 }
 
-int runWindowed(Application& app, const DesktopOptions& options) {
+int runWindowed(Application& app, const DesktopOptions& options, Bootstrap& boot) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         log("cannot start the window system: %s", SDL_GetError());
         return 1;
@@ -92,22 +104,17 @@ int runWindowed(Application& app, const DesktopOptions& options) {
         SDL_Quit();
         return 1;
     }
-    SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!sdl) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    SDL_Renderer* sdl = makeWindowRenderer(window, options.renderer);
     if (!sdl) {
         log("cannot draw into the window: %s", SDL_GetError());
         SDL_DestroyWindow(window);
         SDL_Quit();
         return 1;
     }
-    Audio::setShared(createSdlMixerAudio());
-    std::unique_ptr<Renderer> renderer = createSdlRenderer(sdl);
-
     int pixelW = w, pixelH = h;
     SDL_GetRendererOutputSize(sdl, &pixelW, &pixelH);
+    boot.useRenderer(createSdlRenderer(sdl), pixelW, pixelH);
     Director& director = Director::shared();
-    director.setFrameSize(static_cast<float>(pixelW), static_cast<float>(pixelH));
-    director.setRenderer(renderer.get());
     app.run();
 
     // Mouse positions come in window points; the director wants output pixels.
@@ -169,15 +176,16 @@ int runWindowed(Application& app, const DesktopOptions& options) {
         accumulated += (now - last) / frequency;
         last = now;
         int steps = 0;
-        while (accumulated >= kStep && steps < kMaxStepsPerLoop) {
+        while (accumulated >= kFixedStep && steps < kMaxStepsPerLoop) {
             director.stepFrame();
-            accumulated -= kStep;
+            accumulated -= kFixedStep;
             ++steps;
         }
         if (steps == kMaxStepsPerLoop) accumulated = 0;
         if (steps == 0 || !director.isAnimating()) SDL_Delay(1);
     }
-    shutDown(renderer);
+    director.end();
+    boot.useRenderer(nullptr, pixelW, pixelH); // its textures go before the SDL renderer
     SDL_DestroyRenderer(sdl);
     SDL_DestroyWindow(window);
     SDL_Quit();

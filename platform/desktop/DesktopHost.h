@@ -1,16 +1,19 @@
-// Read first: the two ways the desktop build runs an application object.
-// Windowed: an SDL window, the mouse as touch 0, Escape/Backspace as the Back
-// key, focus changes as background/foreground, and real time accumulated
-// into fixed 1/60 s director steps. Headless: no window and no display; the
-// software renderer draws N steps on a manual clock and the last frame can be
-// saved as PNG.
+// Read first: the two ways the desktop build runs an application object, on
+// an engine main() has started through the bootstrap.
+// Windowed: an SDL window drawn by OpenGL or SDL's software renderer
+// (--renderer), handed to the bootstrap; the mouse as touch 0,
+// Escape/Backspace as the Back key, focus changes as background/foreground,
+// and real time accumulated into fixed director steps. Headless: no window and
+// no display; the bootstrap's software renderer draws N steps on its manual
+// clock and the last frame can be saved as PNG.
 #pragma once
 #include "DesktopOptions.h"
 #include "engine/core/Application.h"
+#include "platform/boot/Bootstrap.h"
 
 namespace desktop {
 
-int runWindowed(engine::Application& app, const DesktopOptions& options);
-int runHeadless(engine::Application& app, const DesktopOptions& options);
+int runWindowed(engine::Application& app, const DesktopOptions& options, engine::Bootstrap& boot);
+int runHeadless(engine::Application& app, const DesktopOptions& options, engine::Bootstrap& boot);
 
 } // namespace desktop

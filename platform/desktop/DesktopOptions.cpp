@@ -35,6 +35,11 @@ int parseDesktopOptions(int argc, char** argv, DesktopOptions* out) {
     app.add_option("--data-dir", o.dataDir, "Folder for the saved progress (default: the user's data folder)");
     app.add_option("--window-size", windowSize, "Window size in pixels, WxH");
     app.add_flag("--fullscreen", o.fullscreen, "Fill the screen");
+    app.add_option("--renderer", o.renderer,
+                   "How the window draws: gl, software (SDL's), or auto (software where the only OpenGL is a "
+                   "software one)")
+        ->check(CLI::IsMember({"auto", "gl", "software"}));
+    app.add_option("--assets", o.assetsDir, "Folder holding assets/ and content/ (default: found next to the program)");
     auto* seed = app.add_option("--seed", o.seed, "Seed of the random draws");
     app.add_option("--level", o.startLevel, "Start straight into this level")->check(CLI::Range(1, 230));
     app.add_option("--store", store, "Answer of the simulated store")->check(CLI::IsMember({"approve", "decline"}));

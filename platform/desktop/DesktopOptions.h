@@ -14,6 +14,8 @@ struct DesktopOptions {
     std::string dataDir;             // "" = the user's data folder
     int windowWidth = 0, windowHeight = 0; // 0 = fit the screen at 3:5
     bool fullscreen = false;
+    std::string renderer = "auto";   // --renderer auto|gl|software (windowed runs)
+    std::string assetsDir;           // --assets DIR; "" = found next to the program
     bool seedGiven = false;
     long seed = 0;
     int startLevel = 0;              // 0 = start at the main menu

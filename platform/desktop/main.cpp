@@ -1,7 +1,9 @@
-// Read first: the desktop entry point. Parses the command line, points the
-// engine at the content and the player's data folder, installs the desktop
-// host services (analytics go to a file in the data folder), makes the game's
-// application object and hands it to the windowed or headless loop.
+// Read first: the desktop entry point. Parses the command line, starts the
+// engine through the one bootstrap (the game's assets found next to the
+// program or through --assets, the player's data folder, audio, clock and, for
+// --headless, the software renderer), installs the desktop host services
+// (analytics go to a file in the data folder), makes the game's application
+// object and hands it to the windowed or headless loop.
 // --level N starts straight into level N; --seed S makes the random draws repeatable.
 #include <cstdlib>
 #include <ctime>
@@ -12,21 +14,34 @@
 #include "DesktopOptions.h"
 #include "app/GameApp.h"
 #include "data/UserData.h"
-#include "engine/core/Assets.h"
+#include "engine/core/Clock.h"
 #include "engine/store/SettingsStore.h"
 #include "host/DesktopHostServices.h"
 #include "host/HostServices.h"
+#include "platform/boot/Bootstrap.h"
 
 int main(int argc, char** argv) {
     desktop::DesktopOptions options;
     if (int status = desktop::parseDesktopOptions(argc, argv, &options); status >= 0) return status;
 
     srand48(options.seedGiven ? options.seed : static_cast<long>(std::time(nullptr)));
-    engine::Assets::shared().addSearchPath(FF_ASSET_DIR);
-    engine::Assets::shared().addSearchPath(FF_CONTENT_DIR);
     const std::string dataDir = desktop::resolveDataDir(options.dataDir);
-    engine::SettingsStore::setShared(dataDir.empty() ? engine::SettingsStore::openInMemory()
-                                                     : engine::SettingsStore::openFile(dataDir + "settings.db"));
+
+    engine::BootOptions boot;
+    boot.dataDir = dataDir;
+    boot.assetsDir = options.assetsDir;
+    if (options.headless) {
+        // A manual clock that moves exactly one step per frame keeps runs repeatable.
+        boot.renderer = engine::BootOptions::Screen::Software;
+        if (options.windowWidth > 0) boot.pixelWidth = options.windowWidth;
+        if (options.windowHeight > 0) boot.pixelHeight = options.windowHeight;
+        boot.clockStart = engine::Clock::shared().now().sec;
+    } else {
+        boot.renderer = engine::BootOptions::Screen::None; // the window's renderer comes later
+        boot.audio = engine::BootOptions::Sound::SdlMixer;
+        boot.clock = engine::BootOptions::Time::System;
+    }
+    engine::Bootstrap engine(boot);
     HostServices::setShared(std::make_shared<DesktopHostServices>(dataDir));
 
     // The profile exists before the level is chosen, so that nothing resets the choice.
@@ -36,7 +51,8 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         GameApp app;  // its teardown saves the online time while the store is still open
-        status = options.headless ? desktop::runHeadless(app, options) : desktop::runWindowed(app, options);
+        status = options.headless ? desktop::runHeadless(app, options, engine)
+                                  : desktop::runWindowed(app, options, engine);
     }
     engine::SettingsStore::shared().flush();
     HostServices::setShared(nullptr);

@@ -1,67 +1,36 @@
 // Read first: the windowless host (see HeadlessRunner.h).
 #include "HeadlessRunner.h"
 
-#include "engine/backends/Backends.h"
-#include "engine/core/Assets.h"
-#include "engine/core/AutoreleasePool.h"
+#include "engine/backends/image/SdlImageIO.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
-#include "engine/store/SettingsStore.h"
 
 namespace engine {
 
-namespace {
-constexpr double kStep = 1.0 / 60.0;
-}
-
 HeadlessRunner::HeadlessRunner() : HeadlessRunner(Options()) {}
 
-HeadlessRunner::HeadlessRunner(Options options) : _options(std::move(options)) {
-    auto& d = Director::shared();
-    d.end();
-
-    Assets& assets = Assets::shared();
-    assets.clearSearchPaths();
-    assets.addSearchPath(FF_ASSET_DIR);
-    assets.addSearchPath(FF_CONTENT_DIR);
-
-    _settings = _options.dataDir.empty() ? SettingsStore::openInMemory()
-                                         : SettingsStore::openFile(_options.dataDir + "/settings.sqlite");
-    SettingsStore::setShared(_settings);
-    _audio = std::make_shared<RecordingAudio>();
-    Audio::setShared(_audio);
-    _clock = std::make_shared<ManualClock>();
-    Clock::setShared(_clock);
-
-    float w = static_cast<float>(_options.pixelWidth), h = static_cast<float>(_options.pixelHeight);
-    d.setFrameSize(w, h);
-    d.setDesignResolutionSize(480, 800, Director::portraitPolicyFor(Size(w, h), Size(480, 800)));
-    _renderer = _options.software ? createSoftwareRenderer(_options.pixelWidth, _options.pixelHeight)
-                                  : createNullRenderer();
-    d.setRenderer(_renderer.get());
-    d.setAnimationInterval(kStep);
+BootOptions HeadlessRunner::bootOptions(const Options& options) {
+    BootOptions boot;
+    boot.renderer = options.software ? BootOptions::Screen::Software : BootOptions::Screen::Null;
+    boot.pixelWidth = options.pixelWidth;
+    boot.pixelHeight = options.pixelHeight;
+    boot.dataDir = options.dataDir;
+    boot.assetsDir = options.assetsDir;
+    return boot;
 }
 
-HeadlessRunner::~HeadlessRunner() {
-    auto& d = Director::shared();
-    d.end();
-    d.setRenderer(nullptr);
-    AutoreleasePool::shared().drain();
-    _renderer.reset();
-    Clock::setShared(nullptr);
-    Audio::setShared(nullptr);
-    if (_settings) _settings->flush();
-    SettingsStore::setShared(nullptr);
-}
+HeadlessRunner::HeadlessRunner(Options options) : _options(std::move(options)), _boot(bootOptions(_options)) {}
+
+HeadlessRunner::~HeadlessRunner() = default;
 
 void HeadlessRunner::step(int frames) {
     for (int i = 0; i < frames; ++i) {
-        // Whole microseconds per step, without drift: frame n ends at n/60 s.
+        // Whole microseconds per step, without drift: frame n ends at n steps.
         ++_steps;
-        int64_t us = (_steps * 1000000 + 30) / 60;
-        _clock->advance(static_cast<double>(us - _stepMicros) / 1e6);
+        int64_t us = (_steps * 1000000 + kStepsPerSecond / 2) / kStepsPerSecond;
+        clock().advance(static_cast<double>(us - _stepMicros) / 1e6);
         _stepMicros = us;
         Director::shared().stepFrame();
     }
@@ -104,7 +73,7 @@ void HeadlessRunner::pressBack() {
     step();
 }
 
-Image HeadlessRunner::capture() { return _renderer ? _renderer->readPixels() : Image(); }
+Image HeadlessRunner::capture() { return _boot.renderer() ? _boot.renderer()->readPixels() : Image(); }
 
 bool HeadlessRunner::screenshot(const std::string& pngPath) {
     Image img = capture();

@@ -1,20 +1,23 @@
 // Read first: drives the real engine with no window, for tests and the bot.
 //
-// The runner sets up the director (frame size, the 480x800 design with the
-// portrait policy), the asset search paths (generated assets, then content/),
-// a settings store (in memory, or a file under dataDir), a recording audio
-// backend and a manual clock that moves 1/60 s per step. Every touch or key
-// call is dispatched in a step of its own, as a device would deliver it.
-// Only one runner may exist at a time; its destructor tears the engine down
-// and puts the shared clock, audio and settings back to their defaults.
+// The runner starts the engine through the one bootstrap (platform/boot/
+// Bootstrap.h): the director (frame size, the design size with the portrait
+// policy), the game's asset search paths, a settings store (in memory, or
+// settings.db under dataDir), a recording audio backend and a manual clock
+// that moves one fixed step per frame. Every touch or key call is dispatched
+// in a step of its own, as a device would deliver it. Only one runner may
+// exist at a time; its destructor tears the engine down and puts the shared
+// clock, audio and settings back to their defaults.
 #pragma once
 #include <memory>
 #include <string>
 
 #include "engine/audio/RecordingAudio.h"
 #include "engine/core/Clock.h"
+#include "engine/core/Constants.h"
 #include "engine/core/Geometry.h"
 #include "engine/render/Renderer.h"
+#include "platform/boot/Bootstrap.h"
 
 namespace engine {
 
@@ -23,9 +26,10 @@ class SettingsStore;
 class HeadlessRunner {
 public:
     struct Options {
-        int pixelWidth = 480, pixelHeight = 800;
+        int pixelWidth = kDesignPixelWidth, pixelHeight = kDesignPixelHeight;
         bool software = false; // the software renderer (pictures); the null renderer otherwise
         std::string dataDir;   // where the settings file goes; empty = in memory
+        std::string assetsDir; // --assets DIR; empty = found next to the program
     };
 
     HeadlessRunner();
@@ -60,18 +64,17 @@ public:
     // Writes the last frame as PNG; false (and a log line) when there is none.
     bool screenshot(const std::string& pngPath);
 
-    RecordingAudio& audio() { return *_audio; }
-    ManualClock& clock() { return *_clock; }
-    SettingsStore& settings() { return *_settings; }
-    Renderer& renderer() { return *_renderer; }
+    RecordingAudio& audio() { return *_boot.recordingAudio(); }
+    ManualClock& clock() { return *_boot.manualClock(); }
+    SettingsStore& settings() { return _boot.settings(); }
+    Renderer& renderer() { return *_boot.renderer(); }
     const Options& options() const { return _options; }
 
 private:
+    static BootOptions bootOptions(const Options& options);
+
     Options _options;
-    std::unique_ptr<Renderer> _renderer;
-    std::shared_ptr<RecordingAudio> _audio;
-    std::shared_ptr<ManualClock> _clock;
-    std::shared_ptr<SettingsStore> _settings;
+    Bootstrap _boot;
     int64_t _steps = 0, _stepMicros = 0;
 };
 

@@ -113,20 +113,18 @@ int BoardHarness::colourOfLetter(char c) {
 
 char BoardHarness::letterOfColour(int colour) { return colour >= 0 && colour < 8 ? kColourLetters[colour] : '?'; }
 
-BoardHarness::BoardHarness() {
-    if (_tmp.path().empty()) throw std::runtime_error("cannot make a temporary folder");
-    _dir = _tmp.path();
-    _savedPaths = engine::Assets::shared().searchPaths();
-    engine::Assets::shared().clearSearchPaths();
-    engine::Assets::shared().addSearchPath(_dir);
-    engine::Assets::shared().addSearchPath(FF_ASSET_DIR);
-    _store = engine::SettingsStore::openInMemory();
-    engine::SettingsStore::setShared(_store);
-    _clock = std::make_shared<engine::ManualClock>(1766400000, 0);
-    engine::Clock::setShared(_clock);
-    _audio = std::make_shared<engine::RecordingAudio>();
-    engine::Audio::setShared(_audio);
-    _renderer = engine::createNullRenderer();
+namespace {
+engine::BootOptions harnessBoot(const std::string& tables) {
+    if (tables.empty()) throw std::runtime_error("cannot make a temporary folder");
+    engine::BootOptions boot;
+    boot.renderer = engine::BootOptions::Screen::Null;
+    boot.searchFirst = {tables};
+    boot.gameContent = false;  // the harness writes every table the board reads
+    return boot;
+}
+}  // namespace
+
+BoardHarness::BoardHarness() : _dir(_tmp.path()), _boot(harnessBoot(_dir)) {
     UserData::destroyInstance();
     LevelData::destroyInstance();
     SoundController::resetState();
@@ -139,11 +137,7 @@ BoardHarness::~BoardHarness() {
     UserData::destroyInstance();
     LevelData::destroyInstance();
     SoundController::resetState();
-    engine::Audio::setShared(nullptr);
-    engine::Clock::setShared(nullptr);
-    engine::SettingsStore::setShared(nullptr);
-    engine::Assets::shared().clearSearchPaths();
-    for (const auto& p : _savedPaths) engine::Assets::shared().addSearchPath(p);
+    // The bootstrap puts the clock, audio, profile store and search paths back.
 }
 
 void BoardHarness::writeFile(const std::string& rel, const std::string& bytes) { _tmp.write(rel, bytes); }
@@ -186,13 +180,8 @@ GameLayer* BoardHarness::build(const BoardSpec& setup) {
     user->SetUserLives(setup.lives);
     user->setIsAdFree(setup.adFree);
 
+    _boot.resetDirector(setup.frameWidth, setup.frameHeight);
     engine::Director& director = engine::Director::shared();
-    director.end();
-    director.setFrameSize(setup.frameWidth, setup.frameHeight);
-    director.setDesignResolutionSize(
-        480, 800,
-        engine::Director::portraitPolicyFor(engine::Size(setup.frameWidth, setup.frameHeight), engine::Size(480, 800)));
-    director.setRenderer(_renderer.get());
     _scene = engine::Scene::create();
     director.runWithScene(_scene);
 
@@ -203,7 +192,7 @@ GameLayer* BoardHarness::build(const BoardSpec& setup) {
     _frames = 0;
     _moves = _chains = 0;
     _reports.clear();
-    _audio->clear();
+    audio().clear();
     return _board;
 }
 
@@ -236,7 +225,7 @@ void BoardHarness::applyAfterBuild(const BoardSpec& setup) {
 
 void BoardHarness::step(int frames) {
     for (int i = 0; i < frames; ++i) {
-        _clock->advance(1.0 / 60.0);
+        clock().advance(engine::kFixedStep);
         engine::Director::shared().stepFrame();
         ++_frames;
     }
@@ -360,7 +349,7 @@ std::string BoardHarness::text() const {
 }
 
 int BoardHarness::effectCount(const std::string& name) const {
-    return _audio->count(engine::AudioEvent::Kind::PlayEffect, "sound/" + name + ".mp3");
+    return _boot.recordingAudio()->count(engine::AudioEvent::Kind::PlayEffect, "sound/" + name + ".mp3");
 }
 
 void BoardHarness::clearReports() {

@@ -3,9 +3,10 @@
 // Read first: a BoardSpec holds the eight rows of a board (top row first, one token per
 // cell, separated by spaces), the level's spawn weights and targets, the player's
 // counts for that level and a seed. build() writes the level into small tables in a
-// private folder (put ahead of the generated art on the asset search path), starts a
-// fresh director with a null renderer, an in-memory profile, a manual clock and a
-// recording audio backend, and makes a GameLayer without a game scene on a scene.
+// private folder (put ahead of the generated art on the asset search path), starts the
+// engine through the bootstrap (platform/boot/Bootstrap.h) with a null renderer, an
+// in-memory profile, a manual clock and a recording audio backend, and makes a GameLayer
+// without a game scene on a fresh scene.
 // The harness is the board's screen (BoardScene): it counts the board's reports (moves,
 // chains, targets) and otherwise answers as a bare screen.
 //
@@ -36,6 +37,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Geometry.h"
 #include "engine/input/Touch.h"
+#include "platform/boot/Bootstrap.h"
 #include "support/TempDir.h"
 
 namespace engine {
@@ -110,9 +112,9 @@ public:
     // The colour letter (or kind token) of a cell, "_" when empty.
     std::string token(int row, int col) const;
 
-    engine::RecordingAudio& audio() { return *_audio; }
+    engine::RecordingAudio& audio() { return *_boot.recordingAudio(); }
     int effectCount(const std::string& name) const;
-    engine::ManualClock& clock() { return *_clock; }
+    engine::ManualClock& clock() { return *_boot.manualClock(); }
     engine::Scene* scene() const { return _scene; }
 
     int movesSpent() const { return _moves; }
@@ -136,11 +138,7 @@ private:
 
     testsupport::TempDir _tmp;  // the private folder the level tables are written to
     std::string _dir;
-    std::vector<std::string> _savedPaths;
-    std::shared_ptr<engine::SettingsStore> _store;
-    std::shared_ptr<engine::ManualClock> _clock;
-    std::shared_ptr<engine::RecordingAudio> _audio;
-    std::unique_ptr<engine::Renderer> _renderer;
+    engine::Bootstrap _boot;
     engine::Scene* _scene = nullptr;
     GameLayer* _board = nullptr;
     int _frames = 0;

@@ -1,7 +1,10 @@
-// Read first: the audio backend that plays through SDL_mixer. Files are found
-// through Assets; effects are loaded once and kept. When the audio device
-// cannot be opened, one line is logged and every request is silently ignored,
-// so a machine without sound still runs the game.
+// Read first: the audio backend that plays through SDL_mixer.
+// Supports: background music (one track, looped or not, pause/resume) and
+// effects (loaded once and kept, played on free channels), files found through
+// Assets; at most 16 effects at once. Does not: volume control, stopping one
+// effect (the ids it hands out only tell that an effect started).
+// When the audio device cannot be opened, one line is logged and every request
+// is silently ignored, so a machine without sound still runs the game.
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -9,7 +12,7 @@
 #include <set>
 #include <string>
 
-#include "engine/backends/Backends.h"
+#include "engine/backends/audio_sdl/SdlMixerAudio.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/backends/Backends.h"
 #include "engine/backends/SdlSurfaceImage.h"
 #include "engine/core/Log.h"
 

@@ -1,10 +1,14 @@
-// Read first: the renderer that draws nothing. Bots and benchmarks run on it;
-// it still hands out texture handles and counts the quads it was given, so
-// code that draws behaves exactly as on a real backend.
+// Read first: the renderer that draws nothing. Bots and benchmarks run on it.
+// Supports: the whole Renderer contract as bookkeeping: it hands out texture
+// and target handles, forgets destroyed ones and counts the quads and fills it
+// was given, so code that draws behaves exactly as on a real backend.
+// Does not: make pixels (readPixels and readTexture are empty), clip, blend.
+// Needs no SDL and no display. Pictures are decoded by the services the
+// bootstrap installs, not by this backend (their sizes drive the layout).
+#include "engine/backends/null/NullRenderer.h"
+
 #include <unordered_set>
 
-#include "engine/backends/Backends.h"
-#include "engine/backends/SdlServices.h"
 #include "engine/render/RendererLifetime.h"
 
 namespace engine {
@@ -13,7 +17,6 @@ namespace {
 
 class NullRenderer : public Renderer {
 public:
-    NullRenderer() { installSdlServices(); } // pictures still decode: sizes drive layout
     ~NullRenderer() override { rendererDestroyed(this); }
 
     void setViewport(const Rect&, int, int) override {}

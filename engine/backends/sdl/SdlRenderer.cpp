@@ -1,12 +1,15 @@
-// Read first: the SDL_Renderer backend (see SdlRenderer.h).
+// Read first: the SDL_Renderer backend (what it supports: SdlRendererBackend.h)
+// and the window renderer's factory (SdlRenderer.h).
 #include "engine/backends/sdl/SdlRenderer.h"
+
+#include "engine/backends/sdl/SdlRendererBackend.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "engine/backends/SdlServices.h"
-#include "engine/backends/software/CanvasRasterizer.h"
+#include "engine/backends/null/NullRenderer.h"
 #include "engine/core/Log.h"
 #include "engine/render/RendererLifetime.h"
 
@@ -21,22 +24,34 @@ SDL_Color toSdl(Color4B c) { return {c.r, c.g, c.b, c.a}; }
 
 } // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool ownsRenderer, SDL_Surface* canvas, bool presents)
-    : _renderer(renderer), _ownsRenderer(ownsRenderer), _canvas(canvas), _presents(presents) {
+std::unique_ptr<Renderer> createSdlRenderer(SDL_Renderer* sdlRenderer) {
+    if (!sdlRenderer) {
+        log("no SDL renderer given; drawing nothing");
+        return createNullRenderer();
+    }
+    return std::make_unique<SdlRenderer>(sdlRenderer, false, true);
+}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool ownsRenderer, bool presents)
+    : _renderer(renderer), _ownsRenderer(ownsRenderer), _presents(presents) {
     installSdlServices();
     SDL_RendererInfo rendererInfo;
-    _software = _canvas || (_renderer && SDL_GetRendererInfo(_renderer, &rendererInfo) == 0 &&
-                            (rendererInfo.flags & SDL_RENDERER_SOFTWARE));
+    _software = _renderer && SDL_GetRendererInfo(_renderer, &rendererInfo) == 0 &&
+                (rendererInfo.flags & SDL_RENDERER_SOFTWARE);
     int w = 0, h = 0;
     if (_renderer) SDL_GetRendererOutputSize(_renderer, &w, &h);
     setViewport(Rect(0, 0, static_cast<float>(w), static_cast<float>(h)), w, h);
 }
 
-SdlRenderer::~SdlRenderer() {
+SdlRenderer::~SdlRenderer() { release(); }
+
+void SdlRenderer::release() {
+    if (!_renderer) return;
     rendererDestroyed(this);
     for (auto& entry : _textures) SDL_DestroyTexture(entry.second.texture);
-    if (_ownsRenderer && _renderer) SDL_DestroyRenderer(_renderer);
-    if (_canvas) SDL_FreeSurface(_canvas);
+    _textures.clear();
+    if (_ownsRenderer) SDL_DestroyRenderer(_renderer);
+    _renderer = nullptr;
 }
 
 void SdlRenderer::setViewport(const Rect& designVisible, int pixelWidth, int pixelHeight) {
@@ -71,12 +86,8 @@ TextureHandle SdlRenderer::createTexture(const Image& image) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     TextureHandle h = _nextHandle++;
-    TextureInfo info{t, image.width, image.height, false, {}};
-    if (_canvas) {
-        info.cpu.resize(static_cast<size_t>(image.width) * image.height);
-        premultiplyPixels(converted.data(), info.cpu.data(), info.cpu.size());
-    }
-    _textures[h] = std::move(info);
+    _textures[h] = TextureInfo{t, image.width, image.height, false};
+    textureCreated(h, converted.data(), image.width, image.height);
     return h;
 }
 
@@ -85,6 +96,7 @@ void SdlRenderer::destroyTexture(TextureHandle texture) {
     if (it == _textures.end()) return;
     SDL_DestroyTexture(it->second.texture);
     _textures.erase(it);
+    textureDestroyed(texture);
 }
 
 void SdlRenderer::beginFrame(Color4B clear) {
@@ -106,23 +118,20 @@ void SdlRenderer::drawQuads(TextureHandle texture, const Quad* quads, int count,
     if (it == _textures.end()) return;
     const TextureInfo& info = it->second;
     SDL_SetTextureBlendMode(info.texture, blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-    // On the software canvas, turned quads are drawn here (SDL's software
-    // triangles are slow); everything else goes through SDL in order.
+    if (!_software) {
+        submitToSdl(info.texture, quads, count);
+        return;
+    }
     // SDL's software renderer blits an upright quad as a rectangle copy, which
     // only knows plain and flipped pictures: a quad whose texture coordinates
     // turn the picture (a sheet's rotated frame) would come out mirrored across
-    // its diagonal. Such quads are rasterized here on the canvas, or handed to
-    // SDL one triangle at a time, which SDL maps texel by texel.
-    const bool canDrawDirectly = _canvas && _targets.empty() && !info.cpu.empty();
+    // its diagonal. Such quads are handed to SDL as a turned copy or one
+    // triangle at a time, which SDL maps texel by texel.
     int run = 0;
     for (int q = 0; q < count; ++q) {
-        const bool turned = _software && turnsItsPicture(quads[q]);
-        const bool direct = canDrawDirectly && (turned || drawsDirectly(quads[q]));
-        const bool split = !direct && turned;
-        if (!direct && !split) continue;
+        if (!turnsItsPicture(quads[q])) continue;
         submitToSdl(info.texture, quads + run, q - run);
-        if (direct) drawDirectly(info, quads[q], blend);
-        else submitTurned(info.texture, info, quads[q]);
+        submitTurned(info.texture, info, quads[q]);
         run = q + 1;
     }
     submitToSdl(info.texture, quads + run, count - run);
@@ -189,6 +198,7 @@ void SdlRenderer::submitTurned(SDL_Texture* texture, const TextureInfo& info, co
     SDL_RenderGeometry(_renderer, texture, v, 4, second, 3);
 }
 
+
 void SdlRenderer::submitToSdl(SDL_Texture* texture, const Quad* quads, int count) {
     if (count <= 0) return;
     _vertices.resize(static_cast<size_t>(count) * 4);
@@ -211,36 +221,10 @@ void SdlRenderer::submitToSdl(SDL_Texture* texture, const Quad* quads, int count
     SDL_RenderGeometry(_renderer, texture, _vertices.data(), count * 4, _indices.data(), count * 6);
 }
 
-bool SdlRenderer::drawsDirectly(const Quad& quad) const {
-    // Upright quads (plain or scaled) are blitted by SDL, fast and filtered.
-    const bool upright = quad.pos[0].y == quad.pos[1].y && quad.pos[2].y == quad.pos[3].y &&
-                         quad.pos[0].x == quad.pos[2].x && quad.pos[1].x == quad.pos[3].x;
-    return !upright;
-}
-
-void SdlRenderer::drawDirectly(const TextureInfo& info, const Quad& quad, BlendMode blend) {
-    SDL_RenderFlush(_renderer); // earlier SDL commands land first
-    CanvasView canvas;
-    canvas.pixels = static_cast<uint32_t*>(_canvas->pixels);
-    canvas.width = _canvas->w;
-    canvas.height = _canvas->h;
-    canvas.pitch = _canvas->pitch / 4;
-    canvas.clipX1 = canvas.width;
-    canvas.clipY1 = canvas.height;
-    if (_clipped) {
-        canvas.clipX0 = std::max(0, _clip.x);
-        canvas.clipY0 = std::max(0, _clip.y);
-        canvas.clipX1 = std::min(canvas.width, _clip.x + _clip.w);
-        canvas.clipY1 = std::min(canvas.height, _clip.y + _clip.h);
-    }
-    TexelView texels{info.cpu.data(), info.width, info.height};
-    Vec2 pixels[4];
-    for (int k = 0; k < 4; ++k) {
-        SDL_FPoint p = toPixels(quad.pos[k]);
-        pixels[k] = Vec2(p.x, p.y);
-    }
-    if (!rasterizeParallelogram(canvas, texels, pixels, quad.uv, quad.color, blend == BlendMode::Additive))
-        submitToSdl(info.texture, &quad, 1);
+bool SdlRenderer::pixelClip(SDL_Rect* out) const {
+    if (!_clipped) return false;
+    *out = _clip;
+    return true;
 }
 
 void SdlRenderer::fillQuad(const Vec2 corners[4], Color4B color) {
@@ -296,7 +280,7 @@ TextureHandle SdlRenderer::createTarget(int width, int height) {
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     TextureHandle h = _nextHandle++;
-    _textures[h] = {t, width, height, true, {}};
+    _textures[h] = {t, width, height, true};
     return h;
 }
 
@@ -361,17 +345,6 @@ Image SdlRenderer::readCurrentTarget(int width, int height) {
 }
 
 Image SdlRenderer::readPixels() {
-    if (_canvas) {
-        // The software canvas holds the finished frame; read it directly.
-        SDL_RenderFlush(_renderer);
-        Image img;
-        img.width = _canvas->w;
-        img.height = _canvas->h;
-        img.pixels.resize(static_cast<size_t>(img.width) * img.height * 4);
-        SDL_ConvertPixels(img.width, img.height, _canvas->format->format, _canvas->pixels, _canvas->pitch,
-                          SDL_PIXELFORMAT_RGBA32, img.pixels.data(), img.width * 4);
-        return img;
-    }
     SDL_Texture* current = SDL_GetRenderTarget(_renderer);
     SDL_SetRenderTarget(_renderer, nullptr);
     Image img = readCurrentTarget(_screen.width, _screen.height);

@@ -1,9 +1,9 @@
-// Read first: a fast path of the software renderer for turned (rotated or
-// sheared) sprites. SDL's software triangles are slow for these, so the
-// renderer draws them straight into its canvas: every pixel whose centre lies
-// inside the quad takes a filtered (bilinear) sample, tinted and blended the
-// way SDL blends (alpha: d = s*a + d*(1-a); additive: d = d + s*a, alpha kept).
-// Quads that are not parallelograms are left to SDL (the function says so).
+// Read first: the canvas rasterizer of the software backend: it draws turned
+// (rotated or sheared) sprites straight into the canvas, because SDL's
+// software triangles are slow for these. Every pixel whose centre lies inside
+// the quad takes a filtered (bilinear) sample, tinted and blended the way SDL
+// blends (alpha: d = s*a + d*(1-a); additive: d = d + s*a, alpha kept). Quads
+// that are not parallelograms are left to SDL (the function says so).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -24,13 +24,13 @@ struct TexelView {
     int width = 0, height = 0;
 };
 
+// The premultiplied copy of straight-alpha ARGB8888 pixels that TexelView wants.
+void premultiplyPixels(const uint32_t* straight, uint32_t* out, size_t count);
+
 // `pos` in canvas pixels (corners bottom-left, bottom-right, top-left,
 // top-right as in Quad), `uv` the matching texture coordinates.
 // Returns false (drawing nothing) when the quad or its texture mapping is not
 // a parallelogram.
-// The premultiplied copy of straight-alpha ARGB8888 pixels that TexelView wants.
-void premultiplyPixels(const uint32_t* straight, uint32_t* out, size_t count);
-
 bool rasterizeParallelogram(const CanvasView& canvas, const TexelView& texture, const Vec2 pos[4], const Vec2 uv[4],
                             Color4B tint, bool additive);
 

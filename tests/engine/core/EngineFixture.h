@@ -1,8 +1,11 @@
-// Read first: a fresh director for every test: a 480x800 frame, a running
-// empty scene, and a full reset (scenes, timers, actions, handlers) afterwards.
+// Read first: a fresh engine for every test, started through the bootstrap
+// (platform/boot/Bootstrap.h) with no renderer: a design-size frame, a running
+// empty scene, and a full reset (scenes, timers, actions, handlers, the shared
+// clock, audio and store) afterwards.
 #pragma once
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "engine/actions/Actions.h"
@@ -10,26 +13,29 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Renderer.h"
+#include "platform/boot/Bootstrap.h"
 
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto& d = engine::Director::shared();
-        d.end();
-        d.setFrameSize(480, 800);
-        d.setDesignResolutionSize(480, 800, engine::Director::ResolutionPolicy::FixedWidth);
+        engine::BootOptions options;
+        options.renderer = engine::BootOptions::Screen::None;
+        options.gameAssets = options.gameContent = false;
+        boot = std::make_unique<engine::Bootstrap>(options);
         scene = engine::Scene::create();
-        d.runWithScene(scene);
+        engine::Director::shared().runWithScene(scene);
     }
     void TearDown() override {
         engine::Director::shared().end();
         engine::AutoreleasePool::shared().drain();
+        boot.reset();
     }
     void step(int frames = 1) {
         for (int i = 0; i < frames; ++i) engine::Director::shared().stepFrame();
     }
     uint64_t frame() const { return engine::Director::shared().getTotalFrames(); }
 
+    std::unique_ptr<engine::Bootstrap> boot;
     engine::Scene* scene = nullptr;
 };
 

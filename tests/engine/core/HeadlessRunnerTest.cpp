@@ -2,12 +2,17 @@
 // taps through the real touch path and draws pictures with the software renderer.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/Menu.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/core/Assets.h"
+#include "platform/boot/AssetRoot.h"
 #include "platform/headless/HeadlessRunner.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 
@@ -73,6 +78,53 @@ TEST(HeadlessRunner, NullRendererHasNoScreenshot) {
     runner.step();
     EXPECT_TRUE(runner.capture().empty());
     EXPECT_FALSE(runner.screenshot("never-written.png"));
+}
+
+// Every host keeps the profile in the same file, so a profile written by one
+// is read by the others.
+TEST(HeadlessRunner, ProfileGoesToTheSharedSettingsFileAndComesBack) {
+    testsupport::TempDir data;
+    HeadlessRunner::Options o;
+    o.dataDir = data.path();
+    {
+        HeadlessRunner runner(o);
+        runner.settings().setIntegerForKey("GOLD", 321);
+        runner.settings().flush();
+    }
+    EXPECT_TRUE(std::filesystem::exists(data.file(kSettingsFileName)));
+    HeadlessRunner again(o);
+    EXPECT_EQ(again.settings().getIntegerForKey("GOLD"), 321);
+}
+
+// The game's pictures and tables are found next to the program (the build
+// folder holds assets/ and content/), not through a path compiled in.
+TEST(HeadlessRunner, FindsTheGameAssetsNextToTheProgram) {
+    HeadlessRunner runner;
+    const auto& paths = Assets::shared().searchPaths();
+    ASSERT_EQ(paths.size(), 2u);
+    EXPECT_EQ(std::filesystem::path(paths[0]).filename(), "assets");
+    EXPECT_EQ(std::filesystem::path(paths[1]).filename(), "content");
+    EXPECT_TRUE(Assets::shared().exists("CSV/level.csv"));
+}
+
+TEST(HeadlessRunner, AnAssetsFolderGivenByHandWins) {
+    testsupport::TempDir root;
+    root.write("assets/pic.txt", "a");
+    root.write("content/CSV/level.csv", "level 1\n");
+    HeadlessRunner::Options o;
+    o.assetsDir = root.path();
+    HeadlessRunner runner(o);
+    EXPECT_EQ(Assets::shared().fullPath("pic.txt"), root.file("assets/pic.txt"));
+    EXPECT_EQ(Assets::shared().fullPath("CSV/level.csv"), root.file("content/CSV/level.csv"));
+}
+
+TEST(HeadlessRunner, TearDownPutsTheSearchPathsBack) {
+    Assets::shared().clearSearchPaths();
+    Assets::shared().addSearchPath("/nowhere/before");
+    { HeadlessRunner runner; }
+    ASSERT_EQ(Assets::shared().searchPaths().size(), 1u);
+    EXPECT_EQ(Assets::shared().searchPaths()[0], "/nowhere/before");
+    Assets::shared().clearSearchPaths();
 }
 
 } // namespace

@@ -31,7 +31,7 @@ const char* kFont =
 class BitmapFontLabel : public ::testing::Test {
 protected:
     void SetUp() override {
-        renderer = createNullRenderer(); // installs the picture decoder
+        renderer = createNullRenderer();
         folder.writeText("UI/TaskLayer/test.fnt", kFont);
         folder.writePicture("UI/TaskLayer/font.png", rendertest::solidImage(64, 64, Color4B(255, 255, 255, 255)));
         LabelBMFont::purgeFontCache();

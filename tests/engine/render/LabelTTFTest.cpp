@@ -7,7 +7,7 @@
 using namespace engine;
 
 TEST(EngineRenderLabelTTF, WrapsToTheBoxWidthAndAligns) {
-    auto renderer = createNullRenderer(); // installs the text rasterizer
+    auto renderer = createNullRenderer();
     Ptr<LabelTTF> free = LabelTTF::create("Snow", "Arial", 20);
     ASSERT_TRUE(free->getTexture()) << "no system font found";
     EXPECT_GT(free->getContentSize().width, 20);

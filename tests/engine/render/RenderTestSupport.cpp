@@ -79,12 +79,15 @@ int channelDistance(engine::Color4B a, engine::Color4B b) {
 
 namespace {
 // Objects made by create() wait in the autorelease pool until a frame ends;
-// tests have no frames, so the pool is drained after every test.
+// tests have no frames, so the pool is drained after every test. The picture
+// decoder and text rasterizer are installed once, as the bootstrap does for
+// every host (the null renderer does not bring them).
 class DrainPoolAfterEachTest : public ::testing::EmptyTestEventListener {
     void OnTestEnd(const ::testing::TestInfo&) override { engine::AutoreleasePool::shared().drain(); }
 };
 const bool kRegistered = [] {
     ::testing::UnitTest::GetInstance()->listeners().Append(new DrainPoolAfterEachTest);
+    engine::installSdlServices();
     return true;
 }();
 } // namespace

@@ -189,7 +189,7 @@ TEST(EngineRenderPlist, UnreadableFrameIsSkippedOthersKept) {
 }
 
 TEST(EngineRenderPlist, SheetFileLoadsItsPictureAndFramesDrawFromIt) {
-    auto renderer = createNullRenderer(); // installs the picture decoder
+    auto renderer = createNullRenderer();
     rendertest::AssetFolder folder;
     folder.writeText("UI/sheet.plist", kSheetFormat2);
     folder.writePicture("UI/sheet.png", rendertest::solidImage(64, 64, Color4B(10, 20, 30, 255)));

@@ -1,7 +1,8 @@
-// Read first: the shared set-up of the game-data tests. Each test gets a
-// private folder that is the only asset search path (tables are written there
-// by the test), a fresh in-memory settings store, a manual clock and a
-// recording audio backend; the data singletons are freed afterwards.
+// Read first: the shared set-up of the game-data tests. Each test starts the
+// engine through the bootstrap (platform/boot/Bootstrap.h) with a private
+// folder as the only asset search path (tables are written there by the test),
+// a fresh in-memory settings store, a manual clock and a recording audio
+// backend, and no renderer; the data singletons are freed afterwards.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Clock.h"
 #include "engine/store/SettingsStore.h"
+#include "platform/boot/Bootstrap.h"
 
 class DataTest : public ::testing::Test {
 protected:
@@ -28,24 +30,23 @@ protected:
         ASSERT_FALSE(tmp.path().empty());
         dir = tmp.path();
         savedPaths = engine::Assets::shared().searchPaths();
-        engine::Assets::shared().clearSearchPaths();
-        engine::Assets::shared().addSearchPath(dir);
-        store = engine::SettingsStore::openInMemory();
-        engine::SettingsStore::setShared(store);
-        clock = std::make_shared<engine::ManualClock>(1766400000, 0);
-        engine::Clock::setShared(clock);
-        audio = std::make_shared<engine::RecordingAudio>();
-        engine::Audio::setShared(audio);
+        engine::BootOptions options;
+        options.renderer = engine::BootOptions::Screen::None;
+        options.searchFirst = {dir};
+        options.gameAssets = options.gameContent = false;
+        boot = std::make_unique<engine::Bootstrap>(options);
+        store = boot->settingsPtr();
+        clock = boot->manualClockPtr();
+        audio = boot->recordingAudioPtr();
         freeSingletons();
     }
 
     void TearDown() override {
         freeSingletons();
-        engine::Audio::setShared(nullptr);
-        engine::Clock::setShared(nullptr);
-        engine::SettingsStore::setShared(nullptr);
-        engine::Assets::shared().clearSearchPaths();
-        for (const auto& p : savedPaths) engine::Assets::shared().addSearchPath(p);
+        store.reset();
+        clock.reset();
+        audio.reset();
+        boot.reset();  // puts the clock, audio, store and search paths back
     }
 
     static void freeSingletons() {
@@ -61,6 +62,7 @@ protected:
 
     testsupport::TempDir tmp;
     std::string dir;
+    std::unique_ptr<engine::Bootstrap> boot;
     std::vector<std::string> savedPaths;
     std::shared_ptr<engine::SettingsStore> store;
     std::shared_ptr<engine::ManualClock> clock;

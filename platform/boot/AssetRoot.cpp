@@ -1,0 +1,60 @@
+// Read first: finding the asset root (see AssetRoot.h). The program's folder
+// comes from /proc/self/exe; at most four folders up are tried, which covers
+// bin/ of an install and every program folder of the build tree.
+#include "AssetRoot.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool isDir(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_directory(p, ec);
+}
+
+// A folder laid out as an asset root: assets/ and content/ side by side.
+bool isRoot(const fs::path& p) { return isDir(p / "assets") && isDir(p / "content"); }
+
+} // namespace
+
+std::string programDir() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec || exe.empty()) return "";
+    return exe.parent_path().string();
+}
+
+std::vector<std::string> assetSearchPaths(const std::string& root) {
+    std::vector<std::string> paths;
+    const fs::path r(root);
+    if (isDir(r / "assets")) paths.push_back((r / "assets").string());
+    if (isDir(r / "content")) paths.push_back((r / "content").string());
+    if (paths.empty() && isDir(r)) paths.push_back(r.string());
+    return paths;
+}
+
+std::string findAssetRoot(const std::string& override) {
+    if (!override.empty()) {
+        if (!isDir(override)) log("assets: %s is not a folder", override.c_str());
+        return override;
+    }
+    const std::string start = programDir();
+    fs::path dir(start);
+    for (int up = 0; up < 5 && !dir.empty(); ++up) {
+        if (isRoot(dir / "share" / "frostfruit")) return (dir / "share" / "frostfruit").string();
+        if (isRoot(dir)) return dir.string();
+        if (dir == dir.parent_path()) break;
+        dir = dir.parent_path();
+    }
+    log("assets: no assets/ and content/ found near %s; pass --assets DIR", start.empty() ? "the program" : start.c_str());
+    return "";
+}
+
+} // namespace engine
