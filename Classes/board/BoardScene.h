@@ -11,6 +11,7 @@
 //   a move      Move(): an accepted swap, and every move spent in bonus time;
 //   a chain     updateStrawMan(): the match scan found a chain of three or more (the
 //               snowman meter); resetStrawMan(): the snowman booster has acted;
+//   a booster   updatePropCnt(): a bought booster acted, the dragged button pays for it;
 //   a target    AddNum(kind, piece, count): a removed piece counts toward target `kind`
 //               (only kinds the level asks for). A piece taken by a booster carries
 //               getisSkillRemove(): it advances its icon but never the score bar;
@@ -60,6 +61,8 @@ public:
     virtual void AddNum(TargetFruitType kind, FruitSprite* piece, int count) {}
     virtual void updateStrawMan() {}
     virtual void resetStrawMan() {}
+    // A bought booster has acted (GameLayer::usePropItem): the booster being dragged pays.
+    virtual void updatePropCnt() {}
     virtual void collectGold(FruitSprite* piece) {}
     virtual void updateScoreProgress2() {}
     virtual void gameWin() {}

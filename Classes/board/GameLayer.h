@@ -16,6 +16,7 @@
 //   GameLayerGravity.cpp   the per-frame loop, drops, new pieces, slides and landing
 //   GameLayerSkill.cpp, GameLayerObstacle.cpp, GameLayerStalemate.cpp: specials,
 //   obstacles, stalemate and hints (the marked block below).
+//   GameLayerBooster.cpp   the five boosters dragged onto the board: preview, use, hits
 #pragma once
 
 #include <array>
@@ -164,6 +165,29 @@ public:
     uint64_t m_stalemateGaveUpSignature = 0;
     // ---- end of the specials block ----------------------------------------------------
 
+    // ---- boosters (GameLayerBooster.cpp) --------------------------------------------------
+    // Each takes a board point and apply: false previews (select marks on what use would
+    // hit), true uses the booster there. The scene clears the select marks before each call.
+    void removeOneFruit(const engine::Vec2& point, bool apply);     // 1 knife
+    void removeHFruit(const engine::Vec2& point, bool apply);       // 2 car
+    void removeBombFruit(const engine::Vec2& point, bool apply);    // 3 juicer
+    void removeAddNumFruit(const engine::Vec2& point, bool apply);  // 4 kettle
+    void removeCrossFruit(const engine::Vec2& point, bool apply);   // 5 snowman
+    // A bought booster has acted: the scene's selected button takes an item or its price.
+    void usePropItem(int unused);
+    void removeOneFruitCallBack(engine::Node* node);
+    void removeHFruitCallBack(engine::Node* node);
+    void removeBombMoveFruit(engine::Node* node);
+    void removeBombFruitCallBack(engine::Node* node);
+    void removeAddNumFruitCallBack(engine::Node* node);
+    void removeCrossFruitCallBack(engine::Node* node);
+    void removeShowHl(engine::Node* node);
+    void toPalySoundSkill1();
+    void toPalySoundSkill2();
+    // Decodes every flip-book picture of the boosters and the blasts, so that the first
+    // use of an effect decodes nothing (the game scene calls it when it is built).
+    static void preloadEffectPictures();
+
     // ---- read access for the scene, the pieces, tools and tests -----------------------
     FruitSprite* fruitAt(int row, int col) const {
         return board::inside(row, col) ? m_fruits[board::cellIndex(row, col)] : nullptr;
@@ -239,6 +263,9 @@ protected:
     // so the scans only look closer at marked cells.
     void markRunCells(std::array<bool, board::kCells>& inRun) const;
     bool boosterCarDriving();
+    // The hit a booster deals a piece (knife: isScale cleared too; snowman: its glow goes).
+    enum class BoosterHit { Knife, Car, Juicer, Snowman };
+    void boosterHit(FruitSprite* piece, BoosterHit booster);
     bool hasOpeningLine();
     // The longer of the piece's two chains has 3 or more.
     bool makesLine(FruitSprite* piece);

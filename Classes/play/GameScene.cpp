@@ -205,6 +205,7 @@ void GameScene::InitMenu() {
 
     buildCoinPanel();
     buildButtons();
+    initProps();
 }
 
 void GameScene::buildCoinPanel() {
@@ -299,7 +300,7 @@ void GameScene::Move() {
 
 bool GameScene::onTouchBegan(engine::Touch* touch) {
     // One finger plays on the board at a time; a second one is claimed and ignored.
-    if (m_forwardToBoard) return true;
+    if (m_forwardToBoard || m_dragIcon) return true;
     if (m_inputBlocked || m_bonusPhase || m_gameOver) return true;
     if (!m_gameLayer || !m_gameLayer->GetIsTouchEnable()) return true;
 
@@ -309,24 +310,35 @@ bool GameScene::onTouchBegan(engine::Touch* touch) {
         m_forwardToBoard = true;
         m_forwardedTouchId = touch->getId();
         m_gameLayer->onTouchBegan(touch);
+    } else {
+        propsTouchBegan(touch);  // may start a booster drag
     }
-    // Below the board a touch would start a booster drag; the boosters come later.
     return true;
 }
 
 void GameScene::onTouchMoved(engine::Touch* touch) {
-    if (m_forwardToBoard && touch->getId() == m_forwardedTouchId && m_gameLayer) m_gameLayer->onTouchMoved(touch);
+    if (m_forwardToBoard && touch->getId() == m_forwardedTouchId && m_gameLayer)
+        m_gameLayer->onTouchMoved(touch);
+    else if (m_dragIcon)
+        propsTouchMoved(touch);
 }
 
 void GameScene::onTouchEnded(engine::Touch* touch) {
     if (m_forwardToBoard && touch->getId() == m_forwardedTouchId) {
         m_forwardToBoard = false;
         if (m_gameLayer) m_gameLayer->onTouchEnded(touch);
+    } else if (m_selectedProp && m_dragIcon) {
+        propsTouchEnded(touch);
     }
 }
 
 void GameScene::onTouchCancelled(engine::Touch* touch) {
-    // A lost touch ends the board's touch like a lift, so no selection is left half-made.
+    // A lost touch ends the board's touch like a lift, so no selection is left half-made;
+    // a booster drag is dropped unused.
+    if (m_dragIcon && !(m_forwardToBoard && touch->getId() == m_forwardedTouchId)) {
+        propsTouchCancelled(touch);
+        return;
+    }
     onTouchEnded(touch);
 }
 

@@ -34,6 +34,7 @@ class GameLayer;
 class HelpLayer;
 class PlayOnLayer;
 class WinLayer;
+class PropsSprite;
 
 // The scene is the board's screen (BoardScene): the board reaches it only through that class.
 class GameScene : public engine::Layer, public BoardScene {
@@ -119,6 +120,29 @@ public:
     // The out-of-moves dialog's buttons come before its own touch receiver (-400).
     static constexpr int kPlayOnMenuPriority = -500;
     static constexpr float kPauseFade = 0.2f;
+
+    // ---- booster bar (GameSceneProps.cpp) --------------------------------------------
+    // The five buttons on the booster bar and the effect pictures, built by InitMenu.
+    void initProps();
+    // The button under a touch, or null.
+    PropsSprite* fruitOfPoint(const engine::Vec2& point);
+    // Preview (apply false) or use of the selected booster at a point of the screen.
+    void moveSkill(const engine::Vec2& point, bool apply);
+    // The snowman meter: one step for a chain, emptied when the snowman has acted.
+    void updateStrawMan() override;
+    void resetStrawMan() override;
+    // A bought booster has acted on the board: the selected button pays for it.
+    void updatePropCnt() override;
+    // A drag from the booster bar (touches that do not begin over the board).
+    void propsTouchBegan(engine::Touch* touch);
+    void propsTouchMoved(engine::Touch* touch);
+    void propsTouchEnded(engine::Touch* touch);
+    void propsTouchCancelled(engine::Touch* touch);
+    // Button of type 1 .. 5 (null otherwise), the one being dragged, and the drag icon.
+    PropsSprite* getPropsButton(int type) const;
+    PropsSprite* getSelectedProp() const { return m_selectedProp; }
+    engine::Sprite* getDragIcon() const { return m_dragIcon; }
+    PropsSprite* getStrawManButton() const { return getPropsButton(5); }
 
     // ---- read access for tools and tests --------------------------------------------
     GameLayer* getGameLayer() const { return m_gameLayer; }
@@ -206,4 +230,9 @@ private:
     float m_boardTouchFloor = 0;
     int m_forwardedTouchId = 0;  // the finger whose touch goes to the board
     bool m_pausePending = false;  // the pause screen is on its way; until this scene is uncovered
+    // The booster bar (GameSceneProps.cpp): buttons of types 1 .. 5, the one dragged.
+    PropsSprite* m_props[5] = {nullptr, nullptr, nullptr, nullptr, nullptr};
+    PropsSprite* m_selectedProp = nullptr;
+    engine::Sprite* m_dragIcon = nullptr;
+    int m_dragTouchId = 0;
 };
