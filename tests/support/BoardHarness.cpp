@@ -190,7 +190,7 @@ GameLayer* BoardHarness::build(const BoardSpec& setup) {
     _scene->addChild(_board);
     applyAfterBuild(setup);
     _frames = 0;
-    _moves = _chains = 0;
+    _moves = _chains = _boosterPays = _strawManResets = 0;
     _reports.clear();
     audio().clear();
     return _board;
@@ -354,7 +354,7 @@ int BoardHarness::effectCount(const std::string& name) const {
 
 void BoardHarness::clearReports() {
     _reports.clear();
-    _moves = _chains = 0;
+    _moves = _chains = _boosterPays = _strawManResets = 0;
 }
 
 void BoardHarness::AddNum(TargetFruitType targetKind, FruitSprite* piece, int count) {

@@ -119,12 +119,17 @@ public:
 
     int movesSpent() const { return _moves; }
     int chainsFound() const { return _chains; }
+    // Bought boosters the board had paid for, and snowman uses (the meter emptied).
+    int boosterPays() const { return _boosterPays; }
+    int strawManResets() const { return _strawManResets; }
     const std::vector<TargetReport>& targetReports() const { return _reports; }
     void clearReports();
 
     // BoardScene: the harness is the board's screen (no bars) and counts what it hears.
     void Move() override { ++_moves; }
     void updateStrawMan() override { ++_chains; }
+    void resetStrawMan() override { ++_strawManResets; }
+    void updatePropCnt() override { ++_boosterPays; }
     void AddNum(TargetFruitType kind, FruitSprite* piece, int count) override;
 
     // The colour of a letter (R = 0 ... K = 7), -1 for any other character.
@@ -144,6 +149,8 @@ private:
     int _frames = 0;
     int _moves = 0;
     int _chains = 0;
+    int _boosterPays = 0;
+    int _strawManResets = 0;
     std::vector<TargetReport> _reports;
     engine::Touch _touch;
 };
