@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "engine/core/Log.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Renderer.h"
 #include "play/PauseLayer.h"
@@ -85,6 +86,23 @@ TEST_F(DialogPicture, HelpSheet) {
     seconds(0.5f);
     const engine::Image img = shot("help");
     ASSERT_FALSE(img.empty());
+}
+
+TEST_F(DialogPicture, EveryPictureTheDialogsNameIsShipped) {
+    engine::LogCapture log;
+    GameScene* scene = open(1, true);
+    scene->showWinLayer(3);
+    seconds(4);
+    scene->showPlayOnLayer();
+    scene->doHelp(nullptr);
+    seconds(1);
+    scene->onPause(nullptr);
+    seconds(1);
+    for (const std::string& line : log.lines()) {
+        EXPECT_EQ(line.find("missing"), std::string::npos) << line;
+        EXPECT_EQ(line.find("unknown sprite frame"), std::string::npos) << line;
+        EXPECT_EQ(line.find("broken"), std::string::npos) << line;
+    }
 }
 
 }  // namespace
