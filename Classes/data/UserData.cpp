@@ -103,11 +103,11 @@ void UserData::SetValueByKey(const std::string& key, const std::string& text) {
 }
 
 long UserData::GetLongValueByKey(const std::string& key, const std::string& def) {
-    std::string k = cut(key);
-    if (!store().hasKey(k)) return toNumber(k, def);
-    std::string text = store().getStringForKey(k, def);
+    if (key.size() > kMaxText) return GetLongValueByKey(cut(key), def);
+    std::string text = def;
+    if (!store().findString(key, &text)) return toNumber(key, def);
     EncrytionUtil::XORM(text, 0, static_cast<int>(text.size()) - 1, profileKey());
-    return toNumber(k, text);
+    return toNumber(key, text);
 }
 
 int UserData::GetValueByKey(const std::string& key, const std::string& def) {

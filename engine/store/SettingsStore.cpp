@@ -3,7 +3,9 @@
 // integers are stored as SQLite integers, strings as text. Every key and value
 // is bound as a statement parameter, never written into the SQL text.
 // A write opens a transaction when none is open; flush() commits it. Closing
-// the store commits too, so a clean exit never drops writes.
+// the store commits too, so a clean exit never drops writes. Every row is read
+// into _values when the store opens; reads look there only, writes change
+// _values and run their statement at once (write-through).
 #include "engine/store/SettingsStore.h"
 
 #include <sqlite3.h>
@@ -214,24 +216,56 @@ bool SettingsStore::openDatabase(const std::string& path, std::string& whyBroken
         return false;
     }
 
-    if (sqlite3_prepare_v2(_db, "SELECT value FROM settings WHERE key = ?1", -1, &_get, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(_db, "INSERT INTO settings (key, value) VALUES (?1, ?2) "
+    if (sqlite3_prepare_v2(_db, "INSERT INTO settings (key, value) VALUES (?1, ?2) "
                                 "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
                            -1, &_put, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(_db, "DELETE FROM settings WHERE key = ?1", -1, &_del, nullptr) != SQLITE_OK) {
         whyBroken = sqlite3_errmsg(_db);
         return false;
     }
-    return true;
+    return loadAll(whyBroken);
+}
+
+bool SettingsStore::loadAll(std::string& whyBroken) {
+    _values.clear();
+    sqlite3_stmt* all = nullptr;
+    if (sqlite3_prepare_v2(_db, "SELECT key, value FROM settings", -1, &all, nullptr) != SQLITE_OK) {
+        whyBroken = sqlite3_errmsg(_db);
+        return false;
+    }
+    int rc;
+    while ((rc = sqlite3_step(all)) == SQLITE_ROW) {
+        const unsigned char* key = sqlite3_column_text(all, 0);
+        if (!key) continue;
+        Value v;
+        switch (sqlite3_column_type(all, 1)) {
+        case SQLITE_INTEGER:
+            v.type = Value::Type::Integer;
+            v.number = sqlite3_column_int64(all, 1);
+            break;
+        case SQLITE_TEXT:
+        case SQLITE_FLOAT: {
+            v.type = sqlite3_column_type(all, 1) == SQLITE_TEXT ? Value::Type::Text : Value::Type::Real;
+            const unsigned char* text = sqlite3_column_text(all, 1);
+            v.text.assign(text ? reinterpret_cast<const char*>(text) : "", sqlite3_column_bytes(all, 1));
+            break;
+        }
+        default: break; // NULL or a blob: the key exists, its value reads as the default
+        }
+        _values[std::string(reinterpret_cast<const char*>(key), sqlite3_column_bytes(all, 0))] = std::move(v);
+    }
+    if (rc != SQLITE_DONE) whyBroken = sqlite3_errmsg(_db);
+    sqlite3_finalize(all);
+    if (rc != SQLITE_DONE) _values.clear();
+    return rc == SQLITE_DONE;
 }
 
 void SettingsStore::closeDatabase() {
     if (!_db) return;
     if (_inTransaction) flush();
-    sqlite3_finalize(_get);
     sqlite3_finalize(_put);
     sqlite3_finalize(_del);
-    _get = _put = _del = nullptr;
+    _put = _del = nullptr;
     sqlite3_close_v2(_db);
     _db = nullptr;
     _inTransaction = false;
@@ -249,18 +283,17 @@ bool SettingsStore::beginIfNeeded() {
     return true;
 }
 
-sqlite3_stmt* SettingsStore::lookup(const std::string& key) {
-    if (!_get) return nullptr;
-    sqlite3_reset(_get);
-    sqlite3_bind_text(_get, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    int rc = sqlite3_step(_get);
-    if (rc == SQLITE_ROW) return _get;
-    if (rc != SQLITE_DONE) log("settings store: cannot read \"%s\": %s", key.c_str(), sqlite3_errmsg(_db));
-    sqlite3_reset(_get);
-    return nullptr;
-}
-
 void SettingsStore::put(const std::string& key, int type, int64_t number, const std::string& text) {
+    // Memory first: even a write the database refuses (logged below) reads back.
+    Value& v = _values[key];
+    if (type == SQLITE_INTEGER) {
+        v.type = Value::Type::Integer;
+        v.number = number;
+        v.text.clear();
+    } else {
+        v.type = Value::Type::Text;
+        v.text = text;
+    }
     if (!_put || !beginIfNeeded()) return;
     sqlite3_reset(_put);
     sqlite3_bind_text(_put, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
@@ -272,64 +305,55 @@ void SettingsStore::put(const std::string& key, int type, int64_t number, const 
 }
 
 bool SettingsStore::getBoolForKey(const std::string& key, bool def) {
-    sqlite3_stmt* row = lookup(key);
-    if (!row) return def;
-    bool value = def;
-    switch (sqlite3_column_type(row, 0)) {
-    case SQLITE_INTEGER: value = sqlite3_column_int64(row, 0) != 0; break;
-    case SQLITE_TEXT: {
-        std::string text(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)), sqlite3_column_bytes(row, 0));
-        value = text == "true" || text == "1";
-        break;
+    const Value* v = find(key);
+    if (!v) return def;
+    switch (v->type) {
+    case Value::Type::Integer: return v->number != 0;
+    case Value::Type::Text: return v->text == "true" || v->text == "1";
+    default: return def;
     }
-    default: break;
-    }
-    sqlite3_reset(row);
-    return value;
 }
 
 void SettingsStore::setBoolForKey(const std::string& key, bool value) { put(key, SQLITE_INTEGER, value ? 1 : 0, ""); }
 
 int SettingsStore::getIntegerForKey(const std::string& key, int def) {
-    sqlite3_stmt* row = lookup(key);
-    if (!row) return def;
-    int value = def;
-    switch (sqlite3_column_type(row, 0)) {
-    case SQLITE_INTEGER: value = static_cast<int>(sqlite3_column_int64(row, 0)); break;
-    case SQLITE_TEXT: value = static_cast<int>(std::strtol(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)), nullptr, 10)); break;
-    default: break;
+    const Value* v = find(key);
+    if (!v) return def;
+    switch (v->type) {
+    case Value::Type::Integer: return static_cast<int>(v->number);
+    case Value::Type::Text: return static_cast<int>(std::strtol(v->text.c_str(), nullptr, 10));
+    default: return def;
     }
-    sqlite3_reset(row);
-    return value;
 }
 
 void SettingsStore::setIntegerForKey(const std::string& key, int value) { put(key, SQLITE_INTEGER, value, ""); }
 
 std::string SettingsStore::getStringForKey(const std::string& key, const std::string& def) {
-    sqlite3_stmt* row = lookup(key);
-    if (!row) return def;
     std::string value = def;
-    int type = sqlite3_column_type(row, 0);
-    if (type == SQLITE_TEXT || type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
-        const unsigned char* text = sqlite3_column_text(row, 0);
-        value.assign(text ? reinterpret_cast<const char*>(text) : "", sqlite3_column_bytes(row, 0));
-    }
-    sqlite3_reset(row);
+    findString(key, &value);
     return value;
+}
+
+bool SettingsStore::findString(const std::string& key, std::string* out) {
+    const Value* v = find(key);
+    if (!v) return false;
+    switch (v->type) {
+    case Value::Type::Integer: *out = std::to_string(v->number); break;
+    case Value::Type::Text:
+    case Value::Type::Real: *out = v->text; break;
+    default: break; // NULL or a blob: the default stays
+    }
+    return true;
 }
 
 void SettingsStore::setStringForKey(const std::string& key, const std::string& value) {
     put(key, SQLITE_TEXT, 0, value);
 }
 
-bool SettingsStore::hasKey(const std::string& key) {
-    sqlite3_stmt* row = lookup(key);
-    if (!row) return false;
-    sqlite3_reset(row);
-    return true;
-}
+bool SettingsStore::hasKey(const std::string& key) { return find(key) != nullptr; }
 
 void SettingsStore::removeKey(const std::string& key) {
+    _values.erase(key);
     if (!_del || !beginIfNeeded()) return;
     sqlite3_reset(_del);
     sqlite3_bind_text(_del, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);

@@ -5,9 +5,16 @@
 // flushed survives a crash or a power cut. A store file that cannot be opened
 // or read is moved aside to "<file>.broken-<unix time>" with a log line and a
 // fresh store takes its place: the game never crashes on a bad store.
+//
+// The store keeps what it holds in memory: every row is read once when the
+// store opens, reads are answered from memory (no query), and every write
+// goes to memory and to the database at once (write-through), so a read always
+// returns what was last set and a flush commits exactly what it did before.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -39,6 +46,8 @@ public:
 
     bool hasKey(const std::string& key);
     void removeKey(const std::string& key);
+    // The string value of a key in one look-up; false (out untouched) when the key is absent.
+    bool findString(const std::string& key, std::string* out);
 
     // Commits every write since the last flush, durably.
     void flush();
@@ -52,11 +61,22 @@ private:
     bool openDatabase(const std::string& path, std::string& whyBroken);
     void closeDatabase();
     bool beginIfNeeded();
-    sqlite3_stmt* lookup(const std::string& key);
+    bool loadAll(std::string& whyBroken);
     void put(const std::string& key, int type, int64_t number, const std::string& text);
 
+    // One stored value as SQLite typed it.
+    struct Value {
+        enum class Type : uint8_t { Integer, Text, Real, Other } type = Type::Other;
+        int64_t number = 0;
+        std::string text; // Text: the text; Real: SQLite's text of the number
+    };
+    const Value* find(const std::string& key) const {
+        auto it = _values.find(key);
+        return it == _values.end() ? nullptr : &it->second;
+    }
+    std::unordered_map<std::string, Value> _values;
+
     sqlite3* _db = nullptr;
-    sqlite3_stmt* _get = nullptr;
     sqlite3_stmt* _put = nullptr;
     sqlite3_stmt* _del = nullptr;
     bool _inTransaction = false;

@@ -296,3 +296,55 @@ TEST(SettingsStore, SharedStoreIsNeverNullAndCanBeReplaced) {
     SettingsStore::shared().setIntegerForKey("A", 1);
     SettingsStore::setShared(nullptr);
 }
+
+// Values the store did not write itself (another tool, an older build) are
+// read once when it opens and must read back as a query of them would.
+TEST(SettingsStore, ValuesOfEverySqliteTypeReadBackAfterOpening) {
+    TempDir dir;
+    const std::string path = dir.file("profile.db");
+    SettingsStore::openFile(path)->flush();  // the schema
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "INSERT INTO settings VALUES ('int', 42), ('neg', -3), ('text', '17 apples'),"
+                           " ('yes', 'true'), ('one', '1'), ('real', 2.5), ('null', NULL), ('blob', x'0102')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    auto store = SettingsStore::openFile(path);
+    struct Case { const char* key; bool b; int i; const char* s; };
+    const Case cases[] = {
+        {"int", true, 42, "42"},        {"neg", true, -3, "-3"},       {"text", false, 17, "17 apples"},
+        {"yes", true, 0, "true"},       {"one", true, 1, "1"},         {"real", false, -1, "2.5"},
+        {"null", false, -1, "default"}, {"blob", false, -1, "default"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(store->hasKey(c.key)) << c.key;
+        EXPECT_EQ(store->getBoolForKey(c.key, false), c.b) << c.key;
+        EXPECT_EQ(store->getIntegerForKey(c.key, -1), c.i) << c.key;
+        EXPECT_EQ(store->getStringForKey(c.key, "default"), c.s) << c.key;
+    }
+}
+
+// Reads come from memory, so a write must change what they return at once,
+// and a removed key must be gone for reads and for the next run alike.
+TEST(SettingsStore, ReadsFollowEveryWriteAndRemovalBeforeAndAfterReopening) {
+    TempDir dir;
+    const std::string path = dir.file("profile.db");
+    {
+        auto store = SettingsStore::openFile(path);
+        store->setIntegerForKey("GOLD", 1);
+        store->setStringForKey("GOLD", "x7");
+        EXPECT_EQ(store->getStringForKey("GOLD"), "x7");
+        EXPECT_EQ(store->getIntegerForKey("GOLD", -1), 0);
+        store->setBoolForKey("MUSIC", true);
+        store->removeKey("MUSIC");
+        EXPECT_FALSE(store->hasKey("MUSIC"));
+        EXPECT_TRUE(store->getBoolForKey("MUSIC", true)) << "a removed key reads as its default";
+        store->flush();
+    }
+    auto store = SettingsStore::openFile(path);
+    EXPECT_EQ(store->getStringForKey("GOLD"), "x7");
+    EXPECT_FALSE(store->hasKey("MUSIC"));
+}
