@@ -7,8 +7,9 @@ FUZZ_DIR  := build/fuzz
 GEN       := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 FUZZ_SECONDS ?= 60
 RUN_ARGS  ?=
+PREFIX    ?= /usr/local
 
-.PHONY: all deps release run test bench soak fuzz clean
+.PHONY: all deps release run test bench soak fuzz install package clean
 
 all: release
 
@@ -26,6 +27,14 @@ test: deps
 	@test -f $(TEST_DIR)/CMakeCache.txt || cmake -S . -B $(TEST_DIR) $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFF_SANITIZE=ON
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS) --no-tests=error --timeout 900
+
+# bin/frostfruit and share/frostfruit/{assets,content} under PREFIX.
+install: release
+	cmake --install $(REL_DIR) --prefix $(PREFIX)
+
+# A Debian package of the same layout under /usr, in build/release/.
+package: release
+	cd $(REL_DIR) && cpack -G DEB
 
 bench: release
 	@for b in $(REL_DIR)/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2 || exit 1; done
