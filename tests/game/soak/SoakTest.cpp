@@ -1,11 +1,15 @@
-// Random play on every shipped level: legal swaps through the game scene's touches,
-// and after every one the board must come to rest, cleanly, within 30 s of game time.
+// Random play on every shipped level: legal swaps and boosters dragged from the booster
+// bar, all through the game scene's touches; after every one the board must come to rest,
+// cleanly, within 30 s of game time.
 //
-// Short by default (a few swaps a level, so `make test` stays quick under the
-// sanitizers); FF_SOAK=long plays many more. FF_SOAK_SEED=n changes the random play.
-// A failure names the level, the swap and the seed, so that it can be replayed.
+// Short by default (a few swaps and one booster a level, the booster type going round
+// with the level number, so `make test` stays quick under the sanitizers); FF_SOAK=long
+// plays many more swaps and every booster on every level. FF_SOAK_SEED=n changes the
+// random play, FF_SOAK_BOOSTERS=n the boosters used a level (0 to 5).
+// A failure names the level, the swap or booster and the seed, so that it can be replayed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,12 +19,14 @@
 #include <vector>
 
 #include "app/SoundController.h"
+#include "board/FruitSprite.h"
 #include "board/GameLayer.h"
 #include "data/LevelData.h"
 #include "data/UserData.h"
 #include "engine/core/Director.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "play/GameScene.h"
+#include "play/PropsSprite.h"
 #include "support/BoardRest.h"
 
 using engine::Vec2;
@@ -37,12 +43,17 @@ constexpr int kStandingLineFrames = 120;
 struct SoakPlan {
     int swapsPerLevel;
     long seed;
+    int boostersPerLevel;
 };
 
 SoakPlan soakPlan() {
-    SoakPlan plan{3, 20261222};
-    if (const char* mode = std::getenv("FF_SOAK"); mode && std::strcmp(mode, "long") == 0) plan.swapsPerLevel = 150;
+    SoakPlan plan{3, 20261222, 1};
+    if (const char* mode = std::getenv("FF_SOAK"); mode && std::strcmp(mode, "long") == 0) {
+        plan.swapsPerLevel = 150;
+        plan.boostersPerLevel = 5;
+    }
     if (const char* seed = std::getenv("FF_SOAK_SEED")) plan.seed = std::atol(seed);
+    if (const char* n = std::getenv("FF_SOAK_BOOSTERS")) plan.boostersPerLevel = std::max(0, std::min(5, std::atoi(n)));
     return plan;
 }
 
@@ -83,6 +94,54 @@ void dragSwap(engine::HeadlessRunner& runner, GameLayer* board, const boardrest:
     runner.drag(from, to, 3);
 }
 
+// A point the button answers to (its touch rectangle is its own, not its picture's).
+Vec2 buttonPoint(GameScene* scene, PropsSprite* button) {
+    for (float y = 0; y < 300; y += 4)
+        for (float x = 0; x < 480; x += 4)
+            if (scene->fruitOfPoint(Vec2(x, y)) == button) return Vec2(x, y);
+    return Vec2(-1, -1);
+}
+
+// Drags booster `type` from its button onto a random piece (the snowman's meter is filled
+// first). Returns what was aimed at, or "" when no drag started.
+std::string useBooster(engine::HeadlessRunner& runner, GameScene* scene, int type) {
+    GameLayer* board = scene->getGameLayer();
+    PropsSprite* button = scene->getPropsButton(type);
+    if (!button) return "";
+    if (type == PROPS_SNOWMAN)
+        for (int i = 0; i < 15; ++i) scene->updateStrawMan();
+    // Any piece; the juicer and the kettle mostly aim at a piece that counts toward a target
+    // (they take nothing else), now and then at anything.
+    std::vector<std::pair<int, int>> cells, targets;
+    for (int row = 0; row < 8; ++row)
+        for (int col = 0; col < 8; ++col)
+            if (FruitSprite* p = board->fruitAt(row, col)) {
+                cells.emplace_back(row, col);
+                if (board->isTarget(p)) targets.emplace_back(row, col);
+            }
+    if ((type == PROPS_JUICER || type == PROPS_KETTLE) && !targets.empty() && lrand48() % 4 != 0) cells = targets;
+    if (cells.empty()) return "";
+    const auto [row, col] = cells[static_cast<size_t>(lrand48()) % cells.size()];
+    const Vec2 aim = cellPoint(board, row, col);
+    const Vec2 finger = aim - (type == PROPS_SNOWMAN ? Vec2(0, -20) : Vec2(-30, 85));
+    const Vec2 press = buttonPoint(scene, button);
+    runner.touchDown(press);
+    if (!scene->getDragIcon()) {
+        runner.touchUp(press);
+        return "";
+    }
+    runner.touchMove((press + finger) * 0.5f);
+    runner.touchMove(finger);
+    runner.touchUp(finger);
+    return boardrest::describePiece(board, row, col);
+}
+
+// Boosters dragged onto a board so far in this program.
+int& boostersUsed() {
+    static int n = 0;
+    return n;
+}
+
 std::string join(const std::vector<std::string>& lines) {
     std::string out;
     for (const std::string& line : lines) out += "\n  " + line;
@@ -92,7 +151,10 @@ std::string join(const std::vector<std::string>& lines) {
 // Plays one level; returns the number of swaps made (failures are reported on the way).
 int soakLevel(int level, const SoakPlan& plan) {
     engine::HeadlessRunner runner;
-    UserData::sharedUserData();
+    // Every booster unlocked and in stock.
+    UserData* user = UserData::sharedUserData();
+    user->SetUnlockLevel(kLevels);
+    for (int item = 2; item <= 5; ++item) user->SetPropCnt(item, 99);
     UserData::currentLevel = level;
     srand48(plan.seed * 1000 + level);
     engine::Director::shared().runWithScene(GameScene::scene());
@@ -105,11 +167,19 @@ int soakLevel(int level, const SoakPlan& plan) {
     GameLayer* board = scene->getGameLayer();
     const std::string where = "level " + std::to_string(level) + ", seed " + std::to_string(plan.seed);
 
+    // The boosters go at evenly spaced turns; with one a level its type goes round with the level.
+    std::vector<std::vector<int>> boostersAt(static_cast<size_t>(plan.swapsPerLevel) + 1);
+    for (int k = 0; k < plan.boostersPerLevel; ++k) {
+        const int type = plan.boostersPerLevel == 1 ? (level - 1) % 5 + 1 : k + 1;
+        boostersAt[static_cast<size_t>(k * plan.swapsPerLevel / plan.boostersPerLevel)].push_back(type);
+    }
+
     int swaps = 0;
+    std::string last = "after the opening";
     for (int turn = 0; turn <= plan.swapsPerLevel; ++turn) {
         int frames = 0;
         const Settle result = settle(runner, board, &frames);
-        const std::string when = turn == 0 ? "after the opening" : "after swap " + std::to_string(turn);
+        const std::string when = last;
         if (result == Settle::TooLong) {
             ADD_FAILURE() << where << ", " << when << ": the board did not come to rest within 30 s ("
                           << boardrest::notQuietReason(board) << "; " << boardrest::emptyCells(board) << ")" << join(boardrest::restProblems(board));
@@ -130,6 +200,21 @@ int soakLevel(int level, const SoakPlan& plan) {
                         scene->getMovesLeft());
         if (turn == plan.swapsPerLevel) break;
 
+        for (const int type : boostersAt[static_cast<size_t>(turn)]) {
+            const std::string aimed = useBooster(runner, scene, type);
+            if (!aimed.empty()) {
+                last = "after booster " + std::to_string(type) + " on " + aimed;
+                if (std::getenv("FF_SOAK_TRACE")) std::printf("%s %s\n", where.c_str(), last.c_str());
+                const Settle used = settle(runner, board, &frames);
+                if (used != Settle::Rest || !boardrest::restProblems(board).empty()) {
+                    ADD_FAILURE() << where << ", " << last << ": " << boardrest::notQuietReason(board)
+                                  << join(boardrest::restProblems(board));
+                    return swaps;
+                }
+                ++boostersUsed();
+            }
+        }
+
         // Mostly swaps that line up three; now and then one the board turns back.
         std::vector<boardrest::Swap> all = boardrest::legalSwaps(board), lines;
         for (const boardrest::Swap& s : all)
@@ -144,6 +229,7 @@ int soakLevel(int level, const SoakPlan& plan) {
                         boardrest::describePiece(board, chosen.row2, chosen.col2).c_str(), chosen.makesLine,
                         scene->getMovesLeft());
         dragSwap(runner, board, chosen);
+        last = "after swap " + std::to_string(turn + 1);
         ++swaps;
     }
     return swaps;
@@ -163,10 +249,15 @@ TEST_P(SoakTest, RandomSwapsSettleCleanly) {
     const SoakPlan plan = soakPlan();
     const int first = GetParam();
     int swaps = 0;
+    const int boosters = boostersUsed();
     for (int level = first; level < first + kLevelsPerTest && level <= kLevels; ++level)
         swaps += soakLevel(level, plan);
     EXPECT_GT(swaps, 0);
+    if (plan.boostersPerLevel > 0) {
+        EXPECT_GT(boostersUsed() - boosters, 0) << "no booster could be used";
+    }
     RecordProperty("swaps", swaps);
+    RecordProperty("boosters", boostersUsed() - boosters);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, SoakTest, ::testing::Range(1, kLevels + 1, kLevelsPerTest),

@@ -1,0 +1,117 @@
+// Benchmarks of the boosters: the frame in which the finger lifts and a booster starts its
+// effect (the touch dispatched, the board operation, the scene's and board's update, the
+// actions and the draw), for each of the five, on a game scene of a shipped level. The
+// scene decodes the effect pictures when it is built, so these frames must decode none:
+// a frame that adds a texture to the cache stops the benchmark with an error.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+#include "board/FruitSprite.h"
+#include "board/GameLayer.h"
+#include "data/UserData.h"
+#include "engine/core/Director.h"
+#include "engine/render/TextureCache.h"
+#include "platform/headless/HeadlessRunner.h"
+#include "play/GameScene.h"
+#include "play/PropsSprite.h"
+
+using engine::Vec2;
+
+namespace {
+
+struct SceneBench {
+    engine::HeadlessRunner runner;
+    GameScene* scene = nullptr;
+    GameLayer* board = nullptr;
+
+    explicit SceneBench(int level) {
+        UserData* user = UserData::sharedUserData();
+        user->SetUnlockLevel(230);
+        for (int item = 2; item <= 5; ++item) user->SetPropCnt(item, 1000000);
+        UserData::currentLevel = level;
+        srand48(11);
+        engine::Director::shared().runWithScene(GameScene::scene());
+        runner.step();
+        scene = GameScene::runningGameScene();
+        board = scene->getGameLayer();
+        scene->setInputBlocked(false);
+        settle();
+    }
+
+    // Long enough for every effect and the cascades after it, then until touches are back.
+    void settle() {
+        runner.step(360);
+        runner.stepUntil([&] { return board->GetIsTouchEnable() && !board->hasNeedMove() && !board->isMoveOn(); }, 6000);
+        runner.step(2);
+    }
+
+    Vec2 buttonPoint(PropsSprite* button) {
+        for (float y = 0; y < 300; y += 4)
+            for (float x = 0; x < 480; x += 4)
+                if (scene->fruitOfPoint(Vec2(x, y)) == button) return Vec2(x, y);
+        return Vec2(-1, -1);
+    }
+
+    // A cell the booster accepts: a fruit that counts toward a target serves all five.
+    bool targetCell(int& row, int& col) {
+        for (row = 1; row < 7; ++row)
+            for (col = 1; col < 7; ++col)
+                if (FruitSprite* p = board->fruitAt(row, col); p && p->getFruitType() == FRUIT_NORMAL && board->isTarget(p))
+                    return true;
+        return false;
+    }
+};
+
+void BM_FrameStartingBooster(benchmark::State& state) {
+    const int type = static_cast<int>(state.range(0));
+    // Level 13 asks for two fruit colours, so the juicer and the kettle find targets.
+    SceneBench bench(13);
+    PropsSprite* button = bench.scene->getPropsButton(type);
+    const Vec2 press = bench.buttonPoint(button);
+    const Vec2 aimOffset = type == PROPS_SNOWMAN ? Vec2(0, -20) : Vec2(-30, 85);
+    int decoded = 0;
+    for (auto _ : state) {
+        if (type == PROPS_SNOWMAN)
+            for (int i = 0; i < 15; ++i) bench.scene->updateStrawMan();
+        int row = 0, col = 0;
+        if (!bench.targetCell(row, col)) {
+            state.SkipWithError("no target fruit on the board");
+            return;
+        }
+        const Vec2 finger = bench.board->convertToWorldSpace(bench.board->positionOfItem(row, col)) - aimOffset;
+        bench.runner.touchDown(press);
+        bench.runner.touchMove(finger);
+        if (!bench.scene->getDragIcon()) {
+            state.SkipWithError("the booster did not start a drag");
+            return;
+        }
+        const int textures = engine::TextureCache::shared().textureCount();
+        const auto start = std::chrono::steady_clock::now();
+        bench.runner.touchUp(finger);
+        const auto end = std::chrono::steady_clock::now();
+        decoded += engine::TextureCache::shared().textureCount() - textures;
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        bench.settle();
+    }
+    state.counters["pictures_decoded"] = decoded;
+    if (decoded > 0) state.SkipWithError("a booster's first frame decoded pictures");
+}
+BENCHMARK(BM_FrameStartingBooster)
+    ->ArgName("booster")
+    ->DenseRange(1, 5)
+    ->UseManualTime()
+    ->Iterations(60)
+    ->Unit(benchmark::kMicrosecond);
+
+// For comparison: a frame of the same scene at rest.
+void BM_SceneFrameAtRest(benchmark::State& state) {
+    SceneBench bench(13);
+    for (auto _ : state) bench.runner.step();
+}
+BENCHMARK(BM_SceneFrameAtRest)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
