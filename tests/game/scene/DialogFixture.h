@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,8 +34,9 @@ protected:
         HostServices::setShared(nullptr);
     }
 
-    // The game scene of `level` after its first frame; `software` draws real pictures.
-    GameScene* open(int level, bool software = false) {
+    // The game scene of `level` after its first frame; `software` draws real pictures;
+    // `profile` sets up the player's profile before the scene is made.
+    GameScene* open(int level, bool software = false, const std::function<void(UserData*)>& profile = {}) {
         runner.reset();
         UserData::destroyInstance();
         SoundController::resetState();
@@ -43,7 +45,7 @@ protected:
         runner = std::make_unique<engine::HeadlessRunner>(options);
         host = std::make_shared<RecordingHostServices>();
         HostServices::setShared(host);
-        UserData::sharedUserData();
+        if (profile) profile(UserData::sharedUserData());
         UserData::currentLevel = level;
         engine::Director::shared().runWithScene(GameScene::scene());
         runner->step();

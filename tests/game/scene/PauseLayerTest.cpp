@@ -9,6 +9,7 @@
 #include "engine/nodes/MenuItem.h"
 #include "engine/nodes/Sprite.h"
 #include "play/HelpLayer.h"
+#include "play/PropsSprite.h"
 #include "play/PauseLayer.h"
 #include "play/PlayOnLayer.h"
 #include "play/WinLayer.h"
@@ -27,6 +28,15 @@ protected:
     }
     engine::MenuItem* pauseButton(GameScene* scene) {
         return dynamic_cast<engine::MenuItem*>(scene->getPauseMenu()->getChildren().front());
+    }
+    // A point on the first booster button.
+    engine::Vec2 boosterPoint(GameScene* scene) {
+        PropsSprite* button = scene->getPropsButton(1);
+        for (float y = 0; y < 260; y += 2)
+            for (float x = 0; x < 480; x += 2)
+                if (button && scene->fruitOfPoint(engine::Vec2(x, y)) == button) return engine::Vec2(x, y);
+        ADD_FAILURE() << "no point reaches the first booster";
+        return engine::Vec2();
     }
     engine::MenuItem* pauseItem(int tag) {
         return dynamic_cast<engine::MenuItem*>(pauseLayer()->getMenu()->getChildByTag(tag));
@@ -211,17 +221,29 @@ enum class Dialog { Win, PlayOn, Help };
 
 class DialogSwallows : public PauseTest, public ::testing::WithParamInterface<Dialog> {};
 
-TEST_P(DialogSwallows, NoTouchReachesTheBoardOrThePauseButtonWhileADialogIsUp) {
-    GameScene* scene = open(6);
+TEST_P(DialogSwallows, NoTouchReachesTheBoardTheBoostersOrThePauseButtonWhileADialogIsUp) {
+    GameScene* scene = open(6, false, [](UserData* user) {
+        user->SetUnlockLevel(20);
+        user->SetUserGold(5000);
+        for (int item = 2; item <= 5; ++item) {
+            user->SetPropCnt(item, 3);
+            user->SetIsGivedTool(item, 2);
+        }
+    });
     seconds(2.5f);
     GameLayer* board = scene->getGameLayer();
     FruitSprite* piece = board->fruitAt(4, 4);
     ASSERT_NE(piece, nullptr);
-    // Without a dialog the same tap selects the piece.
+    // Without a dialog the same tap selects the piece and a touch on a booster picks it up.
     press(piece);
     ASSERT_NE(board->getSelected(), nullptr);
     press(piece);
     ASSERT_EQ(board->getSelected(), nullptr);
+    const engine::Vec2 booster = boosterPoint(scene);
+    runner->touchDown(booster);
+    ASSERT_NE(scene->getSelectedProp(), nullptr);
+    runner->touchCancel(booster);
+    ASSERT_EQ(scene->getSelectedProp(), nullptr);
 
     switch (GetParam()) {
         case Dialog::Win: scene->showWinLayer(1); break;
@@ -232,6 +254,10 @@ TEST_P(DialogSwallows, NoTouchReachesTheBoardOrThePauseButtonWhileADialogIsUp) {
     press(piece);
     EXPECT_EQ(board->getSelected(), nullptr);
     EXPECT_FALSE(scene->isForwardingToBoard());
+    runner->touchDown(booster);
+    EXPECT_EQ(scene->getSelectedProp(), nullptr);
+    EXPECT_EQ(scene->getDragIcon(), nullptr);
+    runner->touchUp(booster);
     press(pauseButton(scene));
     seconds(0.3f);
     EXPECT_EQ(pauseLayer(), nullptr);
