@@ -13,6 +13,8 @@
 #include "host/MobClickCppDelegate.h"
 #include "host/OpJni.h"
 #include "play/GameScene.h"
+#include "store/BuyGoldData.h"
+#include "store/TaskData.h"
 
 #ifndef FF_ANALYTICS_APP_KEY
 #error "FF_ANALYTICS_APP_KEY must be defined by the build"
@@ -44,6 +46,8 @@ GameApp::~GameApp() {
     teardownStep("TutorialData");
     LevelData::destroyInstance();
     teardownStep("LevelData");
+    BuyGoldData::destroyInstance();
+    teardownStep("BuyGoldData");
 }
 
 void GameApp::setTeardownObserver(TeardownObserver observer) { teardownObserver() = std::move(observer); }
@@ -80,6 +84,8 @@ bool GameApp::applicationDidFinishLaunching() {
 
     OnlineReward::shareOnlineReward();
     OnlineReward::startTimer();
+    // The unlimited-lives window is checked once a second for the whole run.
+    TaskData::shareTaskData()->startLimitTimer();
     OpJni::onEvent("game_start", "game_start", 1);
     TutorialData::shareTutorialData()->loadTutorialData();
     return true;

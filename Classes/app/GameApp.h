@@ -4,7 +4,8 @@
 // launch handler once. Launch starts the analytics SDK, fixes the 480 x 800 portrait
 // design resolution, seeds the rating prompt's level, preloads the music, runs the first
 // scene, starts the online-time counter, reports "game_start" and reads the tutorial
-// script. The destructor saves the online time and frees the data singletons.
+// script, and starts the limit check of the unlimited-lives window. The destructor
+// saves the online time and frees the data singletons.
 #pragma once
 
 #include <functional>
@@ -38,7 +39,7 @@ public:
     static constexpr const char* kMusicFile = "sound/bg.mp3";
 
     // Tests follow the teardown through this: each step's name as it happens
-    // ("OnlineReward::saveData", "OnlineReward", "UserData", "TutorialData", "LevelData").
+    // ("OnlineReward::saveData", "OnlineReward", "UserData", "TutorialData", "LevelData", "BuyGoldData").
     using TeardownObserver = std::function<void(const char* step)>;
     static void setTeardownObserver(TeardownObserver observer);
 

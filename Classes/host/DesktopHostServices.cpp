@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "host/OpJni.h"
 
 namespace {
 
@@ -20,8 +21,8 @@ nlohmann::json record(const char* call) {
 
 }  // namespace
 
-DesktopHostServices::DesktopHostServices(std::string dataDir)
-    : m_path(dataDir.empty() ? std::string() : dataDir + kFileName) {}
+DesktopHostServices::DesktopHostServices(std::string dataDir, bool storeApproves)
+    : m_path(dataDir.empty() ? std::string() : dataDir + kFileName), m_storeApproves(storeApproves) {}
 
 void DesktopHostServices::append(const std::string& jsonLine) {
     if (m_path.empty()) return;
@@ -63,4 +64,26 @@ void DesktopHostServices::analyticsLevel(const std::string& what, const std::str
 
 void DesktopHostServices::showInterstitial(const std::string& placement) {
     engine::log("advert: interstitial \"%s\" (none on the desktop)", placement.c_str());
+}
+
+void DesktopHostServices::toMore() { engine::log("host: more games"); }
+
+void DesktopHostServices::viewInMarket() { engine::log("host: market page"); }
+
+void DesktopHostServices::share() { engine::log("host: share"); }
+
+void DesktopHostServices::rank() { engine::log("host: ranking"); }
+
+void DesktopHostServices::hideBanner() { engine::log("host: banner hidden"); }
+
+void DesktopHostServices::launchPurchaseFlow(const std::string& productId) {
+    if (!m_storeApproves) {
+        engine::log("store: purchase of %s declined", productId.c_str());
+        return;
+    }
+    engine::log("store: purchase of %s approved", productId.c_str());
+    nlohmann::json line = record("purchase");
+    line["product"] = productId;
+    append(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    OpJni::paySucc(productId.c_str());
 }

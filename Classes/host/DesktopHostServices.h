@@ -1,9 +1,15 @@
-// DesktopHostServices: the desktop build's host: analytics go to a file.
+// DesktopHostServices: the desktop build's host: analytics go to a file, the store is
+// simulated.
 //
 // Read first: every analytics call except the per-frame hook is appended as one JSON
 // object on its own line to "analytics.jsonl" in the player's data folder, with the
 // wall-clock time in seconds. With no data folder (an in-memory run) nothing is
 // written. A file that cannot be opened gets one log line and the game goes on.
+// The store approves or declines every purchase (--store approve|decline): an approved
+// one is answered at once through OpJni::paySucc, the same callback the Java host
+// makes, and is logged and written as a "purchase" line; a declined one is logged only
+// (a cancelled purchase changes nothing). Adverts, sharing, ranking, the market page
+// and more games are logged; the Back press is not answered (false).
 #pragma once
 
 #include <string>
@@ -13,7 +19,7 @@
 class DesktopHostServices : public HostServices {
 public:
     // dataDir ends with a path separator, or is empty (write nothing).
-    explicit DesktopHostServices(std::string dataDir);
+    explicit DesktopHostServices(std::string dataDir, bool storeApproves = true);
 
     void onEvent(const std::string& id, const std::string& label, int value) override;
     void analyticsStart(const std::string& appKey, const std::string& channelId) override;
@@ -25,6 +31,14 @@ public:
     // The desktop shows no adverts: the request is logged.
     void showInterstitial(const std::string& placement) override;
 
+    void toMore() override;
+    void viewInMarket() override;
+    void share() override;
+    void rank() override;
+    void launchPurchaseFlow(const std::string& productId) override;
+    void hideBanner() override;
+    bool storeApproves() const { return m_storeApproves; }
+
     // The file the events go to ("" when none).
     const std::string& path() const { return m_path; }
 
@@ -35,4 +49,5 @@ private:
 
     std::string m_path;
     bool m_failReported = false;
+    bool m_storeApproves = true;
 };

@@ -1,10 +1,14 @@
 // HostServices: what the game asks of the app that hosts it, seen from the game.
 //
-// Read first: the game never talks to a platform directly. Analytics events and the
-// analytics SDK's life-cycle calls go through this interface; the host installs an
-// implementation at start-up (the desktop build writes events to a file, tests record
-// every call). Until one is installed a silent host takes the calls. This header knows
-// nothing of the engine, so any host can implement it.
+// Read first: the game never talks to a platform directly. Analytics events, the
+// analytics SDK's life-cycle calls and the platform services (store, adverts, sharing,
+// ranking, the market page, the Back press) go through this interface; the host
+// installs an implementation at start-up (the JNI library calls the Java host, the
+// desktop build writes events to a file and simulates the store, tests record every
+// call). Until one is installed a silent host takes the calls. The platform services
+// have do-nothing defaults, so a host offers only what it has. A host answers a
+// purchase through OpJni::paySucc, the same door the Java host's callback uses. This
+// header knows nothing of the engine, so any host can implement it.
 #pragma once
 
 #include <memory>
@@ -27,9 +31,18 @@ public:
     // The analytics SDK's level events ("startLevel", "finishLevel", "failLevel").
     virtual void analyticsLevel(const std::string& what, const std::string& level) = 0;
 
-    // An interstitial advert the host may show for a placement ("pause", "win", "fail").
-    // A host without adverts ignores it.
+    // ---- platform services (default: not offered, nothing happens) -------------------
+    // The Back press on the main menu; the host's answer (false when it has none).
+    virtual bool callOnBackPressed() { return false; }
+    // An interstitial advert for a placement ("pause", "win", "fail").
     virtual void showInterstitial(const std::string& placement) {}
+    virtual void toMore() {}
+    virtual void viewInMarket() {}
+    virtual void share() {}
+    virtual void rank() {}
+    // Starts the store's purchase flow; success comes back later through OpJni::paySucc.
+    virtual void launchPurchaseFlow(const std::string& productId) {}
+    virtual void hideBanner() {}
 
     // The host the game talks to; never null (a silent host until one is installed).
     static HostServices& shared();

@@ -33,8 +33,32 @@ void RecordingHostServices::analyticsLevel(const std::string& what, const std::s
     add("analyticsLevel", {what, level});
 }
 
-void RecordingHostServices::showInterstitial(const std::string& placement) {
-    add("showInterstitial", {placement});
+bool RecordingHostServices::callOnBackPressed() {
+    add("callOnBackPressed", {});
+    return m_backAnswer;
+}
+
+void RecordingHostServices::showInterstitial(const std::string& placement) { add("showInterstitial", {placement}); }
+
+void RecordingHostServices::toMore() { add("toMore", {}); }
+
+void RecordingHostServices::viewInMarket() { add("viewInMarket", {}); }
+
+void RecordingHostServices::share() { add("share", {}); }
+
+void RecordingHostServices::rank() { add("rank", {}); }
+
+void RecordingHostServices::launchPurchaseFlow(const std::string& productId) {
+    add("launchPurchaseFlow", {productId});
+}
+
+void RecordingHostServices::hideBanner() { add("hideBanner", {}); }
+
+std::vector<RecordingHostServices::Call> RecordingHostServices::callsNamed(const std::string& what) const {
+    std::vector<Call> out;
+    for (const Call& call : m_calls)
+        if (call.what == what) out.push_back(call);
+    return out;
 }
 
 std::vector<std::string> RecordingHostServices::interstitials() const {

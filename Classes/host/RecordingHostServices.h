@@ -2,7 +2,9 @@
 //
 // Read first: each call becomes one Call {what, args}. The per-frame hook would fill
 // the list with one entry a frame, so runs of it are kept as one "analyticsFrame" entry
-// whose count grows; frames() gives the total.
+// whose count grows; frames() gives the total. The platform services are recorded
+// under their own names ("launchPurchaseFlow", "hideBanner", ...); a purchase is
+// not answered: a test calls OpJni::paySucc as the store would.
 #pragma once
 
 #include <string>
@@ -27,6 +29,20 @@ public:
     void analyticsLevel(const std::string& what, const std::string& level) override;
     void showInterstitial(const std::string& placement) override;
 
+    bool callOnBackPressed() override;
+    void toMore() override;
+    void viewInMarket() override;
+    void share() override;
+    void rank() override;
+    void launchPurchaseFlow(const std::string& productId) override;
+    void hideBanner() override;
+
+    // What callOnBackPressed answers (false unless set).
+    void setBackPressedAnswer(bool answer) { m_backAnswer = answer; }
+    // The calls of one name, in order.
+    std::vector<Call> callsNamed(const std::string& what) const;
+    int count(const std::string& what) const { return static_cast<int>(callsNamed(what).size()); }
+
     const std::vector<Call>& calls() const { return m_calls; }
     // The names of the calls in order (frame runs once each).
     std::vector<std::string> names() const;
@@ -44,4 +60,5 @@ private:
     std::vector<Call> m_calls;
     int m_frames = 0;
     float m_lastFrameTime = 0;
+    bool m_backAnswer = false;
 };

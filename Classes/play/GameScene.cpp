@@ -348,6 +348,7 @@ void GameScene::onEnter() {
     engine::NotificationCenter::shared().addObserver(this, "GoldValueChanged",
                                                      [this](intptr_t spent) { goldModify(spent); });
     addDialogObservers();
+    addShopObservers();
 }
 
 void GameScene::onExit() {

@@ -66,6 +66,16 @@ public:
     // "GoldValueChanged": `spent` coins just left the player's purse (0 when not said).
     void goldModify(intptr_t spent);
 
+    // ---- coin shop inside the level (GameSceneShop.cpp) -------------------------------
+    // "GoldLayerOpen": dims the scene (tag 9999, z 300) and opens the coin shop (tag 9998,
+    // z 500, menu priority -600), unless it is open already.
+    void openBuyGoldLayer(intptr_t);
+    // "GoldLayerClose": removes the dimming (the shop removes itself).
+    void closeBuyGoldLayer(intptr_t);
+    static constexpr int kShopDimTag = 9999;
+    static constexpr int kShopTag = 9998;
+    static constexpr int kShopMenuPriority = -600;
+
     // Only while the level neither ended nor runs its bonus may the board look for a stalemate.
     bool isCheckStalemate() const override { return !m_gameOver && !m_bonusPhase; }
     // A piece still flies to its target icon (a child runs an action tagged 103).
@@ -200,6 +210,8 @@ private:
     // The moves label shows moves left (used by Move and setMovesLeft).
     void showMovesLeft();
     void showCoins();
+    // Observes "GoldLayerOpen" and "GoldLayerClose" (on entering the stage).
+    void addShopObservers();
     // Where a flying coin lands: the coin icon at the left of the coin panel.
     engine::Vec2 coinGoal() const;
 

@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
         boot.clock = engine::BootOptions::Time::System;
     }
     engine::Bootstrap engine(boot);
-    HostServices::setShared(std::make_shared<DesktopHostServices>(dataDir));
+    HostServices::setShared(std::make_shared<DesktopHostServices>(dataDir, options.storeApproves));
 
     // The profile exists before the level is chosen, so that nothing resets the choice.
     UserData::sharedUserData();

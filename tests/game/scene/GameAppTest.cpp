@@ -245,7 +245,7 @@ TEST_F(GameAppTest, TeardownSavesTheOnlineTimeThenFreesTheSingletonsInOrder) {
     });
     app.reset();
     EXPECT_EQ(steps, (std::vector<std::string>{"OnlineReward::saveData", "OnlineReward", "UserData", "TutorialData",
-                                               "LevelData"}));
+                                               "LevelData", "BuyGoldData"}));
     ASSERT_FALSE(storedAtStep.empty());
     EXPECT_EQ(storedAtStep.front(), counted);
     // The counter's timer went with it: more frames count nothing.

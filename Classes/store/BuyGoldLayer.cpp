@@ -1,0 +1,198 @@
+// BuyGoldLayer: building the panel, the buy and close taps, and the purchase display.
+#include "store/BuyGoldLayer.h"
+
+#include <cstdio>
+
+#include "app/SoundController.h"
+#include "app/UIUtil.h"
+#include "data/UserData.h"
+#include "engine/actions/Actions.h"
+#include "engine/core/Director.h"
+#include "engine/core/NotificationCenter.h"
+#include "engine/nodes/LabelAtlas.h"
+#include "engine/nodes/Menu.h"
+#include "engine/nodes/MenuItem.h"
+#include "engine/nodes/Sprite.h"
+#include "host/OpJni.h"
+#include "store/Armature.h"
+#include "store/BuyGoldData.h"
+
+using engine::Vec2;
+
+namespace {
+
+// Button pictures and places, as fractions of the panel size.
+struct PackButton {
+    const char* picture;
+    float fx, fy;
+};
+constexpr PackButton kButtons[BuyGoldLayer::kPackButtons] = {
+    {"UI/BuyUI/buy_btn_1.png", 0.79f, 0.13f}, {"UI/BuyUI/buy_btn_2.png", 0.79f, 0.28f},
+    {"UI/BuyUI/buy_btn_3.png", 0.79f, 0.44f}, {"UI/BuyUI/buy_btn_4.png", 0.79f, 0.59f},
+    {"UI/BuyUI/buy_btn_5.png", 0.79f, 0.75f},
+};
+
+std::string format(const char* pattern, int n) {
+    char text[32];
+    std::snprintf(text, sizeof text, pattern, n);
+    return text;
+}
+
+// Down by 20, up by 30, down by 10, 0.05 s each.
+engine::FiniteTimeAction* shake() {
+    return engine::Sequence::create(engine::MoveBy::create(0.05f, Vec2(0, -20)), engine::MoveBy::create(0.05f, Vec2(0, 30)),
+                                    engine::MoveBy::create(0.05f, Vec2(0, -10)));
+}
+
+}  // namespace
+
+const std::string BuyGoldLayer::skuIdArr[6] = {"com.dorvel.coins1", "com.dorvel.coins2", "com.dorvel.coins3",
+                                               "com.dorvel.coins4", "com.dorvel.coins5", "com.dorvel.coins6"};
+
+BuyGoldLayer* BuyGoldLayer::create() {
+    auto* layer = new BuyGoldLayer();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+bool BuyGoldLayer::init() {
+    if (!Layer::init()) return false;
+    ArmatureDataManager::shared().addArmatureFileInfo(kAnimationFile);
+    m_ready = true;
+    buildPanel();
+    if (!m_panel || !m_menu) return false;
+    engine::NotificationCenter::shared().addObserver(this, "notify_limit_update", [this](intptr_t o) { reFlush(o); });
+    setTouchPriority(kTouchPriority);
+    setSwallowsTouches(true);
+    setTouchEnabled(true);
+    return true;
+}
+
+void BuyGoldLayer::buildPanel() {
+    const engine::Size visible = engine::Director::shared().getVisibleSize();
+    m_panel = engine::Sprite::create(kPanelPicture);
+    const engine::Size size = m_panel->getContentSize();
+    m_panel->setPosition(visible.width / 2, visible.height + size.height);
+    addChild(m_panel);
+    m_panel->runAction(engine::Sequence::create(engine::DelayTime::create(0.1f),
+                                                engine::MoveTo::create(0.2f, Vec2(visible.width / 2, visible.height / 2))));
+    m_panel->runAction(engine::Sequence::create(engine::DelayTime::create(0.4f), shake()));
+
+    UIUtil* ui = UIUtil::sharedUIUtil();
+    m_menu = engine::Menu::create();
+    m_menu->setPosition(0, 0);
+    m_menu->setTouchPriority(kDefaultMenuPriority);
+    for (int i = 0; i < kPackButtons; ++i) {
+        engine::MenuItem* button =
+            ui->createMenuItemSpriteBySprite(engine::Sprite::create(kButtons[i].picture), engine::Sprite::create(kButtons[i].picture),
+                                             [this](engine::Ref* sender) { onBuy(sender); });
+        button->setTag(kFirstButtonTag + i);
+        button->setPosition(size.width * kButtons[i].fx, size.height * kButtons[i].fy);
+        m_menu->addChild(button);
+    }
+    engine::MenuItem* close = ui->createMenuItemSpriteBySprite(engine::Sprite::create(kClosePicture), engine::Sprite::create(kClosePicture),
+                                                               [this](engine::Ref* sender) { onClose(sender); });
+    const engine::Size closeSize = close->getContentSize();
+    close->setPosition(size.width - closeSize.width / 2, size.height - closeSize.height * 2 / 3);
+    m_menu->addChild(close);
+    m_panel->addChild(m_menu);
+}
+
+void BuyGoldLayer::setMenuTouchPriority(int priority) {
+    if (m_menu) m_menu->setTouchPriority(priority);
+}
+
+void BuyGoldLayer::onEnter() {
+    Layer::onEnter();
+    engine::NotificationCenter::shared().addObserver(this, "PurchaseSucc", [this](intptr_t amount) { purchaseSucc(amount); });
+    // Observers go when the node leaves the stage; a shop put back on it reads again.
+    engine::NotificationCenter::shared().addObserver(this, "notify_limit_update", [this](intptr_t o) { reFlush(o); });
+}
+
+void BuyGoldLayer::onExit() {
+    engine::NotificationCenter::shared().removeObserver(this, "notify_limit_update");
+    engine::NotificationCenter::shared().removeObserver(this, "PurchaseSucc");
+    Layer::onExit();
+}
+
+void BuyGoldLayer::onBuy(engine::Ref* sender) {
+    if (!m_ready) return;
+    m_ready = false;
+    SoundController::shareSoundController()->effectSound("btn_click");
+    auto* button = dynamic_cast<engine::Node*>(sender);
+    if (!button) {
+        m_ready = true;
+        return;
+    }
+    button->runAction(engine::Sequence::create(engine::DelayTime::create(0.05f),
+                                               engine::CallFunc::create([this, button] { purchase(button); })));
+}
+
+void BuyGoldLayer::purchase(engine::Ref* sender) {
+    m_ready = true;
+    auto* button = dynamic_cast<engine::Node*>(sender);
+    if (!button) return;
+    const int index = button->getTag() - kFirstButtonTag;
+    if (index < 0 || index >= 6) return;
+    OpJni::callLaunchPurchaseFlow(skuIdArr[index].c_str());
+}
+
+void BuyGoldLayer::purchaseSucc(intptr_t object) {
+    const int amount = static_cast<int>(object);
+    const engine::Size size = m_panel->getContentSize();
+    const Vec2 centre(size.width / 2, size.height / 2);
+    SoundController* sound = SoundController::shareSoundController();
+    if (amount == 1) {
+        engine::Sprite* item = engine::Sprite::create(format("UI/SpinLayer/item_%d.png", amount));
+        item->setPosition(centre);
+        item->setScale(0.8f);
+        m_panel->addChild(item, 10, kItemPictureTag);
+        item->runAction(engine::Sequence::create(engine::ScaleTo::create(0.3f, 1.2f), engine::ScaleTo::create(0.2f, 1.0f),
+                                                 engine::DelayTime::create(0.5f), engine::RemoveSelf::create()));
+        engine::LabelAtlas* label = engine::LabelAtlas::create(format("=%d", amount), kAmountFont, 20, 28, '0');
+        label->setAnchorPoint(Vec2(0.5f, 0.5f));
+        label->setPosition(centre + Vec2(40, -70));
+        label->setScale(0);
+        m_panel->addChild(label, 11, kAmountLabelTag);
+        label->runAction(engine::Sequence::create(engine::ScaleTo::create(0.3f, 0.8f), engine::ScaleTo::create(0.2f, 0.6f),
+                                                  engine::DelayTime::create(0.5f), engine::RemoveSelf::create()));
+        sound->effectSound("reward");
+        return;
+    }
+    engine::LabelAtlas* label = engine::LabelAtlas::create(format(";%d", amount), kAmountFont, 20, 28, '0');
+    label->setAnchorPoint(Vec2(0.5f, 0.5f));
+    label->setPosition(size.width / 2, size.height * 0.3f);
+    label->setOpacity(0);
+    label->setScale(1);
+    m_panel->addChild(label, 11, kAmountLabelTag);
+    label->runAction(engine::Sequence::create(engine::FadeIn::create(1.0f), engine::DelayTime::create(0.2f),
+                                              engine::MoveBy::create(0.5f, Vec2(0, 30)), engine::DelayTime::create(0.3f),
+                                              engine::RemoveSelf::create()));
+    Armature* coins = Armature::create(kAnimationName);
+    coins->setPosition(centre);
+    m_panel->addChild(coins, 10, kAnimationTag);
+    coins->playByIndex(0);
+    coins->runAction(engine::Sequence::create(engine::DelayTime::create(2.0f), engine::RemoveSelf::create()));
+    sound->effectSound("diaoluo_da");
+}
+
+void BuyGoldLayer::reFlush(intptr_t) { UserData::sharedUserData()->SetNowDate(BuyGoldData::todayText()); }
+
+void BuyGoldLayer::onClose(engine::Ref* sender) {
+    if (m_closing) return;
+    m_closing = true;
+    SoundController::shareSoundController()->effectSound("btn_click");
+    m_panel->runAction(engine::Sequence::create(engine::MoveBy::create(0.1f, Vec2(0, -40)), engine::MoveBy::create(0.1f, Vec2(0, 20))));
+    const float height = engine::Director::shared().getVisibleSize().height;
+    runAction(engine::Sequence::create(engine::DelayTime::create(0.22f), engine::MoveTo::create(0.3f, Vec2(0, height)),
+                                       engine::CallFunc::create([this] {
+                                           retain();
+                                           removeFromParent();
+                                           engine::NotificationCenter::shared().postNotification("GoldLayerClose");
+                                           autorelease();
+                                       })));
+}

@@ -1,0 +1,166 @@
+// The host bridge: each call reaches the host as the host names it, the host's
+// callbacks act on the game, and the desktop store answers through the same callback.
+#include "StoreFixture.h"
+
+#include <functional>
+
+#include "engine/core/Log.h"
+#include "engine/nodes/LayerColor.h"
+#include "engine/nodes/Menu.h"
+#include "host/DesktopHostServices.h"
+#include "host/OpJni.h"
+#include "play/GameScene.h"
+#include "store/BuyGoldLayer.h"
+
+namespace {
+
+class HostBridgeTest : public storetest::StoreFixture {
+protected:
+    GameScene* playLevel(int level) {
+        UserData::currentLevel = level;
+        engine::Director::shared().replaceScene(GameScene::scene());
+        runner->step(2);
+        return GameScene::runningGameScene();
+    }
+};
+
+struct CallCase {
+    const char* name;
+    std::function<void()> call;
+    const char* recorded;
+    std::vector<std::string> args;
+};
+
+TEST_F(HostBridgeTest, EachCallReachesTheHost) {
+    const CallCase cases[] = {
+        {"callPause", [] { OpJni::callPause(); }, "showInterstitial", {"pause"}},
+        {"callWin", [] { OpJni::callWin(); }, "showInterstitial", {"win"}},
+        {"callFail", [] { OpJni::callFail(); }, "showInterstitial", {"fail"}},
+        {"callToMore", [] { OpJni::callToMore(); }, "toMore", {}},
+        {"callToMarket", [] { OpJni::callToMarket(); }, "viewInMarket", {}},
+        {"callShare", [] { OpJni::callShare(); }, "share", {}},
+        {"callRank", [] { OpJni::callRank(); }, "rank", {}},
+        {"callLaunchPurchaseFlow", [] { OpJni::callLaunchPurchaseFlow("com.dorvel.coins3"); }, "launchPurchaseFlow",
+         {"com.dorvel.coins3"}},
+        {"hiddenBanner", [] { OpJni::hiddenBanner(); }, "hideBanner", {}},
+        {"onEvent", [] { OpJni::onEvent("win_level", "12", 3); }, "onEvent", {"win_level", "12", "3"}},
+        {"callOnBackPressed", [] { OpJni::callOnBackPressed(); }, "callOnBackPressed", {}},
+    };
+    for (const CallCase& c : cases) {
+        host->clear();
+        c.call();
+        ASSERT_EQ(host->calls().size(), 1u) << c.name;
+        EXPECT_EQ(host->calls()[0].what, c.recorded) << c.name;
+        EXPECT_EQ(host->calls()[0].args, c.args) << c.name;
+    }
+}
+
+TEST_F(HostBridgeTest, ThePurchaseFlowIsLoggedBeforeItStarts) {
+    engine::LogCapture log;
+    OpJni::callLaunchPurchaseFlow("com.dorvel.coins1");
+    EXPECT_TRUE(log.contains("send purchase com.dorvel.coins1"));
+}
+
+TEST_F(HostBridgeTest, TheBackPressAnswersWhatTheHostSaysAndFalseWithoutAHost) {
+    host->setBackPressedAnswer(true);
+    EXPECT_TRUE(OpJni::callOnBackPressed());
+    HostServices::setShared(nullptr);
+    EXPECT_FALSE(OpJni::callOnBackPressed());
+    OpJni::callRank();  // a host without the service: nothing happens
+}
+
+TEST_F(HostBridgeTest, ARewardAddsThreeMovesInALevel) {
+    GameScene* level = playLevel(1);
+    ASSERT_NE(level, nullptr);
+    const int moves = level->getMovesLeft();
+    level->setGameOver(true);
+    OpJni::coinsReward(50);
+    EXPECT_EQ(level->getMovesLeft(), moves + 3);
+    EXPECT_FALSE(level->getGameOver());
+    OpJni::coinsRewardByTapjoy(0);
+    EXPECT_EQ(level->getMovesLeft(), moves + 6);
+}
+
+TEST_F(HostBridgeTest, ARewardOutsideALevelChangesNothing) {
+    user->SetUserGold(12);
+    engine::LogCapture log;
+    OpJni::coinsReward(50);
+    OpJni::coinsRewardByTapjoy(50);
+    runner->step(10);
+    EXPECT_EQ(user->GetUserGold(), 12);
+    EXPECT_TRUE(host->calls().empty());
+    EXPECT_TRUE(log.contains("coinsReward"));
+}
+
+TEST_F(HostBridgeTest, ARewardFailureOnlyLogs) {
+    GameScene* level = playLevel(1);
+    ASSERT_NE(level, nullptr);
+    const int moves = level->getMovesLeft();
+    engine::LogCapture log;
+    OpJni::coinsRewardFail();
+    OpJni::signSucc();
+    runner->step(10);
+    EXPECT_EQ(level->getMovesLeft(), moves);
+    EXPECT_TRUE(log.contains("call back error"));
+    EXPECT_TRUE(log.contains("signSucc"));
+}
+
+TEST_F(HostBridgeTest, ExitEndsTheAnalyticsThenTheDirector) {
+    OpJni::exitApp();
+    EXPECT_EQ(host->names(), (std::vector<std::string>{"analyticsEnd"}));
+    EXPECT_TRUE(engine::Director::shared().hasEnded());
+}
+
+TEST_F(HostBridgeTest, TheDesktopStoreApprovesThroughTheSuccessCallback) {
+    auto desktop = std::make_shared<DesktopHostServices>("", true);
+    HostServices::setShared(desktop);
+    engine::LogCapture log;
+    OpJni::callLaunchPurchaseFlow("com.dorvel.coins4");
+    EXPECT_TRUE(log.contains("paySucc")) << "answered through the host's own callback";
+    runner->step(8);
+    EXPECT_EQ(user->GetUserGold(), 10800);
+}
+
+TEST_F(HostBridgeTest, TheDesktopStoreDeclinesAndNothingChanges) {
+    HostServices::setShared(std::make_shared<DesktopHostServices>("", false));
+    engine::LogCapture log;
+    OpJni::callLaunchPurchaseFlow("com.dorvel.coins4");
+    runner->step(8);
+    EXPECT_EQ(user->GetUserGold(), 0);
+    EXPECT_TRUE(log.contains("declined"));
+    EXPECT_FALSE(log.contains("paySucc"));
+}
+
+TEST_F(HostBridgeTest, GoldLayerOpenInALevelOpensOneCoinShopAboveTheDialogs) {
+    GameScene* level = playLevel(1);
+    ASSERT_NE(level, nullptr);
+    engine::NotificationCenter::shared().postNotification("GoldLayerOpen");
+    auto* shop = dynamic_cast<BuyGoldLayer*>(level->getChildByTag(GameScene::kShopTag));
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->getZOrder(), 500);
+    EXPECT_EQ(shop->getMenu()->getTouchPriority(), -600);
+    auto* dim = dynamic_cast<engine::LayerColor*>(level->getChildByTag(GameScene::kShopDimTag));
+    ASSERT_NE(dim, nullptr);
+    EXPECT_EQ(dim->getOpacity(), 120);
+    EXPECT_EQ(dim->getZOrder(), 300);
+
+    engine::NotificationCenter::shared().postNotification("GoldLayerOpen");
+    int shops = 0;
+    for (engine::Node* child : level->getChildren())
+        if (dynamic_cast<BuyGoldLayer*>(child)) ++shops;
+    EXPECT_EQ(shops, 1);
+
+    // A purchase in the level is credited and the shop's close takes the dimming away.
+    runner->step(40);
+    buy("com.dorvel.coins5");
+    EXPECT_EQ(user->GetUserGold(), 2000);
+    shop->onClose(nullptr);
+    runner->step(40);
+    EXPECT_EQ(level->getChildByTag(GameScene::kShopTag), nullptr);
+    EXPECT_EQ(level->getChildByTag(GameScene::kShopDimTag), nullptr);
+    // And it can be opened again.
+    engine::NotificationCenter::shared().postNotification("GoldLayerOpen");
+    EXPECT_NE(level->getChildByTag(GameScene::kShopTag), nullptr);
+}
+
+}  // namespace
