@@ -1,0 +1,171 @@
+package com.frostfruit.hostcheck;
+
+import com.frostfruit.engine.FrostDebug;
+import com.frostfruit.engine.FrostRenderer;
+import com.nusk.op.OpMain;
+
+import java.util.List;
+
+/**
+ * Loads the native library into this JVM the way a host app does and checks both
+ * directions of the bridge: the surface created twice (the second time must not make a
+ * second application), frames stepped, every callback called, and every call the
+ * library makes into the host seen here. "full" runs against the complete host classes;
+ * "partial" against a bridge class that lacks some methods and no analytics class.
+ *
+ * Usage: HostDriver full|partial ASSET_ROOT [DATA_DIR]
+ * Prints "host check passed" and exits 0, or prints each failure and exits 1.
+ */
+public final class HostDriver {
+    private static int failures = 0;
+
+    private HostDriver() {}
+
+    private static void check(boolean ok, String what) {
+        if (ok) {
+            System.out.println("ok: " + what);
+        } else {
+            failures++;
+            System.out.println("FAIL: " + what);
+        }
+    }
+
+    private static void step(int frames) {
+        for (int i = 0; i < frames; i++) FrostRenderer.nativeRender();
+    }
+
+    private static int gold() { return FrostDebug.probe("gold"); }
+
+    /** Steps until the coins reach `want`; the frames it took, or -1 after `max`. */
+    private static int framesUntilGold(int want, int max) {
+        for (int i = 0; i <= max; i++) {
+            if (gold() == want) return i;
+            step(1);
+        }
+        return -1;
+    }
+
+    /** The analytics events, read by name so the partial host can run without the class. */
+    @SuppressWarnings("unchecked")
+    private static List<String> events() {
+        try {
+            return (List<String>) Class.forName("com.common.utils.UmengEvent").getField("events").get(null);
+        } catch (ReflectiveOperationException e) {
+            return null;
+        }
+    }
+
+    public static void main(String[] args) {
+        if (args.length < 2 || !(args[0].equals("full") || args[0].equals("partial"))) {
+            System.out.println("usage: HostDriver full|partial ASSET_ROOT [DATA_DIR]");
+            System.exit(2);
+        }
+        final boolean full = args[0].equals("full");
+        FrostRenderer.load();
+        FrostRenderer.nativeSetPaths(args[1], args.length > 2 ? args[2] : "");
+
+        // ---- first surface: the application is made and launched ------------------
+        FrostRenderer.nativeInit(480, 800);
+        check(FrostDebug.probe("apps") == 1, "the first surface makes one application");
+        step(5);
+        check(FrostDebug.probe("frames") >= 5, "frames are stepped");
+        if (full) check(events().contains("game_start/game_start/1"), "launch reports game_start to the analytics class");
+        else check(events() == null, "the partial host has no analytics class (its events go nowhere)");
+
+        // ---- the GL context is lost and the surface made again ---------------------
+        FrostRenderer.nativeInit(480, 800);
+        check(FrostDebug.probe("apps") == 1, "a second surface makes no second application");
+        check(FrostDebug.probe("surfaces") == 2, "both surfaces reached the library");
+        check(FrostDebug.probe("foreground") == 1, "the second surface posts event_come_to_foreground once");
+        step(3);
+
+        // ---- a purchase reported by the host is credited a few frames later --------
+        int before = gold();
+        OpMain.paySucc("com.dorvel.coins5");
+        check(gold() == before, "the purchase is not credited inside the callback");
+        int frames = framesUntilGold(before + 2000, 12);
+        check(frames > 0 && frames <= 12, "paySucc credits 2000 coins within 12 frames (took " + frames + ")");
+        if (full) check(events().contains("iap_prop_5/com.dorvel.coins5/8"), "the pack's analytics event reached the host");
+        check(!OpMain.calls.contains("hideBanner"), "the 2000-coin pack keeps the banner");
+
+        // ---- the store flow: the library asks, the host's store answers ------------
+        before = gold();
+        check(FrostDebug.command("call callLaunchPurchaseFlow com.dorvel.coins4"), "the library starts a purchase");
+        check(OpMain.calls.contains("callLaunchPurchaseFlow com.dorvel.coins4"), "callLaunchPurchaseFlow reached the host with its id");
+        frames = framesUntilGold(before + 10800, 12);
+        check(frames > 0, "the store's answer credits 10800 coins (took " + frames + ")");
+        if (full) check(OpMain.calls.contains("hideBanner"), "an ad-free pack hides the banner through the host");
+
+        // ---- two purchases reported in one frame, and an unknown id ----------------
+        before = gold();
+        OpMain.paySucc("com.dorvel.coins5");
+        OpMain.paySucc("com.dorvel.coins5");
+        check(framesUntilGold(before + 4000, 12) > 0, "two purchases in one frame are both credited");
+        step(12);
+        check(gold() == before + 4000, "and each only once");
+        before = gold();
+        OpMain.paySucc("com.dorvel.nothing");
+        OpMain.paySucc(null);
+        step(12);
+        check(gold() == before, "an unknown or missing product id credits nothing");
+
+        // ---- rewards: three moves in a level, nothing elsewhere --------------------
+        check(FrostDebug.command("level 1"), "a level opens");
+        step(3);
+        final int moves = FrostDebug.probe("moves");
+        check(moves > 0, "the level has moves (" + moves + ")");
+        OpMain.coinsReward(25);
+        check(FrostDebug.probe("moves") == moves + 3, "coinsReward adds three moves in a level");
+        OpMain.coinsRewardByTapjoy(0);
+        check(FrostDebug.probe("moves") == moves + 6, "coinsRewardByTapjoy adds three more");
+        OpMain.coinsRewardFail();
+        OpMain.signSucc();
+        step(2);
+        check(FrostDebug.probe("moves") == moves + 6, "coinsRewardFail and signSucc change nothing");
+        check(FrostDebug.command("leave-level"), "the level is left");
+        step(3);
+        check(FrostDebug.probe("moves") == -1, "no level is on the screen");
+        before = gold();
+        OpMain.coinsReward(25);
+        step(3);
+        check(gold() == before && FrostDebug.probe("moves") == -1, "a reward outside a level changes nothing");
+
+        // ---- every call into the host ----------------------------------------------
+        String[][] calls = {
+            {"callPause", "callShowInterstitial pause"}, {"callWin", "callShowInterstitial win"},
+            {"callFail", "callShowInterstitial fail"}, {"callToMore", "callToMore"},
+            {"callToMarket", "callViewInMarket"}, {"callShare", "callShare"},
+            {"callRank", full ? "callRank" : null}, {"hiddenBanner", full ? "hideBanner" : null},
+        };
+        for (String[] c : calls) {
+            OpMain.calls.clear();
+            check(FrostDebug.command("call " + c[0]), "the library makes " + c[0]);
+            if (c[1] != null) check(OpMain.calls.size() == 1 && OpMain.calls.get(0).equals(c[1]), c[0] + " reached the host as " + c[1]);
+            else check(OpMain.calls.isEmpty(), c[0] + " is missing from this host and does nothing");
+        }
+        OpMain.calls.clear();
+        check(FrostDebug.probe("back") == (full ? 1 : 0), full ? "the Back press returns the host's answer" : "a missing callOnBackPressed answers false");
+        if (full) {
+            check(FrostDebug.command("call onEvent host_check_event"), "the library reports an event");
+            check(events().contains("host_check_event/host_check/7"), "onEvent reached the analytics class");
+        } else {
+            check(FrostDebug.command("call onEvent host_check_event"), "an event with no analytics class does nothing");
+        }
+
+        // ---- pause, resume, and the host closing the game ---------------------------
+        FrostRenderer.nativeOnPause();
+        FrostRenderer.nativeOnResume();
+        step(2);
+        check(FrostDebug.probe("ended") == 0, "the game runs after pause and resume");
+        OpMain.exitApp();
+        check(FrostDebug.probe("ended") == 1, "exitApp ends the game");
+        step(2);
+
+        if (failures == 0) {
+            System.out.println("host check passed (" + args[0] + ")");
+            System.exit(0);
+        }
+        System.out.println(failures + " host check(s) failed");
+        System.exit(1);
+    }
+}

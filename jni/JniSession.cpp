@@ -1,0 +1,142 @@
+// JniSession: set-up, the surface's first and later creations, and the host check's calls.
+#include "JniSession.h"
+
+#include <cstdlib>
+#include <sstream>
+
+#include "JniHostServices.h"
+#include "app/GameApp.h"
+#include "data/UserData.h"
+#include "engine/core/Constants.h"
+#include "engine/render/RendererLifetime.h"
+#include "platform/boot/Bootstrap.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/core/NotificationCenter.h"
+#include "engine/core/Scene.h"
+#include "engine/store/SettingsStore.h"
+#include "host/HostServices.h"
+#include "host/OpJni.h"
+#include "play/GameScene.h"
+
+namespace {
+
+const char s_observer = 0;  // the session's observer identity
+
+}  // namespace
+
+JniSession& JniSession::shared() {
+    // Kept to the end of the process on purpose: the host ends it (System.exit) with the
+    // engine still running, and nothing may be torn down behind the JVM's back then.
+    static JniSession* session = new JniSession();
+    return *session;
+}
+
+void JniSession::setPaths(const std::string& assetRoot, const std::string& dataDir) {
+    if (m_boot) {
+        engine::log("jni: paths must be set before the first surface; ignored");
+        return;
+    }
+    m_assetRoot = assetRoot;
+    m_dataDir = dataDir;
+}
+
+void JniSession::surfaceCreated(int width, int height) {
+    ++m_surfaces;
+    engine::Director& director = engine::Director::shared();
+    if (!m_app) {
+        engine::BootOptions options;
+        options.renderer = engine::BootOptions::Screen::Null;
+        options.pixelWidth = width > 0 ? width : engine::kDesignPixelWidth;
+        options.pixelHeight = height > 0 ? height : engine::kDesignPixelHeight;
+        options.clock = engine::BootOptions::Time::System;
+        options.audio = engine::BootOptions::Sound::Recording;
+        options.assetsDir = m_assetRoot;
+        if (!m_dataDir.empty()) options.dataDir = m_dataDir.back() == '/' ? m_dataDir : m_dataDir + "/";
+        m_boot = std::make_unique<engine::Bootstrap>(options);
+        HostServices::setShared(std::make_shared<JniHostServices>());
+        director.setFrameSize(static_cast<float>(options.pixelWidth), static_cast<float>(options.pixelHeight));
+        engine::NotificationCenter::shared().addObserver(&s_observer, "event_come_to_foreground",
+                                                         [this](intptr_t) { ++m_foregroundPosts; });
+        m_app = new GameApp();  // the engine keeps it as its shared application; never deleted
+        ++m_appsMade;
+        m_app->run();
+        return;
+    }
+    // The GL context was made again: every handle made on the old one is gone, so the
+    // textures make theirs again at their next draw.
+    engine::log("jni: surface created again (%dx%d); restoring the renderer", width, height);
+    if (engine::Renderer* renderer = director.getRenderer()) engine::rendererDestroyed(renderer);
+    engine::NotificationCenter::shared().postNotification("event_come_to_foreground");
+    director.setAnimationInterval(engine::kFixedStep);
+    director.setClearColor(engine::Color4B(0, 0, 0, 255));
+}
+
+void JniSession::renderFrame() {
+    if (m_app) engine::Director::shared().stepFrame();
+}
+
+void JniSession::pause() {
+    if (m_app) m_app->applicationDidEnterBackground();
+}
+
+void JniSession::resume() {
+    if (m_app) m_app->applicationWillEnterForeground();
+}
+
+int JniSession::probe(const std::string& what) {
+    engine::Director& director = engine::Director::shared();
+    if (what == "apps") return m_appsMade;
+    if (what == "surfaces") return m_surfaces;
+    if (what == "foreground") return m_foregroundPosts;
+    if (what == "frames") return static_cast<int>(director.getTotalFrames());
+    if (what == "ended") return director.hasEnded() ? 1 : 0;
+    if (what == "back") return OpJni::callOnBackPressed() ? 1 : 0;
+    if (!m_app) return -1;
+    if (what == "gold") return UserData::sharedUserData()->GetUserGold();
+    if (what == "moves") {
+        GameScene* scene = GameScene::runningGameScene();
+        return scene ? scene->getMovesLeft() : -1;
+    }
+    return -1;
+}
+
+bool JniSession::command(const std::string& what) {
+    std::istringstream in(what);
+    std::string verb, name, arg;
+    in >> verb >> name >> arg;
+    engine::Director& director = engine::Director::shared();
+    if (verb == "level" && m_app) {
+        const int level = std::atoi(name.c_str());
+        if (level < 1) return false;
+        UserData::currentLevel = level;
+        director.replaceScene(GameScene::scene());
+        return true;
+    }
+    if (verb == "leave-level" && m_app) {
+        // A screen that is not a level (the map's place).
+        director.replaceScene(engine::Scene::create());
+        return true;
+    }
+    if (verb == "call") {
+        if (name == "callOnBackPressed") OpJni::callOnBackPressed();
+        else if (name == "callPause") OpJni::callPause();
+        else if (name == "callWin") OpJni::callWin();
+        else if (name == "callFail") OpJni::callFail();
+        else if (name == "callToMore") OpJni::callToMore();
+        else if (name == "callToMarket") OpJni::callToMarket();
+        else if (name == "callShare") OpJni::callShare();
+        else if (name == "callRank") OpJni::callRank();
+        else if (name == "callLaunchPurchaseFlow") OpJni::callLaunchPurchaseFlow(arg.c_str());
+        else if (name == "hiddenBanner") OpJni::hiddenBanner();
+        else if (name == "onEvent") OpJni::onEvent(arg.c_str(), "host_check", 7);
+        else {
+            engine::log("jni: no call named %s", name.c_str());
+            return false;
+        }
+        return true;
+    }
+    engine::log("jni: unknown command \"%s\"", what.c_str());
+    return false;
+}
