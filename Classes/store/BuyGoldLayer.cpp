@@ -38,6 +38,8 @@ std::string format(const char* pattern, int n) {
     return text;
 }
 
+const engine::Color3B kAmountTint(230, 40, 70);
+
 // Down by 20, up by 30, down by 10, 0.05 s each.
 engine::FiniteTimeAction* shake() {
     return engine::Sequence::create(engine::MoveBy::create(0.05f, Vec2(0, -20)), engine::MoveBy::create(0.05f, Vec2(0, 30)),
@@ -154,6 +156,7 @@ void BuyGoldLayer::purchaseSucc(intptr_t object) {
         item->runAction(engine::Sequence::create(engine::ScaleTo::create(0.3f, 1.2f), engine::ScaleTo::create(0.2f, 1.0f),
                                                  engine::DelayTime::create(0.5f), engine::RemoveSelf::create()));
         engine::LabelAtlas* label = engine::LabelAtlas::create(format("=%d", amount), kAmountFont, 20, 28, '0');
+        label->setColor(kAmountTint);
         label->setAnchorPoint(Vec2(0.5f, 0.5f));
         label->setPosition(centre + Vec2(40, -70));
         label->setScale(0);
@@ -164,6 +167,9 @@ void BuyGoldLayer::purchaseSucc(intptr_t object) {
         return;
     }
     engine::LabelAtlas* label = engine::LabelAtlas::create(format(";%d", amount), kAmountFont, 20, 28, '0');
+    // The strip's pale glyphs are made for the dark top bar; red reads on the light panel
+    // and stands apart from the gold amounts painted on its rows.
+    label->setColor(kAmountTint);
     label->setAnchorPoint(Vec2(0.5f, 0.5f));
     label->setPosition(size.width / 2, size.height * 0.3f);
     label->setOpacity(0);

@@ -3,6 +3,7 @@
 // standing out from the dimmed screen behind it.
 #include "StoreFixture.h"
 
+#include <cmath>
 #include <filesystem>
 
 #include "engine/nodes/LayerColor.h"
@@ -53,6 +54,20 @@ TEST_F(ShopPictureTest, CoinShopInALevel) {
     // The whole level behind it is dimmed, its top bar as well as its bottom.
     EXPECT_LT(brightness(200, 30), topBefore * 0.75) << topBefore;
     EXPECT_LT(brightness(240, 780), bottomBefore * 0.75) << bottomBefore;
+}
+
+TEST_F(ShopPictureTest, CoinShopShowingAPurchase) {
+    UserData::currentLevel = 3;
+    engine::Director::shared().replaceScene(GameScene::scene());
+    runner->step(2);
+    engine::NotificationCenter::shared().postNotification("GoldLayerOpen");
+    runner->step(45);
+    const double before = brightness(240, 400, 40);
+    BuyGoldData::SharedBuyGoldData()->buySucc("com.dorvel.coins2");
+    runner->step(6 + 50);  // credited, the amount mostly faded in, the coins falling
+    ASSERT_TRUE(runner->screenshot("screenshots/coin_shop_purchase.png"));
+    // The coin burst over the middle of the panel changes what is drawn there.
+    EXPECT_GT(std::abs(brightness(240, 400, 40) - before), 2.0);
 }
 
 TEST_F(ShopPictureTest, LivesShopOverADimmedScreen) {
