@@ -67,7 +67,7 @@ bool JniHostServices::lookup(Host host, const char* name, const char* signature,
         engine::log("host: %s called on a thread the Java VM does not know; skipped", name);
         return false;
     }
-    const std::string key = std::string(name) + " " + signature;
+    const std::string key = std::string(host == Host::OpMain ? kOpMainClass : kUmengClass) + "." + name + signature;
     auto it = m_methods.find(key);
     if (it == m_methods.end()) {
         Method found;

@@ -61,5 +61,5 @@ private:
     void callVoid(const char* name);
     void callVoidString(const char* name, const std::string& text);
 
-    std::map<std::string, Method> m_methods;  // "name signature" -> method (id null: missing)
+    std::map<std::string, Method> m_methods;  // "class.name(signature)" -> method (id null: missing)
 };
