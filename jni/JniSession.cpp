@@ -107,6 +107,16 @@ bool JniSession::command(const std::string& what) {
     std::string verb, name, arg;
     in >> verb >> name >> arg;
     engine::Director& director = engine::Director::shared();
+    if (verb == "repeat") {
+        // "repeat N COMMAND...": N times within this one native call (one JNI frame).
+        const int times = std::atoi(name.c_str());
+        const size_t rest = what.find(name) + name.size();
+        if (times < 1 || times > 10000 || rest >= what.size()) return false;
+        const std::string inner = what.substr(rest + 1);
+        for (int i = 0; i < times; ++i)
+            if (!command(inner)) return false;
+        return true;
+    }
     if (verb == "level" && m_app) {
         const int level = std::atoi(name.c_str());
         if (level < 1) return false;

@@ -35,7 +35,8 @@ public:
     // the Back press, 0 or 1), "ended", "frames". Unknown: -1.
     int probe(const std::string& what);
     // "level N", "leave-level", "call NAME [ARG]" with NAME one of OpJni's calls into the
-    // host. False (and a log line) for anything else.
+    // host, "repeat N COMMAND" (N times in one native call). False (and a log line) for
+    // anything else.
     bool command(const std::string& what);
 
 private:

@@ -10,6 +10,6 @@ public final class FrostDebug {
 
     /** "gold", "moves" (-1 outside a level), "apps", "surfaces", "foreground", "back", "ended", "frames". */
     public static native int probe(String what);
-    /** "level N", "leave-level", "call NAME [ARG]"; false when not understood. */
+    /** "level N", "leave-level", "call NAME [ARG]", "repeat N COMMAND"; false when not understood. */
     public static native boolean command(String what);
 }

@@ -148,6 +148,14 @@ public final class HostDriver {
         if (full) {
             check(FrostDebug.command("call onEvent host_check_event"), "the library reports an event");
             check(events().contains("host_check_event/host_check/7"), "onEvent reached the analytics class");
+            // Many calls in one native frame: each call's strings must be released (the JVM's
+            // checker warns when a frame's local references pile up).
+            final int eventsBefore = events().size();
+            check(FrostDebug.command("repeat 200 call onEvent many_in_one_frame"), "200 events in one native call");
+            check(events().size() == eventsBefore + 200, "all 200 reached the analytics class");
+            OpMain.calls.clear();
+            check(FrostDebug.command("repeat 100 call callLaunchPurchaseFlow com.dorvel.nothing"), "100 purchase flows in one native call");
+            check(OpMain.calls.size() == 100, "all 100 reached the host");
         } else {
             check(FrostDebug.command("call onEvent host_check_event"), "an event with no analytics class does nothing");
         }
