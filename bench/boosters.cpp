@@ -25,15 +25,28 @@ struct SceneBench {
     engine::HeadlessRunner runner;
     GameScene* scene = nullptr;
     GameLayer* board = nullptr;
+    int level = 1;
 
-    explicit SceneBench(int level) {
+    explicit SceneBench(int lv) : level(lv) {
         UserData* user = UserData::sharedUserData();
         user->SetUnlockLevel(230);
         for (int item = 2; item <= 5; ++item) user->SetPropCnt(item, 1000000);
         UserData::currentLevel = level;
-        srand48(11);
         engine::Director::shared().runWithScene(GameScene::scene());
         runner.step();
+        settleNew();
+    }
+
+    // A new game scene of the level (a booster may have ended the last one), at rest.
+    void fresh(long seed) {
+        srand48(seed);
+        UserData::currentLevel = level;
+        engine::Director::shared().replaceScene(GameScene::scene());
+        runner.step();
+        settleNew();
+    }
+
+    void settleNew() {
         scene = GameScene::runningGameScene();
         board = scene->getGameLayer();
         scene->setInputBlocked(false);
@@ -68,11 +81,13 @@ void BM_FrameStartingBooster(benchmark::State& state) {
     const int type = static_cast<int>(state.range(0));
     // Level 13 asks for two fruit colours, so the juicer and the kettle find targets.
     SceneBench bench(13);
-    PropsSprite* button = bench.scene->getPropsButton(type);
-    const Vec2 press = bench.buttonPoint(button);
+    const Vec2 press = bench.buttonPoint(bench.scene->getPropsButton(type));
     const Vec2 aimOffset = type == PROPS_SNOWMAN ? Vec2(0, -20) : Vec2(-30, 85);
     int decoded = 0;
+    long seed = 1;
     for (auto _ : state) {
+        bench.fresh(seed++);
+        PropsSprite* button = bench.scene->getPropsButton(type);
         if (type == PROPS_SNOWMAN)
             for (int i = 0; i < 15; ++i) bench.scene->updateStrawMan();
         int row = 0, col = 0;
@@ -83,7 +98,7 @@ void BM_FrameStartingBooster(benchmark::State& state) {
         const Vec2 finger = bench.board->convertToWorldSpace(bench.board->positionOfItem(row, col)) - aimOffset;
         bench.runner.touchDown(press);
         bench.runner.touchMove(finger);
-        if (!bench.scene->getDragIcon()) {
+        if (bench.scene->getSelectedProp() != button || !bench.scene->getDragIcon()) {
             state.SkipWithError("the booster did not start a drag");
             return;
         }
@@ -93,7 +108,6 @@ void BM_FrameStartingBooster(benchmark::State& state) {
         const auto end = std::chrono::steady_clock::now();
         decoded += engine::TextureCache::shared().textureCount() - textures;
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-        bench.settle();
     }
     state.counters["pictures_decoded"] = decoded;
     if (decoded > 0) state.SkipWithError("a booster's first frame decoded pictures");
@@ -104,6 +118,69 @@ BENCHMARK(BM_FrameStartingBooster)
     ->UseManualTime()
     ->Iterations(60)
     ->Unit(benchmark::kMicrosecond);
+
+// The same frame without the payment: the board operation called straight (no button is
+// dragged, so nothing is paid) and the frame that follows, timed together. What is left
+// when the profile write of BM_FrameStartingBooster is taken out.
+void BM_FrameStartingEffectWithoutPayment(benchmark::State& state) {
+    const int type = static_cast<int>(state.range(0));
+    SceneBench bench(13);
+    int decoded = 0;
+    long seed = 1;
+    for (auto _ : state) {
+        bench.fresh(seed++);
+        int row = 0, col = 0;
+        if (!bench.targetCell(row, col)) {
+            state.SkipWithError("no target fruit on the board");
+            return;
+        }
+        GameLayer* board = bench.board;
+        const Vec2 at = board->positionOfItem(row, col);
+        const int textures = engine::TextureCache::shared().textureCount();
+        const auto start = std::chrono::steady_clock::now();
+        switch (type) {
+        case PROPS_KNIFE: board->removeOneFruit(at, true); break;
+        case PROPS_CAR: board->removeHFruit(at, true); break;
+        case PROPS_JUICER: board->removeBombFruit(at, true); break;
+        case PROPS_KETTLE: board->removeAddNumFruit(at, true); break;
+        default: board->removeCrossFruit(at, true); break;
+        }
+        bench.runner.step();
+        const auto end = std::chrono::steady_clock::now();
+        decoded += engine::TextureCache::shared().textureCount() - textures;
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+    state.counters["pictures_decoded"] = decoded;
+    if (decoded > 0) state.SkipWithError("a booster's first frame decoded pictures");
+}
+BENCHMARK(BM_FrameStartingEffectWithoutPayment)
+    ->ArgName("booster")
+    ->DenseRange(1, 5)
+    ->UseManualTime()
+    ->Iterations(60)
+    ->Unit(benchmark::kMicrosecond);
+
+// A bought booster's payment alone (an owned item: profile read, write and flush, the use
+// event, the count label), and the profile write inside it, warm (run back to back).
+void BM_PayWithOwnedItem(benchmark::State& state) {
+    SceneBench bench(13);
+    PropsSprite* knife = bench.scene->getPropsButton(PROPS_KNIFE);
+    for (auto _ : state) knife->updatePropCnt();
+}
+BENCHMARK(BM_PayWithOwnedItem)->Unit(benchmark::kMicrosecond);
+
+void BM_ProfileSetPropCnt(benchmark::State& state) {
+    SceneBench bench(13);
+    int n = 1000000;
+    for (auto _ : state) UserData::sharedUserData()->SetPropCnt(2, --n);
+}
+BENCHMARK(BM_ProfileSetPropCnt)->Unit(benchmark::kMicrosecond);
+
+void BM_ProfileGetPropCnt(benchmark::State& state) {
+    SceneBench bench(13);
+    for (auto _ : state) benchmark::DoNotOptimize(UserData::sharedUserData()->GetPropCnt(2));
+}
+BENCHMARK(BM_ProfileGetPropCnt)->Unit(benchmark::kMicrosecond);
 
 // For comparison: a frame of the same scene at rest.
 void BM_SceneFrameAtRest(benchmark::State& state) {
