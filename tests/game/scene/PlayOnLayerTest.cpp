@@ -90,6 +90,7 @@ TEST_P(ContinuePrice, PlayOnCostsEighteenHundredCoinsOrAsksForTheShop) {
         EXPECT_EQ(scene->getCoinLabel()->getString(), std::to_string(c.coinsAfter));
     } else {
         EXPECT_EQ(scene->getPlayOnLayer(), dialog) << "the dialog stays for a second try";
+        EXPECT_NE(scene->getChildByTag(GameScene::kShopTag), nullptr) << "the coin shop opened over it";
         EXPECT_EQ(scene->getMovesLeft(), moves);
         EXPECT_TRUE(scene->getGameOver());
         EXPECT_EQ(heard("use_gold"), 0);
@@ -100,6 +101,26 @@ TEST_P(ContinuePrice, PlayOnCostsEighteenHundredCoinsOrAsksForTheShop) {
 INSTANTIATE_TEST_SUITE_P(Coins, ContinuePrice,
                          ::testing::Values(ContinueCase{1800, true, 0}, ContinueCase{1799, false, 1799},
                                            ContinueCase{5000, true, 3200}, ContinueCase{0, false, 0}));
+
+TEST_F(PlayOnTest, AfterBuyingCoinsInTheShopPlayOnWorks) {
+    PlayOnLayer* dialog = runOut(3, 1000);
+    seconds(0.5f);
+    press(dialog->getPlayOnButton());
+    runner->step();
+    ASSERT_NE(scene->getChildByTag(GameScene::kShopTag), nullptr);
+    // The player buys coins and closes the shop.
+    UserData::sharedUserData()->SetUserGold(2000);
+    scene->removeChildByTag(GameScene::kShopTag);
+    engine::NotificationCenter::shared().postNotification("GoldLayerClose");
+    runner->step();
+
+    press(dialog->getPlayOnButton());
+    runner->step();
+    EXPECT_EQ(UserData::sharedUserData()->GetUserGold(), 200);
+    EXPECT_EQ(scene->getPlayOnLayer(), nullptr);
+    EXPECT_EQ(scene->getMovesLeft(), 3);
+    EXPECT_EQ(UserData::sharedUserData()->GetLevelLoseCount(3), 1);
+}
 
 TEST_F(PlayOnTest, ContinuingTwiceCostsTwiceAndCountsTwoLosses) {
     PlayOnLayer* dialog = runOut(6, 4000);
