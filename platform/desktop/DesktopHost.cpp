@@ -1,6 +1,8 @@
 // Read first: the desktop main loops (see DesktopHost.h).
 #include "DesktopHost.h"
 
+#include "DesktopReplay.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -65,17 +67,27 @@ SDL_Renderer* makeWindowRenderer(SDL_Window* window, const std::string& choice) 
     return r;
 }
 
+replay::ReplayPlayer* g_replay = nullptr;
+
+void beforeStep() {
+    if (g_replay) replayBeforeStep(*g_replay);
+}
+
 } // namespace
+
+void setReplayPlayer(replay::ReplayPlayer* player) { g_replay = player; }
 
 int runHeadless(Application& app, const DesktopOptions& options, Bootstrap& boot) {
     ManualClock* clock = boot.manualClock();
     Director& director = Director::shared();
     app.run();
-    for (int i = 0; i < options.frames && !director.hasEnded(); ++i) {
+    const int64_t frames = options.frames + (g_replay ? g_replay->play().endFrame + 1 : 0);
+    for (int64_t i = 0; i < frames && !director.hasEnded(); ++i) {
+        beforeStep();
         director.stepFrame();
         if (clock) clock->advance(kFixedStep);
     }
-    int status = 0;
+    int status = g_replay && (g_replay->mismatches() > 0 || !g_replay->finished()) ? 1 : 0;
     if (!options.screenshot.empty()) {
         Image shot = boot.renderer() ? boot.renderer()->readPixels() : Image();
         if (shot.empty() || !writePng(shot, options.screenshot)) {
@@ -133,7 +145,7 @@ int runWindowed(Application& app, const DesktopOptions& options, Bootstrap& boot
             switch (e.type) {
             case SDL_QUIT: running = false; break;
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT) {
+                if (e.button.button == SDL_BUTTON_LEFT && !g_replay) {
                     mouseDown = true;
                     director.getTouchDispatcher().queueTouch(TouchDispatcher::Phase::Began, 0, toDesign(e.button.x, e.button.y));
                 }
@@ -177,6 +189,7 @@ int runWindowed(Application& app, const DesktopOptions& options, Bootstrap& boot
         last = now;
         int steps = 0;
         while (accumulated >= kFixedStep && steps < kMaxStepsPerLoop) {
+            beforeStep();
             director.stepFrame();
             accumulated -= kFixedStep;
             ++steps;

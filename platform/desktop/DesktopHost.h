@@ -5,13 +5,22 @@
 // Escape/Backspace as the Back key, focus changes as background/foreground,
 // and real time accumulated into fixed director steps. Headless: no window and
 // no display; the bootstrap's software renderer draws N steps on its manual
-// clock and the last frame can be saved as PNG.
+// clock and the last frame can be saved as PNG. Either can play a stored
+// play back (setReplayPlayer).
 #pragma once
 #include "DesktopOptions.h"
 #include "engine/core/Application.h"
 #include "platform/boot/Bootstrap.h"
 
+namespace replay {
+class ReplayPlayer;
+}
+
 namespace desktop {
+
+// A stored play to feed before every step (the mouse is then ignored); null for none.
+// Headless, the run lasts until the play's end and then --frames steps more.
+void setReplayPlayer(replay::ReplayPlayer* player);
 
 int runWindowed(engine::Application& app, const DesktopOptions& options, engine::Bootstrap& boot);
 int runHeadless(engine::Application& app, const DesktopOptions& options, engine::Bootstrap& boot);

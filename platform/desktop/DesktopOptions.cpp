@@ -42,6 +42,7 @@ int parseDesktopOptions(int argc, char** argv, DesktopOptions* out) {
     app.add_option("--assets", o.assetsDir, "Folder holding assets/ and content/ (default: found next to the program)");
     auto* seed = app.add_option("--seed", o.seed, "Seed of the random draws");
     app.add_option("--level", o.startLevel, "Start straight into this level")->check(CLI::Range(1, 230));
+    app.add_option("--replay", o.replayFile, "Play back a stored play (JSON); headless: runs to its end, then --frames more");
     app.add_option("--store", store, "Answer of the simulated store")->check(CLI::IsMember({"approve", "decline"}));
     try {
         app.parse(argc, argv);

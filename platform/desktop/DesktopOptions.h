@@ -20,6 +20,7 @@ struct DesktopOptions {
     long seed = 0;
     int startLevel = 0;              // 0 = start at the main menu
     bool storeApproves = true;       // --store approve|decline
+    std::string replayFile;          // --replay FILE: play a stored play back
 };
 
 // Parses argv. Returns -1 to go on, otherwise the exit status (0 after --help,

@@ -4,7 +4,8 @@
 // --headless, the software renderer), installs the desktop host services
 // (analytics go to a file in the data folder), makes the game's application
 // object and hands it to the windowed or headless loop.
-// --level N starts straight into level N; --seed S makes the random draws repeatable.
+// --level N starts straight into level N; --seed S makes the random draws repeatable;
+// --replay FILE plays a stored play back on a fresh profile kept in memory.
 #include <cstdlib>
 #include <ctime>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "DataDir.h"
 #include "DesktopHost.h"
 #include "DesktopOptions.h"
+#include "DesktopReplay.h"
 #include "app/GameApp.h"
 #include "data/UserData.h"
 #include "engine/core/Clock.h"
@@ -24,11 +26,14 @@ int main(int argc, char** argv) {
     desktop::DesktopOptions options;
     if (int status = desktop::parseDesktopOptions(argc, argv, &options); status >= 0) return status;
 
+    std::unique_ptr<replay::ReplayPlayer> replayPlayer;
+    if (!options.replayFile.empty() && !desktop::loadReplay(options.replayFile, &replayPlayer)) return 1;
+
     srand48(options.seedGiven ? options.seed : static_cast<long>(std::time(nullptr)));
     const std::string dataDir = desktop::resolveDataDir(options.dataDir);
 
     engine::BootOptions boot;
-    boot.dataDir = dataDir;
+    boot.dataDir = replayPlayer ? std::string() : dataDir;  // a replay never touches the profile
     boot.assetsDir = options.assetsDir;
     if (options.headless) {
         // A manual clock that moves exactly one step per frame keeps runs repeatable.
@@ -50,9 +55,13 @@ int main(int argc, char** argv) {
 
     int status = 0;
     {
-        GameApp app;  // its teardown saves the online time while the store is still open
-        status = options.headless ? desktop::runHeadless(app, options, engine)
-                                  : desktop::runWindowed(app, options, engine);
+        // The application's teardown saves the online time while the store is still open.
+        std::unique_ptr<GameApp> app = replayPlayer ? std::make_unique<desktop::ReplayApp>(replayPlayer.get())
+                                                    : std::make_unique<GameApp>();
+        desktop::setReplayPlayer(replayPlayer.get());
+        status = options.headless ? desktop::runHeadless(*app, options, engine)
+                                  : desktop::runWindowed(*app, options, engine);
+        desktop::setReplayPlayer(nullptr);
     }
     engine::SettingsStore::shared().flush();
     HostServices::setShared(nullptr);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "DifficultyCurve.h"
 #include "Shapes.h"
 
 namespace levelgen {
@@ -30,14 +31,6 @@ const char* mechanicName(Mechanic m) {
     case Mechanic::Lawn: return "lawn";
     }
     return "";
-}
-
-double levelDifficulty(int level) {
-    const double progress = (level - 1) / double(kLevelCount - 1);
-    const double tooth = ((level - 1) % 6) / 5.0;   // 0, .2 .. 1: the sixth level of a run is the hard one
-    double d = 0.55 * progress + 0.45 * tooth;
-    if (level <= 12) d *= level / 12.0;              // the first dozen levels stay gentle
-    return std::clamp(d, 0.0, 1.0);
 }
 
 std::string levelNote(const LevelPlan& plan) {

@@ -41,9 +41,7 @@ struct ProbabilityRow {
     int moves = 0;
 };
 
-// Difficulty of a level: a slow rise over the map with a saw-tooth on top, so each
-// run of harder levels ends with a hard one and is followed by an easy one.
-double levelDifficulty(int level);
+// Difficulty of a level: levelDifficulty in DifficultyCurve.h.
 // The short description written in the label row of the level's board block.
 std::string levelNote(const LevelPlan& plan);
 

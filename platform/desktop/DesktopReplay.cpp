@@ -1,0 +1,37 @@
+// Read first: the desktop side of replays (see DesktopReplay.h).
+#include "DesktopReplay.h"
+
+#include "engine/core/Log.h"
+
+namespace desktop {
+
+engine::Scene* ReplayApp::createFirstScene() { return _player->makeScene(); }
+
+bool loadReplay(const std::string& path, std::unique_ptr<replay::ReplayPlayer>* out) {
+    replay::Replay play;
+    std::string error;
+    if (!replay::load(path, &play, &error)) {
+        engine::log("replay: cannot play %s: %s", path.c_str(), error.c_str());
+        return false;
+    }
+    engine::log("replay: level %d, seed %ld, %zu touches, %zu checks, %lld frames", play.level, play.seed,
+                play.touches.size(), play.checks.size(), static_cast<long long>(play.endFrame));
+    *out = std::make_unique<replay::ReplayPlayer>(std::move(play));
+    return true;
+}
+
+bool replayBeforeStep(replay::ReplayPlayer& player) {
+    if (player.finished()) return false;
+    player.beforeStep();
+    if (player.finished()) {
+        if (player.mismatches() == 0)
+            engine::log("replay: the board matched at all %d checks", player.checksPassed());
+        else
+            engine::log("replay: the board differed at %d of %d checks, first at frame %lld", player.mismatches(),
+                        player.mismatches() + player.checksPassed(),
+                        static_cast<long long>(player.firstMismatchFrame()));
+    }
+    return true;
+}
+
+}  // namespace desktop

@@ -1,0 +1,35 @@
+// Read first: `frostfruit --replay FILE`. The play is read before the engine starts; the
+// application then opens the play's level as its first scene, and the host loop lets the
+// player feed the play's touches before every step (the mouse is ignored meanwhile).
+// A replay runs on a fresh profile in memory, so watching a play never changes the
+// player's own progress, and plays out exactly as it did for the bot. When the play's
+// last frame has passed, one line tells whether the board matched at every move.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/GameApp.h"
+#include "platform/headless/ReplayPlayer.h"
+
+namespace desktop {
+
+class ReplayApp : public GameApp {
+public:
+    explicit ReplayApp(replay::ReplayPlayer* player) : _player(player) {}
+
+protected:
+    engine::Scene* createFirstScene() override;
+
+private:
+    replay::ReplayPlayer* _player;
+};
+
+// Loads the play; false with a log line when the file is missing or malformed.
+bool loadReplay(const std::string& path, std::unique_ptr<replay::ReplayPlayer>* out);
+
+// The host's hook before every step: feeds the player and, once, reports the outcome.
+// Returns false once the play is over and its outcome was reported.
+bool replayBeforeStep(replay::ReplayPlayer& player);
+
+}  // namespace desktop

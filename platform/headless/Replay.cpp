@@ -1,0 +1,143 @@
+// Read first: the replay file and the start of a replayed level (see Replay.h).
+#include "Replay.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/SoundController.h"
+#include "board/GameLayer.h"
+#include "data/UserData.h"
+#include "engine/core/Scene.h"
+#include "play/GameScene.h"
+
+namespace replay {
+
+using Phase = engine::TouchDispatcher::Phase;
+using nlohmann::json;
+
+const char* phaseName(Phase phase) {
+    switch (phase) {
+    case Phase::Began: return "began";
+    case Phase::Moved: return "moved";
+    case Phase::Ended: return "ended";
+    case Phase::Cancelled: return "cancelled";
+    }
+    return "began";
+}
+
+namespace {
+
+bool phaseOf(const std::string& name, Phase* phase) {
+    static const Phase all[] = {Phase::Began, Phase::Moved, Phase::Ended, Phase::Cancelled};
+    for (Phase p : all)
+        if (name == phaseName(p)) {
+            *phase = p;
+            return true;
+        }
+    return false;
+}
+
+bool fail(std::string* error, const std::string& why) {
+    if (error) *error = why;
+    return false;
+}
+
+}  // namespace
+
+std::string toJson(const Replay& play) {
+    // One touch or check a line keeps the file easy to read and to diff.
+    std::ostringstream out;
+    out << "{\n  \"format\": " << kFormat << ",\n  \"level\": " << play.level << ",\n  \"seed\": " << play.seed
+        << ",\n  \"reseedCounter\": " << play.reseedCounter << ",\n  \"moves\": " << play.moves << ",\n  \"endFrame\": " << play.endFrame
+        << ",\n  \"result\": " << json(play.result).dump() << ",\n  \"note\": " << json(play.note).dump()
+        << ",\n  \"touches\": [";
+    for (size_t i = 0; i < play.touches.size(); ++i) {
+        const Touch& t = play.touches[i];
+        out << (i ? ",\n    " : "\n    ")
+            << json{{"frame", t.frame}, {"phase", phaseName(t.phase)}, {"x", t.x}, {"y", t.y}}.dump();
+    }
+    out << (play.touches.empty() ? "],\n" : "\n  ],\n") << "  \"checks\": [";
+    for (size_t i = 0; i < play.checks.size(); ++i) {
+        const Check& c = play.checks[i];
+        out << (i ? ",\n    " : "\n    ") << json{{"frame", c.frame}, {"hash", c.hash}}.dump();
+    }
+    out << (play.checks.empty() ? "]\n}\n" : "\n  ]\n}\n");
+    return out.str();
+}
+
+bool fromJson(const std::string& text, Replay* play, std::string* error) {
+    const json doc = json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) return fail(error, "not a JSON object");
+    Replay r;
+    try {
+        if (doc.value("format", 0) != kFormat) return fail(error, "unknown format (expected 1)");
+        r.level = doc.at("level").get<int>();
+        r.seed = doc.at("seed").get<long>();
+        r.reseedCounter = doc.value("reseedCounter", 0);
+        r.moves = doc.value("moves", 0);
+        r.endFrame = doc.value("endFrame", int64_t{0});
+        r.result = doc.value("result", std::string());
+        r.note = doc.value("note", std::string());
+        if (r.level < 1) return fail(error, "level below 1");
+        if (r.reseedCounter < 0) return fail(error, "negative reseed counter");
+        if (r.moves < 0) return fail(error, "negative moves");
+        int64_t last = 0;
+        for (const json& t : doc.value("touches", json::array())) {
+            Touch touch;
+            touch.frame = t.at("frame").get<int64_t>();
+            if (!phaseOf(t.at("phase").get<std::string>(), &touch.phase)) return fail(error, "unknown touch phase");
+            touch.x = t.at("x").get<float>();
+            touch.y = t.at("y").get<float>();
+            if (touch.frame < last) return fail(error, "touch frames out of order");
+            last = touch.frame;
+            r.touches.push_back(touch);
+        }
+        last = 0;
+        for (const json& c : doc.value("checks", json::array())) {
+            Check check;
+            check.frame = c.at("frame").get<int64_t>();
+            check.hash = c.at("hash").get<std::string>();
+            if (check.frame < last) return fail(error, "check frames out of order");
+            last = check.frame;
+            r.checks.push_back(check);
+        }
+    } catch (const json::exception& e) {
+        return fail(error, std::string("bad field: ") + e.what());
+    }
+    *play = std::move(r);
+    return true;
+}
+
+bool save(const Replay& play, const std::string& path, std::string* error) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << toJson(play);
+    out.close();
+    if (!out) return fail(error, "cannot write " + path);
+    return true;
+}
+
+bool load(const std::string& path, Replay* play, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return fail(error, "cannot read " + path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return fromJson(text.str(), play, error);
+}
+
+engine::Scene* startLevel(int level, long seed, int reseedCounter, int moves) {
+    UserData::sharedUserData();
+    UserData::currentLevel = level;
+    GameLayer::reseedCounter() = reseedCounter;
+    // An effect asked for again draws from the generator, so a play starts with none played.
+    SoundController::resetState();
+    srand48(seed);
+    engine::Scene* scene = GameScene::scene();
+    if (moves > 0)
+        if (auto* game = dynamic_cast<GameScene*>(scene->getChildByTag(GameScene::kSceneTag))) game->setMovesLeft(moves);
+    return scene;
+}
+
+}  // namespace replay

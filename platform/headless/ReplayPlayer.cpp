@@ -1,0 +1,57 @@
+// Read first: stepping a stored play (see ReplayPlayer.h).
+#include "ReplayPlayer.h"
+
+#include "BoardHash.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/input/TouchDispatcher.h"
+#include "play/GameScene.h"
+
+namespace replay {
+
+engine::Scene* ReplayPlayer::makeScene() {
+    _frame = 0;
+    _nextTouch = _nextCheck = 0;
+    _passed = _mismatches = 0;
+    _firstMismatch = -1;
+    return startLevel(_play.level, _play.seed, _play.reseedCounter, _play.moves);
+}
+
+void ReplayPlayer::start() {
+    engine::Director& director = engine::Director::shared();
+    engine::Scene* scene = makeScene();
+    if (director.getRunningScene())
+        director.replaceScene(scene);
+    else
+        director.runWithScene(scene);
+}
+
+bool ReplayPlayer::finished() const {
+    return _nextTouch >= _play.touches.size() && _nextCheck >= _play.checks.size() && _frame >= _play.endFrame;
+}
+
+void ReplayPlayer::beforeStep() {
+    while (_nextCheck < _play.checks.size() && _play.checks[_nextCheck].frame <= _frame) {
+        const Check& check = _play.checks[_nextCheck++];
+        GameScene* scene = GameScene::runningGameScene();
+        const std::string got = scene && scene->getGameLayer()
+                                    ? hashText(boardHash(*scene->getGameLayer(), scene->getMovesLeft()))
+                                    : std::string("no board");
+        if (check.frame == _frame && got == check.hash) {
+            ++_passed;
+        } else {
+            ++_mismatches;
+            if (_firstMismatch < 0) _firstMismatch = _frame;
+            engine::log("replay: the board differs at frame %lld: expected %s, found %s",
+                        static_cast<long long>(check.frame), check.hash.c_str(), got.c_str());
+        }
+    }
+    engine::TouchDispatcher& touches = engine::Director::shared().getTouchDispatcher();
+    while (_nextTouch < _play.touches.size() && _play.touches[_nextTouch].frame <= _frame) {
+        const Touch& t = _play.touches[_nextTouch++];
+        touches.queueTouch(t.phase, 0, engine::Vec2(t.x, t.y));
+    }
+    ++_frame;
+}
+
+}  // namespace replay

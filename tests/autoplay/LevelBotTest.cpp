@@ -1,0 +1,97 @@
+// The level bot plays shipped levels through the game scene to their end, and its plays
+// replay to the same boards.
+#include <gtest/gtest.h>
+
+#include "LevelBot.h"
+#include "platform/headless/HeadlessRunner.h"
+#include "platform/headless/ReplayPlayer.h"
+
+using namespace autoplay;
+
+namespace {
+
+TEST(LevelBot, GreedyWinsTheFirstLevelAndItsPlayReplays) {
+    replay::Replay recorded;
+    {
+        LevelBot bot;
+        PlaySpec spec;
+        spec.level = 1;
+        spec.seed = 11;
+        spec.record = true;
+        const PlayResult r = bot.play(spec);
+        ASSERT_TRUE(r.ended) << r.hungReason;
+        EXPECT_TRUE(r.won);
+        EXPECT_GT(r.movesUsed, 0);
+        EXPECT_EQ(r.movesUsed + r.movesLeft, r.movesGiven);
+        EXPECT_GE(r.replay.touches.size(), 3u * r.movesUsed) << "three touches a swap at least";
+        EXPECT_EQ(r.replay.checks.size(), static_cast<size_t>(r.movesUsed) + 1)
+            << "one check before every accepted swap and one at the end";
+        recorded = r.replay;
+    }
+    engine::HeadlessRunner runner;
+    replay::ReplayPlayer player(recorded);
+    player.start();
+    for (int64_t f = 0; f <= recorded.endFrame + 1 && !player.finished(); ++f) {
+        player.beforeStep();
+        runner.step();
+    }
+    EXPECT_TRUE(player.finished());
+    EXPECT_EQ(player.mismatches(), 0);
+}
+
+TEST(LevelBot, PlaysOfOneProcessDoNotDependOnEachOther) {
+    LevelBot bot;
+    PlaySpec spec;
+    spec.level = 33;
+    spec.seed = 5;
+    spec.record = true;
+    const PlayResult first = bot.play(spec);
+    PlaySpec other = spec;
+    other.level = 12;
+    other.seed = 99;
+    bot.play(other);
+    const PlayResult again = bot.play(spec);
+    ASSERT_TRUE(first.ended);
+    EXPECT_EQ(again.won, first.won);
+    EXPECT_EQ(again.movesUsed, first.movesUsed);
+    ASSERT_EQ(again.replay.checks.size(), first.replay.checks.size());
+    for (size_t i = 0; i < first.replay.checks.size(); ++i)
+        EXPECT_EQ(again.replay.checks[i].hash, first.replay.checks[i].hash) << "check " << i;
+}
+
+TEST(LevelBot, AMeasurePlayStopsWhenTheTargetsAreMet) {
+    LevelBot bot;
+    PlaySpec spec;
+    spec.level = 25;
+    spec.seed = 3;
+    spec.movesOverride = 70;
+    spec.stopAtTargets = true;
+    const PlayResult r = bot.play(spec);
+    ASSERT_TRUE(r.ended) << r.hungReason;
+    EXPECT_TRUE(r.won);
+    EXPECT_EQ(r.movesGiven, 70);
+    EXPECT_EQ(r.movesLeft, 70 - r.movesUsed);
+}
+
+TEST(LevelBot, TheRandomPolicyPlaysALevelToItsEnd) {
+    LevelBot bot;
+    PlaySpec spec;
+    spec.level = 18;
+    spec.seed = 2;
+    spec.policy = PolicyKind::Random;
+    const PlayResult r = bot.play(spec);
+    ASSERT_TRUE(r.ended) << r.hungReason;
+    if (!r.won) {
+        EXPECT_EQ(r.movesUsed, r.movesGiven);
+    }
+}
+
+TEST(LevelBot, PlaySeedsDependOnRunLevelAndPlayOnly) {
+    EXPECT_EQ(playSeed(1, 10, 3), playSeed(1, 10, 3));
+    EXPECT_NE(playSeed(1, 10, 3), playSeed(1, 10, 4));
+    EXPECT_NE(playSeed(1, 10, 3), playSeed(1, 11, 3));
+    EXPECT_NE(playSeed(1, 10, 3), playSeed(2, 10, 3));
+    EXPECT_GE(playSeed(123456789, 230, 100000), 0);
+}
+
+}  // namespace

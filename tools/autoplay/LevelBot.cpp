@@ -1,0 +1,183 @@
+// Read first: one play of a level, frame by frame (see LevelBot.h).
+#include "LevelBot.h"
+
+#include "PlayOutcome.h"
+#include "board/BoardListener.h"
+#include "board/FruitSprite.h"
+#include "board/GameLayer.h"
+#include "data/UserData.h"
+#include "engine/core/Director.h"
+#include "engine/input/TouchDispatcher.h"
+#include "platform/headless/BoardHash.h"
+#include "platform/headless/HeadlessRunner.h"
+#include "play/GameScene.h"
+
+namespace autoplay {
+
+namespace {
+
+using Phase = engine::TouchDispatcher::Phase;
+
+// 90 s of game time without a spent move or an end: the play has hung.
+constexpr int64_t kStallFrames = 90 * 60;
+
+// Counts what the board reports toward the targets.
+class TargetListener : public BoardListener {
+public:
+    explicit TargetListener(TargetCounts* counts) : _counts(counts) {}
+    void onMoveSpent() override { ++moves; }
+    void onTargetReport(int kind, FruitSprite*, int count) override {
+        if (kind >= 100 && kind <= 109) _counts->collected[kind - 100] += count;
+    }
+    int moves = 0;
+
+private:
+    TargetCounts* _counts;
+};
+
+bool runs(engine::Node* node, int tag) { return node->getActionByTag(tag) != nullptr; }
+
+// Still as a careful player waits for: nothing moves, falls, is marked or being removed,
+// every cell is filled, no piece flies to its icon, and the board takes touches.
+bool atRest(GameScene& scene, GameLayer& board) {
+    if (board.isReshuffling()) return false;
+    for (int row = 0; row < board::kWidth; ++row)
+        for (int col = 0; col < board::kHeight; ++col) {
+            FruitSprite* p = board.fruitAt(row, col);
+            if (!p) {
+                const int kind = board.cellKind(row, col);
+                if (kind == board::kCellNormal || kind == board::kCellLawn) return false;
+                continue;
+            }
+            if (p->getisMoiving() || p->getIsNeedRemove() || p->getisRemoiving()) return false;
+            if (runs(p, board::kTagMove) || runs(p, board::kTagDrop) || runs(p, board::kTagBusy)) return false;
+        }
+    for (engine::Node* child : scene.getChildren())
+        if (runs(child, board::kTagFlyToTarget)) return false;
+    return true;
+}
+
+}  // namespace
+
+long playSeed(long runSeed, int level, int index) {
+    unsigned long long z = static_cast<unsigned long long>(runSeed) * 1000003ull + level * 7919ull + index;
+    z = (z ^ (z >> 33)) * 0xff51afd7ed558ccdull;
+    z = (z ^ (z >> 33)) * 0xc4ceb9fe1a85ec53ull;
+    return static_cast<long>((z ^ (z >> 33)) & 0x7fffffff);
+}
+
+LevelBot::LevelBot() : _runner(std::make_unique<engine::HeadlessRunner>()) { UserData::sharedUserData(); }
+
+LevelBot::~LevelBot() = default;
+
+PlayResult LevelBot::play(const PlaySpec& spec) {
+    PlayResult result;
+    engine::Director& director = engine::Director::shared();
+    engine::TouchDispatcher& touches = director.getTouchDispatcher();
+    replay::Replay& rec = result.replay;
+    rec.level = spec.level;
+    rec.seed = spec.seed;
+    rec.reseedCounter = 0;
+    rec.moves = spec.movesOverride;
+
+    engine::Scene* next = replay::startLevel(spec.level, spec.seed, 0, spec.movesOverride);
+    if (director.getRunningScene())
+        director.replaceScene(next);
+    else
+        director.runWithScene(next);
+
+    int64_t frame = 0;
+    auto step = [&] {
+        _runner->step();
+        ++frame;
+    };
+    auto touch = [&](Phase phase, engine::Vec2 p) {
+        if (spec.record) rec.touches.push_back(replay::Touch{frame, phase, p.x, p.y});
+        touches.queueTouch(phase, 0, p);
+        step();
+    };
+
+    step();  // the new scene takes the stage
+    GameScene* scene = GameScene::runningGameScene();
+    if (!scene || !scene->getGameLayer()) {
+        result.hungReason = "no game scene";
+        return result;
+    }
+    GameLayer& board = *scene->getGameLayer();
+    TargetCounts targets;
+    const ProbabilityAndTarget& params = board.getLevelParams();
+    for (int i = 0; i < 10; ++i) targets.required[i] = std::max(0, params.targetCounts[i]);
+    TargetListener listener(&targets);
+    board.setListener(&listener);
+    result.movesGiven = scene->getMovesLeft();
+
+    unsigned long long rng = static_cast<unsigned long long>(spec.seed) ^ 0x5deece66dull;
+    bool wasReshuffling = false, metTargets = false;
+    int64_t lastProgress = 0;
+    int lastMoves = 0;
+    auto cellPoint = [&](int row, int col) { return board.convertToWorldSpace(board.positionOfItem(row, col)); };
+
+    for (;;) {
+        if (board.isReshuffling() && !wasReshuffling) ++result.reshuffles;
+        wasReshuffling = board.isReshuffling();
+        if (listener.moves != lastMoves) {
+            lastMoves = listener.moves;
+            lastProgress = frame;
+        }
+        const bool rest = atRest(*scene, board);
+        if (!metTargets && targets.allMet()) {
+            metTargets = true;
+            result.movesLeft = scene->getMovesLeft();
+            result.movesUsed = result.movesGiven - result.movesLeft;
+            if (spec.stopAtTargets) {
+                result.ended = result.won = true;
+                break;
+            }
+        }
+        const LevelState state = levelState(*scene, targets, rest);
+        if (state == LevelState::Won || state == LevelState::Lost) {
+            result.ended = true;
+            result.won = state == LevelState::Won;
+            if (!result.won) result.movesUsed = result.movesGiven;
+            result.stars = levelStars(*scene);
+            break;
+        }
+        if (frame - lastProgress > kStallFrames) {
+            result.hungReason = rest ? "no legal swap and no reshuffle" : "the board never came to rest";
+            break;
+        }
+        if (state != LevelState::Playing || !rest || board.getIdleFrames() < board::kIdleFrames ||
+            !board.GetIsTouchEnable() || scene->getInputBlocked() ||
+            scene->getGameOver() || scene->getBonusPhase()) {
+            step();
+            continue;
+        }
+        Swap swap;
+        if (!chooseSwap(spec.policy, legalSwaps(readBoard(board, targets.open())), &rng, &swap)) {
+            step();  // a stalemate: the board reshuffles by itself
+            continue;
+        }
+        if (spec.record)
+            rec.checks.push_back(replay::Check{frame, replay::hashText(replay::boardHash(board, scene->getMovesLeft()))});
+        if (FruitSprite* selected = board.getSelected()) {
+            const engine::Vec2 p = cellPoint(selected->getRow(), selected->getCol());
+            touch(Phase::Began, p);
+            touch(Phase::Ended, p);
+        }
+        const engine::Vec2 from = cellPoint(swap.row, swap.col), to = cellPoint(swap.row2, swap.col2);
+        touch(Phase::Began, from);
+        touch(Phase::Moved, to);
+        touch(Phase::Ended, to);
+    }
+    board.setListener(nullptr);
+    result.frames = frame;
+    if (spec.record) {
+        rec.checks.push_back(replay::Check{frame, replay::hashText(replay::boardHash(board, scene->getMovesLeft()))});
+        rec.endFrame = frame;
+        rec.result = !result.ended ? "" : result.won ? "won" : "lost";
+        rec.note = spec.note.empty() ? std::string("frostfruit-autoplay, policy ") + policyName(spec.policy) : spec.note;
+    }
+    return result;
+}
+
+}  // namespace autoplay
