@@ -2,7 +2,7 @@
 #include "LevelBot.h"
 
 #include "PlayOutcome.h"
-#include "board/BoardListener.h"
+#include "WatchedScene.h"
 #include "board/FruitSprite.h"
 #include "board/GameLayer.h"
 #include "data/UserData.h"
@@ -20,20 +20,6 @@ using Phase = engine::TouchDispatcher::Phase;
 
 // 90 s of game time without a spent move or an end: the play has hung.
 constexpr int64_t kStallFrames = 90 * 60;
-
-// Counts what the board reports toward the targets.
-class TargetListener : public BoardListener {
-public:
-    explicit TargetListener(TargetCounts* counts) : _counts(counts) {}
-    void onMoveSpent() override { ++moves; }
-    void onTargetReport(int kind, FruitSprite*, int count) override {
-        if (kind >= 100 && kind <= 109) _counts->collected[kind - 100] += count;
-    }
-    int moves = 0;
-
-private:
-    TargetCounts* _counts;
-};
 
 bool runs(engine::Node* node, int tag) { return node->getActionByTag(tag) != nullptr; }
 
@@ -66,7 +52,12 @@ long playSeed(long runSeed, int level, int index) {
     return static_cast<long>((z ^ (z >> 33)) & 0x7fffffff);
 }
 
-LevelBot::LevelBot() : _runner(std::make_unique<engine::HeadlessRunner>()) { UserData::sharedUserData(); }
+LevelBot::LevelBot() : _runner(std::make_unique<engine::HeadlessRunner>()) {
+    UserData::sharedUserData();
+    // Nobody looks at the bot's frames: with no renderer the director skips the draw walk,
+    // which is most of a frame's cost. Drawing changes nothing the game decides.
+    engine::Director::shared().setRenderer(nullptr);
+}
 
 LevelBot::~LevelBot() = default;
 
@@ -107,8 +98,8 @@ PlayResult LevelBot::play(const PlaySpec& spec) {
     TargetCounts targets;
     const ProbabilityAndTarget& params = board.getLevelParams();
     for (int i = 0; i < 10; ++i) targets.required[i] = std::max(0, params.targetCounts[i]);
-    TargetListener listener(&targets);
-    board.setListener(&listener);
+    WatchedScene watched(*scene, &targets);
+    board.SetGameScene(&watched);
     result.movesGiven = scene->getMovesLeft();
 
     unsigned long long rng = static_cast<unsigned long long>(spec.seed) ^ 0x5deece66dull;
@@ -120,8 +111,8 @@ PlayResult LevelBot::play(const PlaySpec& spec) {
     for (;;) {
         if (board.isReshuffling() && !wasReshuffling) ++result.reshuffles;
         wasReshuffling = board.isReshuffling();
-        if (listener.moves != lastMoves) {
-            lastMoves = listener.moves;
+        if (watched.moves != lastMoves) {
+            lastMoves = watched.moves;
             lastProgress = frame;
         }
         const bool rest = atRest(*scene, board);
@@ -169,7 +160,7 @@ PlayResult LevelBot::play(const PlaySpec& spec) {
         touch(Phase::Moved, to);
         touch(Phase::Ended, to);
     }
-    board.setListener(nullptr);
+    board.SetGameScene(scene);
     result.frames = frame;
     if (spec.record) {
         rec.checks.push_back(replay::Check{frame, replay::hashText(replay::boardHash(board, scene->getMovesLeft()))});

@@ -2,6 +2,8 @@
 //   levelgen content            writes content/CSV/*.csv and content/Tutorial.xml
 //   levelgen content --seed N   the same with another random seed
 //   levelgen --measure          plays sample boards and prints the collection rates
+//   levelgen --tune NEEDS.csv content   sets moves (and, where needed, targets) in
+//                               content/CSV/probability.csv from the level bot's needs.csv
 // It refuses to write anything when a level breaks a playability rule.
 #include <cstdint>
 #include <cstdlib>
@@ -16,6 +18,7 @@
 #include "Measure.h"
 #include "RewardTable.h"
 #include "TableWriter.h"
+#include "Tuning.h"
 #include "TutorialWriter.h"
 
 namespace {
@@ -33,7 +36,8 @@ bool writeFile(const std::string& path, const std::string& text) {
 }
 
 int usage() {
-    std::cerr << "usage: levelgen CONTENT_DIR [--seed N]\n       levelgen --measure\n";
+    std::cerr << "usage: levelgen CONTENT_DIR [--seed N]\n       levelgen --measure\n"
+                 "       levelgen --tune NEEDS_CSV CONTENT_DIR\n";
     return 2;
 }
 
@@ -44,6 +48,10 @@ int main(int argc, char** argv) {
     std::uint64_t seed = levelgen::kDefaultSeed;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--tune") {
+            if (i + 3 != argc) return usage();
+            return levelgen::tuneFromNeeds(argv[i + 1], argv[i + 2]);
+        }
         if (arg == "--measure") {
             std::cout << levelgen::describe(levelgen::measurePlay(40));
             return 0;
