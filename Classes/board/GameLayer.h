@@ -14,6 +14,7 @@
 //   GameLayerTouch.cpp     touches, selection and the swap
 //   GameLayerMatch.cpp     chain finders, the match scan, the removal pass, target reports
 //   GameLayerGravity.cpp   the per-frame loop, drops, new pieces, slides and landing
+//   GameLayerBonus.cpp     bonus passes and the final coin collection
 //   GameLayerSkill.cpp, GameLayerObstacle.cpp, GameLayerStalemate.cpp: specials,
 //   obstacles, stalemate and hints (the marked block below).
 //   GameLayerBooster.cpp   the five boosters dragged onto the board: preview, use, hits
@@ -86,6 +87,16 @@ public:
     bool checkGameOver();
     // A removed coin goes to the coin counter.
     void collectGold(engine::Node* node);
+
+    // ---- bonus time and the final coin collection (GameLayerBonus.cpp) -------------------
+    // One bonus pass: up to three of the scene's moves left become cross blasts.
+    void bonusTime();
+    // 3 s after a pass: bonus time is no longer running (the scene may start the next).
+    void setBonusStarting(float dt);
+    // Every coin on the board flies to the scene's counter; then lastCollectGoldFinish.
+    void lastCollectGold();
+    // The level is won (the scene's gameWin).
+    void lastCollectGoldFinish(float dt);
 
     // ---- the per-frame loop, gravity and refill (GameLayerGravity.cpp) ---------------------
     void update(float dt) override;
@@ -311,5 +322,6 @@ protected:
     std::array<int, board::kCells> m_kinds{};  // cell kinds 0..3, others as 0
     // Scratch lists of the chain finders, kept so a frame at rest allocates nothing.
     FruitList m_scanV, m_scanH, m_scanU, m_scanD, m_keepV, m_keepH, m_tmp, m_tmp2;
+    std::vector<FruitBox*> m_bonusCells;  // scratch list of a bonus pass
     engine::Ptr<engine::Node> m_boosterCar;
 };

@@ -4,7 +4,8 @@
 // a drag from a piece swaps it with the neighbour the finger enters. A swap that lines up
 // three stands and spends a move; one that does not moves out and back and costs nothing,
 // though the level's life is taken at the first swap either way. Touches stay off from a
-// swap until the per-frame loop finds no piece moving.
+// swap until the per-frame loop finds no piece moving. Every touch that begins restarts
+// the hint timer.
 #include "board/FruitBox.h"
 #include "board/FruitSprite.h"
 #include "board/GameLayer.h"
@@ -26,6 +27,10 @@ bool GameLayer::onTouchBegan(engine::Touch* touch) {
     // Only the first finger plays.
     if (touch->getId() > 0) return false;
     m_touched = true;
+    // Every touch that begins on the board puts the next hint 5 s away, also a tap that
+    // swaps or drops the selection below.
+    unScheduleTipsTimer();
+    scheduleTipsTimer();
     if (m_swapFailed) {
         m_swapFailed = false;
         m_selected = nullptr;
@@ -48,8 +53,6 @@ bool GameLayer::onTouchBegan(engine::Touch* touch) {
         m_selected->SkillUnSelect();
     }
     if (m_touchEnabled) m_selected = fruitOfPoint(point);
-    unScheduleTipsTimer();
-    scheduleTipsTimer();
     return m_touchEnabled;
 }
 

@@ -1,9 +1,10 @@
-// GameScene: building the level's screen, counting moves and routing touches.
+// GameScene: building the level's screen, its layout, and counting moves.
 //
 // Read first: creation builds the background and the top bar first, because the board
-// lays itself out with the bars' heights; then the board, then the bottom row (coin
-// panel and buttons). The moves left come from the level's table row plus the
-// profile's extra moves.
+// lays itself out with the bars' heights; then the board, the target icons (which also
+// set the moves left: the level's table row plus the profile's extra moves), the bottom
+// row (coin panel and buttons), and last the opening target banner, which holds input
+// for 2 s. Entering the stage starts the music and the observers; leaving stops them.
 #include "play/GameScene.h"
 
 #include <cstdio>
@@ -42,12 +43,6 @@ constexpr int kZHelp = 50;
 // The booster button frame whose height places the coin panel above the booster bar.
 constexpr const char* kBoosterButtonPicture = "UI/GameScene/game_props.png";
 
-std::string numberText(int n) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", n);
-    return text;
-}
-
 // A pressed look: the same picture a little smaller and lighter.
 engine::Sprite* pressedCopy(const char* picture) {
     engine::Sprite* sprite = engine::Sprite::create(picture);
@@ -80,6 +75,12 @@ GameScene* GameScene::create() {
 
 GameScene::~GameScene() = default;
 
+std::string GameScene::numberText(int n) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", n);
+    return text;
+}
+
 bool GameScene::init() {
     Layer::init();
     // The profile exists before anything reads the current level from it.
@@ -88,11 +89,19 @@ bool GameScene::init() {
     m_gameOver = false;
     m_bonusPhase = false;
     m_inputBlocked = false;
+    m_bonusStarted = false;
+    m_bonusScoreOn = false;
+    m_targetCompleteShown = false;
     m_movesLeft = 0;
+    m_stars = 0;
+    m_bonusScoreSum = 0;
+    m_lastBonusStep = 0;
 
     InitBG();
     InitGame();
+    InitTarget();
     InitMenu();
+    showTarget();
 
     UserData::sharedUserData()->SetLevelGold(0);
     engine::SettingsStore::shared().setIntegerForKey("RE_TIMES", 1);
@@ -132,7 +141,7 @@ void GameScene::InitBG() {
     m_topBar->setPosition(W / 2, H - topSize.height * topScale / 2);
     addChild(m_topBar, kZBars);
 
-    // The target panel (its icons come with the level's targets).
+    // The target panel (InitTarget fills it).
     m_targetPanel = engine::Node::create();
     m_targetPanel->setContentSize(topSize);
     m_targetPanel->setAnchorPoint(Vec2(0, 0));
@@ -192,9 +201,6 @@ void GameScene::InitGame() {
     m_gameLayer = GameLayer::create(this);
     m_gameLayer->SetGameScene(this);
     addChild(m_gameLayer);
-    // The level's moves plus the profile's extra moves.
-    const int moves = m_gameLayer->getLevelParams().moves + UserData::sharedUserData()->getAddMoves();
-    setMovesLeft(moves);
 }
 
 void GameScene::InitMenu() {
@@ -296,52 +302,6 @@ void GameScene::Move() {
         engine::Sequence::create(engine::DelayTime::create(0.2f), engine::ScaleTo::create(0.2f, 0.9f)));
 }
 
-// ---- touches ----------------------------------------------------------------------------
-
-bool GameScene::onTouchBegan(engine::Touch* touch) {
-    // One finger plays on the board at a time; a second one is claimed and ignored.
-    if (m_forwardToBoard || m_dragIcon) return true;
-    if (m_inputBlocked || m_bonusPhase || m_gameOver) return true;
-    if (!m_gameLayer || !m_gameLayer->GetIsTouchEnable()) return true;
-
-    const float H = engine::Director::shared().getVisibleSize().height;
-    const Vec2 at = touch->getLocation();
-    if (at.y > m_boardTouchFloor && at.y < H - getTopBarUnscaledHeight()) {
-        m_forwardToBoard = true;
-        m_forwardedTouchId = touch->getId();
-        m_gameLayer->onTouchBegan(touch);
-    } else {
-        propsTouchBegan(touch);  // may start a booster drag
-    }
-    return true;
-}
-
-void GameScene::onTouchMoved(engine::Touch* touch) {
-    if (m_forwardToBoard && touch->getId() == m_forwardedTouchId && m_gameLayer)
-        m_gameLayer->onTouchMoved(touch);
-    else if (m_dragIcon)
-        propsTouchMoved(touch);
-}
-
-void GameScene::onTouchEnded(engine::Touch* touch) {
-    if (m_forwardToBoard && touch->getId() == m_forwardedTouchId) {
-        m_forwardToBoard = false;
-        if (m_gameLayer) m_gameLayer->onTouchEnded(touch);
-    } else if (m_selectedProp && m_dragIcon) {
-        propsTouchEnded(touch);
-    }
-}
-
-void GameScene::onTouchCancelled(engine::Touch* touch) {
-    // A lost touch ends the board's touch like a lift, so no selection is left half-made;
-    // a booster drag is dropped unused.
-    if (m_dragIcon && !(m_forwardToBoard && touch->getId() == m_forwardedTouchId)) {
-        propsTouchCancelled(touch);
-        return;
-    }
-    onTouchEnded(touch);
-}
-
 void GameScene::onEnter() {
     Layer::onEnter();
     SoundController::shareSoundController()->backgroundSound(SoundController::kMainMusic, true);
@@ -358,79 +318,3 @@ void GameScene::onExit() {
     Layer::onExit();
 }
 
-// ---- coins ------------------------------------------------------------------------------
-
-engine::Vec2 GameScene::coinGoal() const {
-    const Vec2 panel = m_coinPanel->getPosition();
-    return Vec2(panel.x - 0.28f * m_coinPanel->getContentSize().width, panel.y);
-}
-
-void GameScene::showCoins() {
-    if (m_coinLabel) m_coinLabel->setString(numberText(UserData::sharedUserData()->GetUserGold()));
-}
-
-void GameScene::collectGold(FruitSprite* piece) {
-    UserData* user = UserData::sharedUserData();
-    user->SetLevelGold(user->GetLevelGold() + 1);
-    if (!piece || !m_coinPanel) return;
-
-    const Vec2 start = convertToNodeSpace(piece->getParent() ? piece->getParent()->convertToWorldSpace(piece->getPosition())
-                                                             : piece->getPosition());
-    const Vec2 goal = coinGoal();
-    // The curve bends towards the counter late, from whichever side the coin starts.
-    const float k = start.x >= goal.x ? 0.8f : 0.2f;
-    engine::BezierConfig curve;
-    curve.controlPoint1 = start;
-    curve.controlPoint2 = Vec2(start.x + (goal.x - start.x) * k, start.y + (goal.y - start.y) * 0.8f);
-    curve.endPosition = goal;
-    const float flight = (goal - start).length() / 600.0f;
-
-    engine::Sprite* coin = engine::Sprite::create(kCoinPicture);
-    coin->setPosition(start);
-    coin->setScale(0.9f);
-    addChild(coin, kCoinZ);
-    const float s = m_panelScale;
-    coin->runAction(engine::Sequence::create(engine::DelayTime::create(piece->getDelayIndex() * 0.05f),
-                                             engine::BezierTo::create(flight, curve),
-                                             engine::ScaleTo::create(0.2f, s + 0.1f),
-                                             engine::ScaleTo::create(0.2f, s - 0.1f),
-                                             engine::CallFunc::create([this] { collectGoldCallBack(); }),
-                                             engine::RemoveSelf::create()));
-}
-
-void GameScene::collectGoldCallBack() {
-    SoundController::shareSoundController()->effectSound("add_gold");
-    UserData* user = UserData::sharedUserData();
-    user->SetUserGold(user->GetUserGold() + 1);
-    showCoins();
-}
-
-void GameScene::goldModify(intptr_t spent) {
-    if (!m_coinLabel) return;
-    const int amount = static_cast<int>(spent);
-    const int coins = UserData::sharedUserData()->GetUserGold();
-
-    // The old total squashes away while the new one grows in its place.
-    engine::LabelAtlas* old = engine::LabelAtlas::create(numberText(coins + amount), kCoinFont, 22, 34, '0');
-    old->setAnchorPoint(m_coinLabel->getAnchorPoint());
-    old->setPosition(m_coinLabel->getPosition());
-    old->setScale(0.6f);
-    m_coinPanel->addChild(old, m_coinLabel->getZOrder() + 1);
-    old->runAction(engine::Sequence::create(engine::ScaleTo::create(0.2f, 0.6f, 0.0f), engine::RemoveSelf::create()));
-
-    m_coinLabel->stopAllActions();
-    m_coinLabel->setScaleY(0);
-    showCoins();
-    m_coinLabel->runAction(
-        engine::Sequence::create(engine::DelayTime::create(0.2f), engine::ScaleTo::create(0.2f, 0.6f)));
-
-    // The amount spent rises off the counter in red ('<' is the strip's minus sign).
-    engine::LabelAtlas* cost = engine::LabelAtlas::create("<" + numberText(amount), kCoinFont, 22, 34, '0');
-    cost->setAnchorPoint(Vec2(0.5f, 0.5f));
-    cost->setColor(engine::Color3B(250, 0, 0));
-    cost->setScale(0.6f);
-    cost->setPosition(m_coinLabel->getPosition() + Vec2(0, 10));
-    m_coinPanel->addChild(cost, m_coinLabel->getZOrder() + 2);
-    cost->runAction(engine::Sequence::create(engine::MoveBy::create(0.4f, Vec2(0, 30)), engine::FadeOut::create(0.5f),
-                                             engine::RemoveSelf::create()));
-}

@@ -2,16 +2,27 @@
 //
 // Read first: the scene is a layer inside an engine scene (tag 1233 there, so the
 // host's callbacks can find it). It draws the background, the top bar with the level
-// number, the moves left and the score bar, and a transparent bottom bar that the
-// booster bar will sit on; it owns the board (GameLayer) and counts the moves the
-// board spends. Its own touch receiver (priority 0, swallowing) passes the touches
-// that begin between the coin panel's height and the top bar to the board.
-// The board reads the bar heights below for its layout, so they exist before the
-// board is made.
+// number, the moves left, the score bar and the target icons, and a transparent bottom
+// bar that the booster bar sits on; it owns the board (GameLayer) and is the board's
+// screen (BoardScene): the board reports moves, targets, chains and coins to it and asks
+// it, every time it settles, whether the level is over. Its own touch receiver
+// (priority 0, swallowing) passes the touches that begin between the coin panel's
+// height and the top bar to the board. The board reads the bar heights below for its
+// layout, so they exist before the board is made.
+//
+// The methods are spread over files by concern:
+//   GameScene.cpp          creation, layout, moves, entering and leaving the stage
+//   GameSceneTargets.cpp   target icons, flights to them, the banners, the target summary
+//   GameSceneScore.cpp     score bar and stars, the end-of-level decision, win and loss
+//   GameSceneBonus.cpp     bonus time and the coins of the level
+//   GameSceneTouch.cpp     touch routing between the board and the booster bar
+//   GameSceneProps.cpp     the booster bar, booster drags and the snowman meter
+//   GameSceneDialogs.cpp   the dialogs (win, out of moves, pause, help) and the Back key
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "board/BoardScene.h"
 #include "engine/core/Geometry.h"
@@ -33,6 +44,7 @@ class FruitSprite;
 class GameLayer;
 class HelpLayer;
 class PlayOnLayer;
+class TargetFruit;
 class WinLayer;
 class PropsSprite;
 
@@ -56,6 +68,45 @@ public:
     void InitBG();
     void InitGame();
     void InitMenu();
+
+    // ---- targets (GameSceneTargets.cpp) --------------------------------------------------
+    // Builds the target icons from the level's row: target total, collected 0, moves left.
+    void InitTarget();
+    // The opening banner: blocks input and schedules tutorial() 2 s later.
+    void showTarget();
+    // Lays one summary entry per target icon into `node` (banner and dialogs).
+    void initTargetPanel(engine::Node* node);
+    // The all-targets-met banner; hints stop.
+    void targetComplete();
+    // Stores every icon's collected count for the level (at a win).
+    void recordTargetFinishCnt();
+    // A removed piece counts toward `kind`: it flies to its icon (tag 103) and moves the
+    // score bar; a piece taken by a booster advances its icon at once and moves nothing else.
+    void AddNum(TargetFruitType kind, FruitSprite* piece, int count) override;
+    // End of a flight: the icon pulses, flashes and counts `count`.
+    void moveCallback(engine::Node* copy, int count);
+    // 2 s after the opening banner: input again, and the level's tutorial if it has one.
+    void tutorial(float dt);
+
+    // ---- score and end of level (GameSceneScore.cpp) -------------------------------------
+    // The bar's percent for c pieces of a target total t: 33.33 at t, 66.66 at 1.5 t, 100 at 2 t.
+    static float percentFor(int c, int t);
+    // Moves the score bar to `percent` and lights the star of the band reached.
+    void updateScoreProgress(float percent);
+    // One move spent in bonus time: the bonus score sum grows by T / 20.
+    void updateScoreProgress2() override;
+    // The end-of-level decision, asked every time the board has settled.
+    bool IsGameOver() override;
+    // The win: the profile writes in their order, then the win dialog.
+    void gameWin() override;
+    // Out of moves with targets open: the out-of-moves dialog.
+    void gameLose();
+
+    // ---- bonus time and coins (GameSceneBonus.cpp) -----------------------------------------
+    // One bonus pass: "reward", the bonus score rule, and the board's pass.
+    void bonusTime();
+    bool getBonusStarted() const override { return m_bonusStarted; }
+    void setBonusStarted(bool started) override { m_bonusStarted = started; }
 
     // One move fewer (never below 0), with the moves label's squash animation.
     void Move() override;
@@ -155,6 +206,15 @@ public:
     PropsSprite* getStrawManButton() const { return getPropsButton(5); }
 
     // ---- read access for tools and tests --------------------------------------------
+    const std::vector<TargetFruit*>& getTargetList() const { return m_targetList; }
+    TargetFruit* getTargetIcon(TargetFruitType kind) const;
+    int getTargetTotal() const { return m_targetTotal; }
+    int getCollected() const { return m_collected; }
+    int getStars() const { return m_stars; }
+    bool getTargetCompleteShown() const { return m_targetCompleteShown; }
+    int getBonusScoreSum() const { return m_bonusScoreSum; }
+    bool getBonusScoreOn() const { return m_bonusScoreOn; }
+    int getLastBonusStep() const { return m_lastBonusStep; }
     GameLayer* getGameLayer() const { return m_gameLayer; }
     int getMovesLeft() const override { return m_movesLeft; }
     void setMovesLeft(int moves);
@@ -198,12 +258,29 @@ public:
     static constexpr const char* kCoinPicture = "UI/GameUI/game_gold.png";
     // Flying coins sit above the board and the bars.
     static constexpr int kCoinZ = 200;
+    // Pieces flying to their target icons, and the banners.
+    static constexpr int kFlightZ = 2000;
+    static constexpr int kBannerZ = 200;
+    static constexpr int kTutorialZ = 2000;
+    static constexpr const char* kStarLitPicture = "UI/GameScene/game_star_lighten.png";
+    static constexpr const char* kBannerPanelPicture = "UI/LoseLayer/panel_1.png";
+    static constexpr const char* kBannerTitlePicture = "UI/GameUI/target.png";
+    static constexpr const char* kTargetCompletePicture = "UI/GameUI/target_complete.png";
+    static constexpr const char* kSummaryYesPicture = "UI/GameUI/yes.png";
+    static constexpr const char* kSummaryNoPicture = "UI/GameUI/no.png";
+    // Tag of a lit star on its mark; of the icon pulse.
+    static constexpr int kLitStarTag = 100;
+    static constexpr int kPulseTag = 200;
+    // Tags of the two banners' panels (children of the scene).
+    static constexpr int kOpeningBannerTag = 7001;
+    static constexpr int kCompleteBannerTag = 7002;
 
 protected:
     GameScene() = default;
     bool init() override;
 
 private:
+    static std::string numberText(int n);
     void buildScoreBar();
     void buildCoinPanel();
     void buildButtons();
@@ -212,6 +289,10 @@ private:
     void showCoins();
     // Observes "GoldLayerOpen" and "GoldLayerClose" (on entering the stage).
     void addShopObservers();
+    // Lights star mark i (0..2) after `delay`, unless it is lit already; false when it was.
+    bool lightStar(int i, float delay);
+    // Where a piece flying to this icon lands, in the scene.
+    engine::Vec2 targetIconGoal(const TargetFruit* icon) const;
     // Where a flying coin lands: the coin icon at the left of the coin panel.
     engine::Vec2 coinGoal() const;
 
@@ -232,6 +313,16 @@ private:
     engine::LabelAtlas* m_coinLabel = nullptr;
     engine::Sprite* m_coinPanel = nullptr;
     bool m_inputBlocked = false;
+    // Score, targets and the end of the level.
+    int m_bonusScoreSum = 0;
+    bool m_bonusScoreOn = false;
+    int m_lastBonusStep = 0;
+    int m_targetTotal = 0;
+    int m_collected = 0;
+    bool m_targetCompleteShown = false;
+    std::vector<TargetFruit*> m_targetList;  // children of the target panel
+    bool m_bonusStarted = false;
+    int m_stars = 0;
 
     // Children kept for layout and tests (all owned by the scene graph).
     engine::Sprite* m_scoreBarBg = nullptr;
