@@ -50,11 +50,13 @@ protected:
                 if (FruitSprite* p = board->fruitAt(row, col); p && skip-- == 0) return p;
         return nullptr;
     }
-    // The flying coins: sprites at z 200 on the scene.
+    // The flying coins: sprites at z 200 on the scene (the banners share that z).
     std::vector<engine::Node*> flyingCoins() const {
         std::vector<engine::Node*> out;
         for (engine::Node* child : scene->getChildren())
-            if (child->getZOrder() == GameScene::kCoinZ && dynamic_cast<engine::Sprite*>(child)) out.push_back(child);
+            if (child->getZOrder() == GameScene::kCoinZ && dynamic_cast<engine::Sprite*>(child) &&
+                child->getTag() != GameScene::kOpeningBannerTag && child->getTag() != GameScene::kCompleteBannerTag)
+                out.push_back(child);
         return out;
     }
     int coinsHeard() { return runner->audio().count(engine::AudioEvent::Kind::PlayEffect, "sound/add_gold.mp3"); }

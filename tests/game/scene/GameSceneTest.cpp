@@ -73,6 +73,12 @@ protected:
         return scene;
     }
     virtual void beforeCreate() {}
+    // The game scene once its opening banner has let go of input (2 s).
+    GameScene* openPlaying(int level) {
+        GameScene* scene = open(level);
+        EXPECT_TRUE(runner->stepUntil([&] { return !scene->getInputBlocked(); }, 200));
+        return scene;
+    }
 
     float visibleHeight() const { return Director::shared().getVisibleSize().height; }
 
@@ -254,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, GameSceneScreenTest,
 // ---- touches ------------------------------------------------------------------------
 
 TEST_F(GameSceneTest, TouchesBetweenTheCoinPanelAndTheTopBarGoToTheBoard) {
-    GameScene* scene = open(1);
+    GameScene* scene = openPlaying(1);
     const float floor = scene->getBoardTouchFloor();
     const float ceiling = visibleHeight() - scene->getTopBarUnscaledHeight();
     ASSERT_LT(floor, ceiling);
@@ -275,7 +281,7 @@ TEST_F(GameSceneTest, TouchesBetweenTheCoinPanelAndTheTopBarGoToTheBoard) {
 }
 
 TEST_F(GameSceneTest, AForwardedTouchOnAPieceSelectsIt) {
-    GameScene* scene = open(1);
+    GameScene* scene = openPlaying(1);
     runner->step(60);
     GameLayer* board = scene->getGameLayer();
     // The first cell that holds a piece inside the board's touch band.
@@ -295,7 +301,7 @@ TEST_F(GameSceneTest, AForwardedTouchOnAPieceSelectsIt) {
 }
 
 TEST_F(GameSceneTest, ASwapThatStandsCountsOneMoveAndOneTheBoardTurnsBackNone) {
-    GameScene* scene = open(1);
+    GameScene* scene = openPlaying(1);
     GameLayer* board = scene->getGameLayer();
     ASSERT_TRUE(runner->stepUntil([&] { return boardrest::quiet(board) && !boardrest::lineStands(board); }, 1800));
     const int moves = scene->getMovesLeft();
@@ -316,7 +322,7 @@ TEST_F(GameSceneTest, ASwapThatStandsCountsOneMoveAndOneTheBoardTurnsBackNone) {
 }
 
 TEST_F(GameSceneTest, ASecondFingerNeitherReachesTheBoardNorEndsTheFirstOnesTouch) {
-    GameScene* scene = open(1);
+    GameScene* scene = openPlaying(1);
     runner->step(60);
     const float floor = scene->getBoardTouchFloor();
     const Vec2 onBoard(240, (floor + visibleHeight() - scene->getTopBarUnscaledHeight()) / 2);
