@@ -1,0 +1,133 @@
+// Level 1 played from its opening banner to its end with swaps through the scene's real
+// touches: once to a win, once out of moves; the profile is checked afterwards.
+#include <array>
+
+#include "PlayFixture.h"
+
+namespace {
+
+constexpr int kNoMatch = -1;
+
+// The keys of the lines a swap would line up (plants, sunflowers and coins never match).
+std::vector<int> lineKeysOf(GameLayer* board, const boardrest::Swap& s) {
+    std::array<int, 64> key;
+    for (int row = 0; row < 8; ++row)
+        for (int col = 0; col < 8; ++col) {
+            FruitSprite* p = board->fruitAt(row, col);
+            const bool matches = p && p->getFruitType() != FRUIT_PLANT && p->getFruitType() != FRUIT_SUNFLOWER &&
+                                 p->getFruitType() != FRUIT_GOLD;
+            key[col + row * 8] = matches ? p->getImgIndex() : kNoMatch - (col + row * 8);
+        }
+    std::swap(key[s.col + s.row * 8], key[s.col2 + s.row2 * 8]);
+    auto at = [&](int row, int col) { return row < 0 || row > 7 || col < 0 || col > 7 ? -1000 : key[col + row * 8]; };
+    std::vector<int> keys;
+    for (auto [row, col] : {std::pair{s.row, s.col}, std::pair{s.row2, s.col2}}) {
+        const int k = at(row, col);
+        int across = 1, up = 1;
+        for (int r = row - 1; at(r, col) == k; --r) ++across;
+        for (int r = row + 1; at(r, col) == k; ++r) ++across;
+        for (int c = col - 1; at(row, c) == k; --c) ++up;
+        for (int c = col + 1; at(row, c) == k; ++c) ++up;
+        if (across >= 3 || up >= 3) keys.push_back(k);
+    }
+    return keys;
+}
+
+class PlayThroughTest : public PlayTest {
+protected:
+    // Plays swaps that line up three until the level ends; `wantKey` prefers lines of
+    // that key (-1: avoids key 0 instead). Returns the swaps made.
+    int playUntilTheEnd(int wantKey) {
+        int swaps = 0;
+        while (!scene->getGameOver() && !scene->getBonusPhase() && swaps < 60) {
+            if (!runner->stepUntil([&] { return boardrest::quiet(board) && !scene->hasFlyingTarget(); }, 1800)) {
+                ADD_FAILURE() << "the board never came to rest";
+                return swaps;
+            }
+            runner->step();
+            if (scene->getGameOver() || scene->getBonusPhase()) break;
+            const std::vector<boardrest::Swap> all = boardrest::legalSwaps(board);
+            const boardrest::Swap* pick = nullptr;
+            for (const boardrest::Swap& s : all) {
+                if (!s.makesLine) continue;
+                const std::vector<int> keys = lineKeysOf(board, s);
+                const bool red = std::find(keys.begin(), keys.end(), 0) != keys.end();
+                if ((wantKey == 0 && red) || (wantKey != 0 && !red)) {
+                    pick = &s;
+                    break;
+                }
+                if (!pick) pick = &s;
+            }
+            if (!pick) {
+                ADD_FAILURE() << "no swap lines up three";
+                return swaps;
+            }
+            if (FruitSprite* held = board->getSelected()) runner->tap(board->convertToWorldSpace(held->getPosition()));
+            const int moves = scene->getMovesLeft();
+            swapByTaps(pick->row, pick->col, pick->row2, pick->col2);
+            EXPECT_EQ(scene->getMovesLeft(), moves - 1) << "the swap was not taken: " << pick->row << "," << pick->col
+                                                        << " -> " << pick->row2 << "," << pick->col2;
+            ++swaps;
+        }
+        return swaps;
+    }
+};
+
+TEST_F(PlayThroughTest, Level1IsWonWithScriptedSwapsAndTheWinIsInTheProfile) {
+    PlayerRecord record;
+    record.unlockLevel = 25;  // lives count: the first swap takes one, the win gives it back
+    record.lives = 5;
+    open(1, record);
+    UserData* user = UserData::sharedUserData();
+    ASSERT_TRUE(runner->stepUntil([&] { return !scene->getInputBlocked(); }, 200));
+    const int swaps = playUntilTheEnd(0);
+    ASSERT_TRUE(runner->stepUntil([&] { return scene->getWinLayer() != nullptr; }, 60 * 60))
+        << "moves left " << scene->getMovesLeft() << ", collected " << scene->getCollected();
+    EXPECT_GT(swaps, 0);
+    EXPECT_LE(swaps, 20);
+    EXPECT_EQ(scene->getMovesLeft(), 0) << "bonus time spends what is left";
+
+    TargetFruit* red = scene->getTargetList().at(0);
+    EXPECT_TRUE(red->getIsfinish());
+    EXPECT_GE(scene->getStars(), 1);
+    EXPECT_EQ(user->GetLevelStarNum(1), scene->getStars());
+    EXPECT_EQ(user->GetLevelTargetFinishCnt(1, 0), red->getCollected());
+    EXPECT_EQ(user->getLevelPlayTimes(1), 1);
+    EXPECT_EQ(user->GetLevelUseCount(1), 1);
+    EXPECT_EQ(user->GetLevelLoseCount(1), 0);
+    EXPECT_EQ(user->GetUnlockLevel(), 25) << "a lower level unlocks nothing";
+    EXPECT_EQ(user->GetUserLives(), 5) << "the life of the first swap came back";
+    // Every coin that flew has landed on the player's purse.
+    ASSERT_TRUE(runner->stepUntil([&] { return user->GetUserGold() == user->GetLevelGold(); }, 600))
+        << user->GetUserGold() << " of " << user->GetLevelGold() << " coins landed";
+}
+
+TEST_F(PlayThroughTest, Level1IsLostWhenItsMovesRunOutAndTheLossIsInTheProfile) {
+    PlayerRecord record;
+    record.unlockLevel = 25;
+    record.lives = 5;
+    open(1, record);
+    UserData* user = UserData::sharedUserData();
+    ASSERT_TRUE(runner->stepUntil([&] { return !scene->getInputBlocked(); }, 200));
+    // Level 1 is generous (cascades alone meet its target in 20 moves), so this play gets
+    // three moves and lines up no red fruit of its own.
+    scene->setMovesLeft(3);
+    const int moves = scene->getMovesLeft();
+    const int swaps = playUntilTheEnd(-1);
+    ASSERT_TRUE(runner->stepUntil([&] { return scene->getPlayOnLayer() != nullptr; }, 600))
+        << "collected " << scene->getCollected() << " of " << scene->getTargetTotal();
+    EXPECT_EQ(swaps, moves);
+    EXPECT_EQ(scene->getMovesLeft(), 0);
+    EXPECT_FALSE(scene->getTargetList().at(0)->getIsfinish());
+    EXPECT_EQ(scene->getWinLayer(), nullptr);
+
+    EXPECT_EQ(user->GetLevelLoseCount(1), 1);
+    EXPECT_EQ(user->GetLevelUseCount(1), 1);
+    EXPECT_EQ(user->getLevelPlayTimes(1), 0);
+    EXPECT_EQ(user->GetLevelStarNum(1), 0);
+    EXPECT_EQ(user->GetLevelTargetFinishCnt(1, 0), 0) << "only a win records the targets";
+    EXPECT_EQ(user->GetUnlockLevel(), 25);
+    EXPECT_EQ(user->GetUserLives(), 4) << "the life of the first swap stays spent";
+}
+
+}  // namespace

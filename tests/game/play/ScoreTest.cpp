@@ -1,0 +1,151 @@
+// The score bar: its percent rule, the star bands and their jumps, a full bar, and the
+// rule that booster catches never move it.
+#include <initializer_list>
+
+#include "PlayFixture.h"
+#include "engine/nodes/Sprite.h"
+
+namespace {
+
+struct PercentCase {
+    int collected, total;
+    float percent;
+};
+
+class ScorePercentTest : public ::testing::TestWithParam<PercentCase> {};
+
+TEST_P(ScorePercentTest, CollectedPiecesAgainstTheTargetTotal) {
+    const PercentCase c = GetParam();
+    EXPECT_NEAR(GameScene::percentFor(c.collected, c.total), c.percent, 1e-3)
+        << c.collected << " of " << c.total;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rule, ScorePercentTest,
+                         ::testing::Values(PercentCase{0, 12, 0}, PercentCase{6, 12, 16.665f},
+                                           PercentCase{12, 12, 33.33f},   // every target met
+                                           PercentCase{18, 12, 66.66f},   // one and a half times
+                                           PercentCase{24, 12, 99.99f},   // twice the targets: the top
+                                           PercentCase{30, 12, 133.32f},  // past twice
+                                           PercentCase{13, 12, 38.885f}, PercentCase{5, 0, 0}));
+
+TEST(ScorePercentTest, TwiceTheTargetsFillsTheBarFor20Pieces) {
+    // 33.33 + 20 / 10 * 33.33 = 99.99: the bar counts a hundredth short of 100 at 2 T.
+    EXPECT_LT(GameScene::percentFor(40, 20), 100.0f);
+    EXPECT_GE(GameScene::percentFor(41, 20), 100.0f);
+}
+
+struct StarCase {
+    const char* name;
+    std::vector<float> calls;
+    int stars;
+    std::vector<bool> lit;  // marks 1..3
+    int sounds;             // "star_lighten"
+};
+
+class StarBandTest : public PlayTest, public ::testing::WithParamInterface<StarCase> {};
+
+TEST_P(StarBandTest, EachCallLightsTheBandItReaches) {
+    const StarCase c = GetParam();
+    open(1);
+    const int before = heard("star_lighten");
+    for (float p : c.calls) {
+        scene->updateScoreProgress(p);
+        runner->step(20);  // past the 0.2 s in which a sound is not repeated
+    }
+    seconds(2);
+    EXPECT_EQ(scene->getStars(), c.stars);
+    for (int i = 0; i < 3; ++i) {
+        engine::Node* lit = scene->getStarMark(i)->getChildByTag(GameScene::kLitStarTag);
+        EXPECT_EQ(lit != nullptr, c.lit[i]) << "mark " << i + 1;
+        if (lit) EXPECT_FLOAT_EQ(lit->getScale(), 1.0f) << "mark " << i + 1 << " ends its pop at full size";
+    }
+    EXPECT_EQ(heard("star_lighten") - before, c.sounds);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bands, StarBandTest,
+    ::testing::Values(StarCase{"below", {20}, 0, {false, false, false}, 0},
+                      StarCase{"first", {40}, 1, {true, false, false}, 1},
+                      StarCase{"firstTwice", {40, 50}, 1, {true, false, false}, 1},
+                      StarCase{"jumpToSecond", {70}, 2, {false, true, false}, 1},
+                      StarCase{"jumpToThird", {100}, 3, {false, false, true}, 1},
+                      StarCase{"oneByOne", {40, 70, 100}, 3, {true, true, true}, 3},
+                      StarCase{"between99And100", {99.5f}, 0, {false, false, false}, 0},
+                      StarCase{"pastTheTop", {140}, 3, {false, false, true}, 1}),
+    [](const ::testing::TestParamInfo<StarCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PlayTest, TheBarMovesAHundredthOfASecondPerPercentAndTheStarPopsWhenItPassesTheMark) {
+    open(1);
+    engine::ProgressTimer* bar = scene->getScoreBar();
+    scene->updateScoreProgress(50);  // 0.5 s; the first mark is passed at 0.33 s
+    engine::Node* lit = scene->getStarMark(0)->getChildByTag(GameScene::kLitStarTag);
+    ASSERT_NE(lit, nullptr);
+    runner->step(18);  // 0.3 s
+    EXPECT_NEAR(bar->getPercentage(), 30, 2.5);
+    EXPECT_FLOAT_EQ(lit->getScale(), 0.0f) << "the star waits until the bar reaches its mark";
+    runner->step(12);  // 0.5 s
+    EXPECT_NEAR(bar->getPercentage(), 50, 0.01);
+    EXPECT_GT(lit->getScale(), 0.0f);
+}
+
+TEST_F(PlayTest, AFullBarIgnoresEveryLaterCall) {
+    open(1);
+    engine::ProgressTimer* bar = scene->getScoreBar();
+    scene->updateScoreProgress(100);
+    ASSERT_TRUE(runner->stepUntil([&] { return bar->getPercentage() >= 100; }, 120));
+    const int sounds = heard("star_lighten");
+    scene->updateScoreProgress(40);
+    scene->updateScoreProgress(70);
+    seconds(1);
+    EXPECT_FLOAT_EQ(bar->getPercentage(), 100);
+    EXPECT_EQ(scene->getStarMark(0)->getChildByTag(GameScene::kLitStarTag), nullptr);
+    EXPECT_EQ(scene->getStarMark(1)->getChildByTag(GameScene::kLitStarTag), nullptr);
+    EXPECT_EQ(scene->getStars(), 3);
+    EXPECT_EQ(heard("star_lighten"), sounds);
+}
+
+TEST_F(PlayTest, ABarOnItsWayToTheTopStillTakesCalls) {
+    open(1);
+    engine::ProgressTimer* bar = scene->getScoreBar();
+    scene->updateScoreProgress(100);
+    runner->step(6);
+    ASSERT_LT(bar->getPercentage(), 100);
+    scene->updateScoreProgress(120);  // the bar goes on from where it stands
+    seconds(2);
+    EXPECT_GE(bar->getPercentage(), 100);
+    EXPECT_EQ(scene->getStars(), 3);
+}
+
+TEST_F(PlayTest, CollectedPiecesMoveTheBarAndPastTwiceTheTargetsItStaysFull) {
+    open(1);
+    pastBanner();
+    const int T = scene->getTargetTotal();
+    ASSERT_GT(T, 0);
+    TargetFruit* icon = scene->getTargetList().at(0);
+    report(icon->getKind(), T);
+    EXPECT_EQ(scene->getCollected(), T);
+    ASSERT_TRUE(settle());
+    EXPECT_NEAR(scene->getScoreBar()->getPercentage(), 33.33, 0.01);
+    EXPECT_EQ(scene->getStars(), 1);
+}
+
+TEST_F(PlayTest, PiecesABoosterTakesAdvanceTheirIconButNeverTheBar) {
+    open(1);
+    pastBanner();
+    TargetFruit* icon = scene->getTargetList().at(0);
+    FruitSprite* piece = anyPiece();
+    piece->setisSkillRemove(true);
+    scene->AddNum(icon->getKind(), piece, 3);
+
+    EXPECT_EQ(icon->getCollected(), 3) << "counted at once, without a flight";
+    EXPECT_FALSE(scene->hasFlyingTarget());
+    EXPECT_NE(icon->getActionByTag(GameScene::kPulseTag), nullptr);
+    EXPECT_EQ(scene->getCollected(), 0);
+    EXPECT_FLOAT_EQ(scene->getScoreBar()->getPercentage(), 0);
+    EXPECT_EQ(scene->getScoreBar()->getNumberOfRunningActions(), 0);
+    seconds(1);
+    EXPECT_FLOAT_EQ(scene->getScoreBar()->getPercentage(), 0);
+    EXPECT_EQ(scene->getStars(), 0);
+}
+
+}  // namespace
