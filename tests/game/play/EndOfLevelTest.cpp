@@ -82,6 +82,7 @@ TEST_F(PlayTest, TouchesAfterTheEndNeverReachTheBoard) {
 // ---- bonus time ---------------------------------------------------------------------------
 
 TEST_F(PlayTest, TargetsMetWithMovesLeftShowTheBannerAndStartBonusThreeSecondsLater) {
+    open(1);  // the tables are read through the runner's asset paths
     const int level = levelWithTargetTotalAtLeast(20);
     ASSERT_GT(level, 0);
     open(level);
@@ -133,6 +134,7 @@ class BonusScoreTest : public PlayTest, public ::testing::WithParamInterface<Bon
 
 TEST_P(BonusScoreTest, BonusMovesAddATwentiethOfTheTargetsWhileTwoStarsOrFewerAreLit) {
     const BonusScoreCase c = GetParam();
+    open(1);  // the tables are read through the runner's asset paths
     int level = levelWithTargetTotalAtLeast(c.minTotal);
     if (c.minTotal == 0) {
         // A level whose total is below 20.

@@ -124,7 +124,7 @@ protected:
             if (n > 0) report(icon->getKind(), n);
         }
     }
-    // The first level of the tables whose target total is at least `total`.
+    // The first level of the tables whose target total is at least `total` (after open()).
     static int levelWithTargetTotalAtLeast(int total) {
         for (int level = 1; level <= 230; ++level) {
             const ProbabilityAndTarget row = LevelData::SharedLevelData()->GetProbabilityDataByLevel(level);
