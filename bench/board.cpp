@@ -57,6 +57,8 @@ struct LevelRun {
         runner->step();
         scene = GameScene::runningGameScene();
         board = scene ? scene->getGameLayer() : nullptr;
+        // The opening target banner would hold the first swaps back for 2 s.
+        if (scene) scene->setInputBlocked(false);
     }
     bool settle() {
         for (int i = 0; i < kRestLimitFrames; ++i) {

@@ -17,6 +17,7 @@
 //   GameSceneBonus.cpp     bonus time and the coins of the level
 //   GameSceneTouch.cpp     touch routing between the board and the booster bar
 //   GameSceneProps.cpp     the booster bar, booster drags and the snowman meter
+//   GameSceneShop.cpp      the coin shop opened inside the level
 //   GameSceneDialogs.cpp   the dialogs (win, out of moves, pause, help) and the Back key
 #pragma once
 

@@ -1,6 +1,8 @@
 // Random play on every shipped level: legal swaps and boosters dragged from the booster
 // bar, all through the game scene's touches; after every one the board must come to rest,
-// cleanly, within 30 s of game time.
+// cleanly, within 30 s of game time. Play starts once the opening target banner lets go;
+// a level that ends (its targets met, or out of moves) is played out to its win or
+// out-of-moves dialog, bonus time included, and the soak goes on with the next level.
 //
 // Short by default (a few swaps and one booster a level, the booster type going round
 // with the level number, so `make test` stays quick under the sanitizers); FF_SOAK=long
@@ -26,7 +28,9 @@
 #include "engine/core/Director.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "play/GameScene.h"
+#include "play/PlayOnLayer.h"
 #include "play/PropsSprite.h"
+#include "play/WinLayer.h"
 #include "support/BoardRest.h"
 
 using engine::Vec2;
@@ -166,6 +170,10 @@ int soakLevel(int level, const SoakPlan& plan) {
     }
     GameLayer* board = scene->getGameLayer();
     const std::string where = "level " + std::to_string(level) + ", seed " + std::to_string(plan.seed);
+    if (!runner.stepUntil([&] { return !scene->getInputBlocked(); }, 5 * 60)) {
+        ADD_FAILURE() << where << ": the opening banner never let go of input";
+        return 0;
+    }
 
     // The boosters go at evenly spaced turns; with one a level its type goes round with the level.
     std::vector<std::vector<int>> boostersAt(static_cast<size_t>(plan.swapsPerLevel) + 1);
@@ -199,6 +207,16 @@ int soakLevel(int level, const SoakPlan& plan) {
             std::printf("%s %s: at rest after %d frames, moves left %d\n", where.c_str(), when.c_str(), frames,
                         scene->getMovesLeft());
         if (turn == plan.swapsPerLevel) break;
+        if (scene->getGameOver() || scene->getBonusPhase()) {
+            // The level has ended: bonus time and the coins run to the win, or the
+            // out-of-moves dialog opens.
+            const bool ended = runner.stepUntil(
+                [&] { return scene->getWinLayer() != nullptr || scene->getPlayOnLayer() != nullptr; }, 120 * 60);
+            if (!ended) ADD_FAILURE() << where << ", " << when << ": the ended level reached neither dialog";
+            else if (const auto problems = boardrest::restProblems(board); !problems.empty() && boardrest::quiet(board))
+                ADD_FAILURE() << where << ", at the end of the level:" << join(problems);
+            break;
+        }
 
         for (const int type : boostersAt[static_cast<size_t>(turn)]) {
             const std::string aimed = useBooster(runner, scene, type);
