@@ -153,10 +153,22 @@ void countBadge(Canvas& c) {
 
 // The snowman meter: the fill (behind) is the lit snowman, the frame (icon) is its
 // glassy outline so the fill shows through as it rises; the overlay adds the face.
+// The meter's fill: the snowman's body and head in bright ice blue, so that the part filled
+// so far stands out from the pale, see-through frame and the snowy floor behind it.
 void snowmanFill(Canvas& c) {
   cairo_t* cr = c.cr();
-  glow(cr, c.width() / 2.0, c.height() * 0.6, c.width() * 0.5, Rgb{1, 1, 0.8, 0.55});
-  paintSnowman(cr, c.width() / 2.0, c.height() / 2.0 + 6, c.height() - 14, false);
+  const double w = c.width(), h = c.height();
+  const double full = h - 14, top = h / 2.0 + 6 - full / 2;
+  const double bodyR = full * 0.26, headR = full * 0.17;
+  const double bodyY = top + full - bodyR - full * 0.02, headY = bodyY - bodyR - headR * 0.75;
+  cairo_new_path(cr);
+  pathCircle(cr, w / 2, bodyY, bodyR);
+  pathCircle(cr, w / 2, headY, headR);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+  fillVertical(cr, headY - headR, bodyY + bodyR, hex(0xbfeeff), hex(0x2f9be8));
+  cairo_new_path(cr);
+  pathCircle(cr, w / 2, bodyY, bodyR);
+  shineInPath(cr, w / 2 - bodyR * 0.4, bodyY - bodyR * 0.45, bodyR * 0.4, bodyR * 0.3, 0.7);
 }
 
 void snowmanFrame(Canvas& c) {

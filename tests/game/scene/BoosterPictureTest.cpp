@@ -35,16 +35,20 @@ protected:
         UserData::currentLevel = 1;
     }
 
-    // Level 13 (two fruit colours to collect) on the software renderer, every booster in stock.
-    GameScene* open() {
+    // Level 13 (two fruit colours to collect) on the software renderer, every booster in stock
+    // (unlockLevel 30, 5 owned each) unless said otherwise.
+    GameScene* open(int unlockLevel = 30, int owned = 5) {
         engine::HeadlessRunner::Options options;
         options.software = true;
         runner.reset();  // one runner at a time
         UserData::destroyInstance();
         runner = std::make_unique<engine::HeadlessRunner>(options);
         UserData* user = UserData::sharedUserData();
-        user->SetUnlockLevel(30);
-        for (int item = 2; item <= 5; ++item) user->SetPropCnt(item, 5);
+        user->SetUnlockLevel(unlockLevel);
+        for (int item = 2; item <= 5; ++item) {
+            user->SetPropCnt(item, owned);
+            user->SetIsGivedTool(item, 2);
+        }
         UserData::currentLevel = 13;
         srand48(21);
         Director::shared().runWithScene(GameScene::scene());
@@ -118,6 +122,27 @@ TEST_F(BoosterPicture, TheCarsDragPreviewMarksItsRowUnderTheDragIcon) {
     EXPECT_EQ(difference(before, img, world(scene, 0, col > 3 ? 0 : 7), 6), 0);
     EXPECT_GT(difference(before, img, finger + Vec2(0, 50), 10), 1000) << "the drag icon";
     runner->touchCancel(finger);
+}
+
+TEST_F(BoosterPicture, TheBarShowsLocksPricesAndAHalfFullSnowman) {
+    // Level 4 unlocked, nothing owned: the knife and the car show their prices, the kettle
+    // and the juicer their locks; seven chains have half filled the snowman.
+    GameScene* scene = open(4, 0);
+    for (int i = 0; i < 7; ++i) scene->updateStrawMan();
+    runner->step(30);
+    const engine::Image locked = shot("booster-bar-locks-prices");
+    GameScene* open30 = open(30, 3);
+    runner->step(30);
+    const engine::Image owned = shot("booster-bar-counts");
+    ASSERT_FALSE(locked.empty());
+    ASSERT_FALSE(owned.empty());
+    for (int type : {1, 2, 3, 4}) {
+        PropsSprite* b = open30->getPropsButton(type);
+        const Vec2 badge = b->convertToWorldSpace(b->getCountBadge()->getPosition());
+        EXPECT_GT(difference(locked, owned, badge, 8), 1000) << "type " << type << ": lock or price against count";
+    }
+    const Vec2 meter = open30->getStrawManButton()->convertToWorldSpace(open30->getStrawManButton()->getIcon()->getPosition());
+    EXPECT_GT(difference(locked, owned, meter + Vec2(0, -20), 12), 1000) << "the half-full meter";
 }
 
 TEST_F(BoosterPicture, EachBoosterShowsItsEffectMidway) {
