@@ -175,11 +175,14 @@ int soakLevel(int level, const SoakPlan& plan) {
         return 0;
     }
 
-    // The boosters go at evenly spaced turns; with one a level its type goes round with the level.
+    // The boosters go every few turns from the first, early, while the level still plays
+    // (once it has ended the scene takes no more drags); with one a level its type goes
+    // round with the level.
     std::vector<std::vector<int>> boostersAt(static_cast<size_t>(plan.swapsPerLevel) + 1);
+    const int spacing = plan.boostersPerLevel > 0 ? std::min(3, plan.swapsPerLevel / plan.boostersPerLevel) : 0;
     for (int k = 0; k < plan.boostersPerLevel; ++k) {
         const int type = plan.boostersPerLevel == 1 ? (level - 1) % 5 + 1 : k + 1;
-        boostersAt[static_cast<size_t>(k * plan.swapsPerLevel / plan.boostersPerLevel)].push_back(type);
+        boostersAt[static_cast<size_t>(k * spacing)].push_back(type);
     }
 
     int swaps = 0;
