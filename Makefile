@@ -45,10 +45,9 @@ soak: deps
 	cd $(TEST_DIR) && FF_SOAK=long ctest --output-on-failure -R 'Soak' --timeout 7200
 
 fuzz: deps
-	@test -f $(FUZZ_DIR)/CMakeCache.txt || CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFF_SANITIZE=ON -DFF_FUZZ=ON -DFF_TESTS=OFF -DFF_ASSETS=OFF
+	@test -f $(FUZZ_DIR)/CMakeCache.txt || CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFF_SANITIZE=ON -DFF_FUZZ=ON -DFF_TESTS=OFF
 	cmake --build $(FUZZ_DIR) -j $(JOBS)
-	@for f in $(FUZZ_DIR)/fuzz_*; do echo "== $$f"; mkdir -p $(FUZZ_DIR)/corpus/$$(basename $$f); \
-	  $$f -max_total_time=$(FUZZ_SECONDS) $(FUZZ_DIR)/corpus/$$(basename $$f) $$(ls -d fuzz/seeds/$$(basename $$f | sed 's/^fuzz_//') 2>/dev/null) || exit 1; done
+	./fuzz/run.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build

@@ -4,6 +4,7 @@
 #include "data/LevelData.h"
 
 #include "data/CellConversion.h"
+#include "engine/core/Log.h"
 
 namespace {
 
@@ -138,4 +139,37 @@ bool LevelData::boardCell(const std::vector<Level>& rows, int level, int x, int 
     if (row >= static_cast<long>(rows.size())) return false;
     code = rows[row].cells[x];
     return true;
+}
+
+std::string LevelData::whyUnplayable(int level) const {
+    const long first = static_cast<long>(kRowsPerLevel) * (level - 1) + 1, last = first + 7;
+    if (level < 1 || last >= static_cast<long>(_levelRows.size())) {
+        return "its board is not in CSV/level.csv (the table has " + std::to_string(_levelRows.size()) +
+               " rows; the level needs rows " + std::to_string(first + 1) + " to " + std::to_string(last + 1) + ")";
+    }
+    auto rests = [&](int x, int y) {
+        if (x < 0 || x > 7 || y < 0 || y > 7) return false;
+        int code = 0;
+        boardCell(_levelRows, level, x, y, code);
+        return code == 1 || code == 3; // a normal or a lawn cell
+    };
+    int cells = 0;
+    bool line = false;
+    for (int x = 0; x < 8; ++x)
+        for (int y = 0; y < 8; ++y) {
+            if (!rests(x, y)) continue;
+            ++cells;
+            line = line || (rests(x + 1, y) && rests(x + 2, y)) || (rests(x, y + 1) && rests(x, y + 2));
+        }
+    if (line) return "";
+    return "its board in CSV/level.csv has " + std::to_string(cells) +
+           " cell(s) where pieces rest and no three of them in a row or a column";
+}
+
+bool LevelData::checkPlayable(int level) {
+    const std::string why = whyUnplayable(level);
+    if (why.empty()) return true;
+    if (_refusedLevels.insert(level).second)
+        engine::log("level %d cannot be played: %s; it is not started", level, why.c_str());
+    return false;
 }

@@ -8,6 +8,8 @@
 // 9(n-1) + 8 - y; LevelData::boardCell does that arithmetic.
 #pragma once
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "data/HCSVFile.h"
@@ -41,6 +43,14 @@ public:
     // The code of a board cell of a level, from rows (GetLevelData() or
     // GetLevelFruitData()); false when the level's block lies past the table's end.
     static bool boardCell(const std::vector<Level>& rows, int level, int x, int y, int& code);
+
+    // Why a level's board cannot be played ("" when it can): its block is not in
+    // "CSV/level.csv", or no three cells where pieces rest (normal or lawn) lie
+    // in a row or a column, so no line can ever be made.
+    std::string whyUnplayable(int level) const;
+    // True when the level can be played; otherwise one line (once per level)
+    // naming the level, the file and the reason, and the level is not started.
+    bool checkPlayable(int level);
     static constexpr int kRowsPerLevel = 9;
 
 private:
@@ -51,6 +61,7 @@ private:
     std::vector<Level> _fruitRows;
     std::vector<ProbabilityAndTarget> _probabilities;
     std::vector<OnlineRewardsData> _onlineRewards;
+    std::set<int> _refusedLevels;
     UserLevelData _lastPosition;
     ProbabilityAndTarget _lastProbability;
 

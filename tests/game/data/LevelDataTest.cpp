@@ -206,3 +206,68 @@ TEST_F(DataTest, AHeaderRowInABoardFileWouldShiftEveryBlock) {
     ASSERT_TRUE(LevelData::boardCell(rows, 1, 0, 7, code));
     EXPECT_EQ(code, 0);  // the label row "L1" landed where the top row belongs
 }
+
+namespace {
+// One level's block: a label row, then the eight rows given (top first).
+std::string block(const char* label, const std::vector<std::string>& rows) {
+    std::string text = std::string(label) + ",,,,,,,\n";
+    for (const auto& r : rows) text += r + "\n";
+    return text;
+}
+const std::vector<std::string> kFullRows(8, "1,1,1,1,1,1,1,1");
+const std::vector<std::string> kTwoCells = {"0,0,0,0,0,0,0,0", "0,0,0,0,0,0,0,0", "0,0,0,1,1,0,0,0",
+                                            "0,0,0,0,0,0,0,0", "0,0,0,0,0,0,0,0", "0,0,0,0,0,0,0,0",
+                                            "0,0,0,0,0,0,0,0", "0,0,0,0,0,0,0,0"};
+// Cells everywhere, but gaps break every line of three.
+const std::vector<std::string> kBrokenLines = {"1,1,2,1,1,2,1,1", "1,1,2,1,1,2,1,1", "2,2,2,2,2,2,2,2",
+                                               "1,1,2,1,1,2,1,1", "1,1,2,1,1,2,1,1", "2,2,2,2,2,2,2,2",
+                                               "3,3,2,3,3,2,3,3", "3,3,2,3,3,2,3,3"};
+const std::vector<std::string> kOneColumn = {"0,0,0,0,0,0,0,0", "0,0,0,0,0,0,0,0", "0,0,0,0,0,0,0,0",
+                                             "0,0,0,0,0,0,0,0", "0,0,0,0,0,0,0,0", "0,0,0,0,0,3,0,0",
+                                             "0,0,0,0,0,1,0,0", "0,0,0,0,0,1,0,0"};
+} // namespace
+
+TEST_F(DataTest, ALevelWhoseBoardCannotBePlayedIsRefusedWithOneLineNamingItAndTheFile) {
+    struct Case {
+        const char* name;
+        bool present;
+        std::string text;
+        int level;
+        bool playable;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"missing file", false, "", 1, false, "is not in CSV/level.csv (the table has 0 rows"},
+        {"empty file", true, "", 1, false, "is not in CSV/level.csv (the table has 0 rows"},
+        {"garbled file", true, "\x01\x02 nonsense\nmore, junk;;\n\"unterminated\n", 1, false,
+         "is not in CSV/level.csv (the table has 3 rows"},
+        {"garbled board", true, block("L1", std::vector<std::string>(8, "x,y,z,?,!,#,$,%")), 1, false,
+         "has 0 cell(s) where pieces rest"},
+        {"two cells", true, block("L1", kTwoCells), 1, false, "has 2 cell(s) where pieces rest"},
+        {"lines broken by gaps", true, block("L1", kBrokenLines), 1, false, "has 36 cell(s) where pieces rest"},
+        {"cut in the block", true, block("L1", kFullRows).substr(0, 60), 1, false, "the level needs rows 2 to 9"},
+        {"past the end", true, block("L1", kFullRows), 2, false, "the table has 9 rows; the level needs rows 11 to 18"},
+        {"full board", true, block("L1", kFullRows), 1, true, ""},
+        {"a column of three", true, block("L1", kOneColumn), 1, true, ""},
+        {"second level", true, block("L1", kTwoCells) + block("L2", kFullRows), 2, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freeSingletons();
+        std::filesystem::remove(std::filesystem::path(dir) / "CSV/level.csv");
+        if (c.present) write("CSV/level.csv", c.text);
+        LevelData* data = LevelData::SharedLevelData();
+        engine::LogCapture log;
+        EXPECT_EQ(data->checkPlayable(c.level), c.playable);
+        EXPECT_EQ(data->checkPlayable(c.level), c.playable);
+        if (c.playable) {
+            EXPECT_TRUE(log.lines().empty());
+            continue;
+        }
+        ASSERT_EQ(log.lines().size(), 1u); // asked twice, told once
+        const std::string& line = log.lines()[0];
+        EXPECT_NE(line.find("level " + std::to_string(c.level) + " cannot be played"), std::string::npos) << line;
+        EXPECT_NE(line.find("CSV/level.csv"), std::string::npos) << line;
+        EXPECT_NE(line.find(c.why), std::string::npos) << line;
+    }
+}
