@@ -54,6 +54,9 @@ engine::Sprite* pressedCopy(const char* picture) {
 }  // namespace
 
 engine::Scene* GameScene::scene() {
+    // A level whose board cannot be played is not started (one line says why);
+    // the director ignores the missing scene, so the screen that asked stays.
+    if (!LevelData::SharedLevelData()->checkPlayable(UserData::currentLevel)) return nullptr;
     engine::Scene* scene = engine::Scene::create();
     GameScene* layer = GameScene::create();
     scene->addChild(layer, 0, kSceneTag);

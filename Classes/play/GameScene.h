@@ -60,6 +60,7 @@ public:
     static constexpr int kPauseMenuPriority = -210;
 
     // A new engine scene holding a new game scene (tag 1233) of the current level; autoreleased.
+    // nullptr (after one log line) when the level's board cannot be played.
     static engine::Scene* scene();
     // The game scene of the running scene, or null when none is on the stage.
     static GameScene* runningGameScene();

@@ -15,6 +15,8 @@ namespace engine {
 
 namespace {
 
+constexpr const char* kMissingPageKey = "<missing font page>";
+
 std::map<std::string, std::shared_ptr<const BitmapFontData>>& fontCache() {
     static std::map<std::string, std::shared_ptr<const BitmapFontData>> cache;
     return cache;
@@ -187,6 +189,8 @@ void LabelBMFont::layout() {
     std::map<int, int> pageIndex;
     int k = 0;
     for (const auto& page : font.pages) pageIndex[page.first] = k++;
+    int placeholderPage = -1;
+    _pages.resize(font.pages.size()); // drops a checker page added by an earlier layout
 
     for (size_t li = 0; li < lines.size(); ++li) {
         float x = 0;
@@ -202,9 +206,21 @@ void LabelBMFont::layout() {
             const BitmapGlyph* g = font.glyph(cp);
             if (!g) continue;
             auto pi = pageIndex.find(g->page);
+            if (pi == pageIndex.end() && g->width > 0 && g->height > 0) {
+                // A glyph on a page the file does not list: it shows as the checker.
+                if (placeholderPage < 0) {
+                    placeholderPage = static_cast<int>(_pages.size());
+                    Texture* checker = TextureCache::shared().addImage(TextureCache::placeholderImage(), kMissingPageKey);
+                    checker->markPlaceholder();
+                    _pages.push_back(checker);
+                }
+                pi = pageIndex.emplace(g->page, placeholderPage).first;
+            }
             if (g->width > 0 && g->height > 0 && pi != pageIndex.end()) {
                 Texture* tex = _pages[pi->second].get();
                 const float tw = static_cast<float>(tex->getPixelsWide()), th = static_cast<float>(tex->getPixelsHigh());
+                // A page picture that is missing or broken: each glyph shows the whole checker.
+                const bool checker = tex->isPlaceholder();
                 if (tw > 0 && th > 0) {
                     Quad q;
                     const float x0 = x + pen + g->xOffset, x1 = x0 + g->width;
@@ -213,8 +229,8 @@ void LabelBMFont::layout() {
                     q.pos[1] = Vec2(x1, y0);
                     q.pos[2] = Vec2(x0, y1);
                     q.pos[3] = Vec2(x1, y1);
-                    const float u0 = g->x / tw, u1 = (g->x + g->width) / tw;
-                    const float v0 = g->y / th, v1 = (g->y + g->height) / th;
+                    const float u0 = checker ? 0 : g->x / tw, u1 = checker ? 1 : (g->x + g->width) / tw;
+                    const float v0 = checker ? 0 : g->y / th, v1 = checker ? 1 : (g->y + g->height) / th;
                     q.uv[0] = Vec2(u0, v1);
                     q.uv[1] = Vec2(u1, v1);
                     q.uv[2] = Vec2(u0, v0);

@@ -1,6 +1,7 @@
 // Read first: the .fnt text reader (see BitmapFontData.h). Each line is a tag
 // followed by key=value pairs; values may be quoted. Numbers are range-checked
-// so a hostile file cannot make glyphs of absurd sizes.
+// so a hostile file cannot make glyphs of absurd sizes; glyph ids may be any
+// Unicode code point. A UTF-8 byte-order mark before the first line is skipped.
 #include "engine/render/BitmapFontData.h"
 
 #include <algorithm>
@@ -51,23 +52,26 @@ std::string_view splitLine(std::string_view line, std::vector<Pair>* pairs) {
     return tag;
 }
 
-bool toInt(std::string_view v, long* out) {
+constexpr long kLastCodePoint = 0x10FFFF;
+
+bool toInt(std::string_view v, long* out, long limit = kLimit) {
     std::string s(v.substr(0, 32));
     if (s.empty()) return false;
     // "padding=1,1,1,1" and "spacing=1,1" style values: the first number only.
     char* end = nullptr;
     errno = 0;
     long n = std::strtol(s.c_str(), &end, 10);
-    if (end == s.c_str() || errno == ERANGE || n < -kLimit || n > kLimit) return false;
+    if (end == s.c_str() || errno == ERANGE || n < -limit || n > limit) return false;
     *out = n;
     return true;
 }
 
-int intValue(const std::vector<Pair>& pairs, std::string_view key, int fallback, bool* ok = nullptr) {
+int intValue(const std::vector<Pair>& pairs, std::string_view key, int fallback, bool* ok = nullptr,
+             long limit = kLimit) {
     for (const Pair& p : pairs) {
         if (p.key != key) continue;
         long n = 0;
-        if (toInt(p.value, &n)) return static_cast<int>(n);
+        if (toInt(p.value, &n, limit)) return static_cast<int>(n);
         if (ok) *ok = false;
         return fallback;
     }
@@ -92,6 +96,7 @@ std::optional<BitmapFontData> parseBitmapFont(const char* data, size_t size, std
         return std::nullopt;
     }
     std::string_view text(data, size);
+    if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3); // a UTF-8 byte-order mark
     if (text.size() >= 3 && text.substr(0, 3) == "BMF") {
         *error = "binary font files are not supported";
         return std::nullopt;
@@ -124,7 +129,7 @@ std::optional<BitmapFontData> parseBitmapFont(const char* data, size_t size, std
         } else if (tag == "char") {
             bool ok = true;
             BitmapGlyph g;
-            int id = intValue(pairs, "id", 0, &ok);
+            int id = intValue(pairs, "id", 0, &ok, kLastCodePoint); // any Unicode code point
             g.x = intValue(pairs, "x", 0, &ok);
             g.y = intValue(pairs, "y", 0, &ok);
             g.width = intValue(pairs, "width", 0, &ok);
@@ -141,8 +146,8 @@ std::optional<BitmapFontData> parseBitmapFont(const char* data, size_t size, std
             font.glyphs[g.id] = g;
         } else if (tag == "kerning") {
             bool ok = true;
-            int first = intValue(pairs, "first", 0, &ok);
-            int second = intValue(pairs, "second", 0, &ok);
+            int first = intValue(pairs, "first", 0, &ok, kLastCodePoint);
+            int second = intValue(pairs, "second", 0, &ok, kLastCodePoint);
             int amount = intValue(pairs, "amount", 0, &ok);
             if (ok && first >= 0 && second >= 0)
                 font.kerning[{static_cast<uint32_t>(first), static_cast<uint32_t>(second)}] = amount;

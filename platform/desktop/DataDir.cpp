@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <system_error>
 
 #include "engine/core/Log.h"
 
@@ -18,13 +19,14 @@ std::string resolveDataDir(const std::string& override) {
     } else if (const char* home = std::getenv("HOME"); home && *home) {
         dir = fs::path(home) / ".local" / "share" / "frostfruit";
     } else {
-        engine::log("no HOME and no --data-dir: progress is kept in memory only");
+        engine::log("no HOME and no --data-dir: progress is kept in memory only and will not be saved");
         return "";
     }
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (!fs::is_directory(dir, ec)) {
-        engine::log("cannot use data folder %s: %s", dir.string().c_str(), ec.message().c_str());
+        engine::log("cannot use data folder %s: %s; progress is kept in memory only and will not be saved",
+                    dir.string().c_str(), (ec ? ec : std::make_error_code(std::errc::not_a_directory)).message().c_str());
         return "";
     }
     std::string s = dir.string();

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <string>
 
 namespace desktop {
 
@@ -14,14 +15,20 @@ DesktopOptions& current() {
     return options;
 }
 
-bool parseSize(const std::string& text, int* w, int* h) {
+constexpr int kMinSide = 64, kMaxSide = 16384;
+
+// "" when the text is a size within the limits, otherwise what is wrong with it.
+std::string parseSize(const std::string& text, int* w, int* h) {
     int a = 0, b = 0;
     char x = 0, extra = 0;
-    if (std::sscanf(text.c_str(), "%d%c%d%c", &a, &x, &b, &extra) != 3 || (x != 'x' && x != 'X')) return false;
-    if (a < 64 || b < 64 || a > 16384 || b > 16384) return false;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &a, &x, &b, &extra) != 3 || (x != 'x' && x != 'X'))
+        return "--window-size wants WxH, e.g. 480x800";
+    if (a < kMinSide || b < kMinSide || a > kMaxSide || b > kMaxSide)
+        return "--window-size " + text + " is out of range: width and height must each be " +
+               std::to_string(kMinSide) + " to " + std::to_string(kMaxSide) + " pixels";
     *w = a;
     *h = b;
-    return true;
+    return "";
 }
 } // namespace
 
@@ -53,9 +60,12 @@ int parseDesktopOptions(int argc, char** argv, DesktopOptions* out) {
         std::cerr << "frostfruit: " << e.what() << "\n\n" << app.help();
         return 2;
     }
-    if (!windowSize.empty() && !parseSize(windowSize, &o.windowWidth, &o.windowHeight)) {
-        std::cerr << "frostfruit: --window-size wants WxH, e.g. 480x800\n\n" << app.help();
-        return 2;
+    if (!windowSize.empty()) {
+        const std::string wrong = parseSize(windowSize, &o.windowWidth, &o.windowHeight);
+        if (!wrong.empty()) {
+            std::cerr << "frostfruit: " << wrong << "\n\n" << app.help();
+            return 2;
+        }
     }
     if (!o.screenshot.empty() && !o.headless) {
         std::cerr << "frostfruit: --screenshot needs --headless\n\n" << app.help();

@@ -150,3 +150,63 @@ TEST_F(BitmapFontLabel, MissingFontLogsOnceAndGivesAnEmptyLabel) {
     EXPECT_TRUE(a->glyphQuads().empty());
     EXPECT_EQ(capture.count("UI/none.fnt"), 1);
 }
+
+TEST(EngineRenderFnt, AByteOrderMarkAndGlyphsBeyondTheBasicPlaneAreRead) {
+    const std::string text = std::string("\xEF\xBB\xBF") + kFont +
+                             "char id=127876 x=20 y=0 width=14 height=14 xoffset=0 yoffset=0 xadvance=16 page=0 chnl=15\n"
+                             "kerning first=127876 second=65 amount=-3\n";
+    std::string error;
+    auto font = parseBitmapFont(text.data(), text.size(), &error);
+    ASSERT_TRUE(font) << error;
+    EXPECT_EQ(font->face, "Snow Sans"); // the info line after the mark
+    EXPECT_EQ(font->size, 16);
+    const BitmapGlyph* tree = font->glyph(0x1F384);
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(tree->xAdvance, 16);
+    EXPECT_EQ(font->kerningBetween(0x1F384, 'A'), -3);
+    const std::string beyond = std::string(kFont) + "char id=1114112 x=0 y=0 width=1 height=1 xadvance=1 page=0\n";
+    font = parseBitmapFont(beyond.data(), beyond.size(), &error);
+    ASSERT_TRUE(font);
+    EXPECT_EQ(font->glyphs.size(), 3u) << "past the last code point";
+}
+
+TEST_F(BitmapFontLabel, AGlyphBeyondTheBasicPlaneIsLaidOut) {
+    folder.writeText("UI/TaskLayer/tree.fnt", std::string(kFont) +
+                                                  "char id=127876 x=20 y=0 width=14 height=14 xoffset=0 yoffset=0 "
+                                                  "xadvance=16 page=0 chnl=15\n");
+    Ptr<LabelBMFont> l = LabelBMFont::create("A\xF0\x9F\x8E\x84", "UI/TaskLayer/tree.fnt");
+    EXPECT_EQ(l->glyphQuads().size(), 2u);
+    EXPECT_EQ(l->getContentSize().width, 12 + 16);
+}
+
+TEST_F(BitmapFontLabel, GlyphsWhosePagePictureIsMissingShowTheChecker) {
+    // One font whose page picture is not there, one whose glyphs name a page it does not list.
+    folder.writeText("UI/nopage.fnt", kFont);
+    std::string unlisted = kFont;
+    for (size_t at; (at = unlisted.find("page=0  chnl")) != std::string::npos;) unlisted.replace(at, 6, "page=3");
+    folder.writeText("UI/TaskLayer/unlisted.fnt", unlisted);
+    for (const char* fnt : {"UI/nopage.fnt", "UI/TaskLayer/unlisted.fnt"}) {
+        SCOPED_TRACE(fnt);
+        LogCapture capture;
+        auto canvas = createSoftwareRenderer(64, 32);
+        canvas->setViewport(Rect(0, 0, 64, 32), 64, 32);
+        Ptr<LabelBMFont> l = LabelBMFont::create("AB", fnt);
+        ASSERT_EQ(l->glyphQuads().size(), 2u);
+        l->setAnchorPoint(Vec2(0, 0));
+        l->setPosition(4, 4);
+        canvas->beginFrame(Color4B(0, 0, 200, 255));
+        l->visit(*canvas, Affine::identity(), 255);
+        canvas->endFrame();
+        const Image img = canvas->readPixels();
+        int magenta = 0, black = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const Color4B c = rendertest::pixelAt(img, x, y);
+                magenta += c.r > 200 && c.g < 60 && c.b > 200;
+                black += c.r < 60 && c.g < 60 && c.b < 60;
+            }
+        EXPECT_GT(magenta, 30);
+        EXPECT_GT(black, 30);
+        EXPECT_LE(capture.lines().size(), 1u);
+    }
+}
