@@ -49,6 +49,36 @@ bool queryInt(sqlite3* db, const char* sql, int64_t& out, std::string& error) {
     return ok;
 }
 
+// PRAGMA integrity_check; false with its first complaint in `why`. `onlyIndexes`
+// tells whether every complaint is about an index disagreeing with its table.
+bool integrityOk(sqlite3* db, std::string& why, bool& onlyIndexes) {
+    sqlite3_stmt* check = nullptr;
+    onlyIndexes = false;
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr) != SQLITE_OK) {
+        why = sqlite3_errmsg(db);
+        return false;
+    }
+    int rc;
+    bool ok = false, first = true, indexes = true;
+    while ((rc = sqlite3_step(check)) == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(check, 0);
+        const std::string line = text ? reinterpret_cast<const char*>(text) : "";
+        if (first && line == "ok") ok = true;
+        if (first) why = line;
+        first = false;
+        if (line.find("missing from index") == std::string::npos && line.find("wrong # of entries in index") == std::string::npos)
+            indexes = false;
+    }
+    if (rc != SQLITE_DONE) {
+        why = sqlite3_errmsg(db);
+        ok = indexes = false;
+    }
+    sqlite3_finalize(check);
+    if (first) why = "integrity check gave no answer";
+    onlyIndexes = !ok && !first && indexes;
+    return ok;
+}
+
 // The settings table must have exactly the columns key and value, in that order.
 bool hasExpectedTable(sqlite3* db, std::string& error) {
     sqlite3_stmt* stmt = nullptr;
@@ -159,18 +189,19 @@ bool SettingsStore::openDatabase(const std::string& path, std::string& whyBroken
         whyBroken = error;
         return false;
     }
-    // quick_check reads every page, which catches a truncated file.
-    sqlite3_stmt* check = nullptr;
-    if (sqlite3_prepare_v2(_db, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK) {
-        whyBroken = sqlite3_errmsg(_db);
-        return false;
+    // integrity_check reads every page (which catches a truncated file) and
+    // also compares the key index with the table: with a damaged index a key
+    // would be looked up wrongly and a second row written for it. The store
+    // is small, so the full check costs nothing worth counting.
+    bool onlyIndexes = false;
+    if (!integrityOk(_db, whyBroken, onlyIndexes)) {
+        // The rows are whole and only the index disagrees: rebuild it and keep the progress.
+        std::string again;
+        bool stillOnlyIndexes = false;
+        if (!onlyIndexes || !exec(_db, "REINDEX", &again) || !integrityOk(_db, again, stillOnlyIndexes)) return false;
+        log("settings store %s: its key index was damaged and has been rebuilt (%s)", path.c_str(), whyBroken.c_str());
+        whyBroken.clear();
     }
-    rc = sqlite3_step(check);
-    const unsigned char* verdict = rc == SQLITE_ROW ? sqlite3_column_text(check, 0) : nullptr;
-    bool healthy = verdict && std::string(reinterpret_cast<const char*>(verdict)) == "ok";
-    if (!healthy) whyBroken = verdict ? reinterpret_cast<const char*>(verdict) : sqlite3_errmsg(_db);
-    sqlite3_finalize(check);
-    if (!healthy) return false;
 
     if (version == 0) {
         // A new file, or one written by something else.

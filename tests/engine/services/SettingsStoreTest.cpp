@@ -348,3 +348,40 @@ TEST(SettingsStore, ReadsFollowEveryWriteAndRemovalBeforeAndAfterReopening) {
     EXPECT_EQ(store->getStringForKey("GOLD"), "x7");
     EXPECT_FALSE(store->hasKey("MUSIC"));
 }
+
+// Found by fuzzing the store's files: a store whose rows are whole but whose
+// key index misses some of them (rows 5 and 20 to 23) passed the quick check;
+// those keys then read as absent and a write added a second row for the key.
+TEST(SettingsStore, AStoreWithADamagedKeyIndexHasItRebuiltAndKeepsEveryValue) {
+    TempDir dir;
+    const std::string path = dir.file("profile.db");
+    fs::copy_file(FF_SOURCE_DIR "/tests/fixtures/store/damaged-key-index.db", path);
+    {
+        LogCapture log;
+        auto store = SettingsStore::openFile(path);
+        ASSERT_EQ(store->path(), path);
+        EXPECT_EQ(log.lines().size(), 1u);
+        EXPECT_EQ(log.count("key index was damaged and has been rebuilt"), 1);
+        EXPECT_EQ(store->getIntegerForKey("USER_GOLD", -1), 121);
+        for (int k : {2, 17, 18, 19, 20}) // the rows the index had lost
+            EXPECT_EQ(store->getIntegerForKey("LEVEL_STAR_" + std::to_string(k), -1), k) << k;
+        store->setIntegerForKey("LEVEL_STAR_2", 3);
+        store->setIntegerForKey("USER_GOLD", 77);
+        store->flush();
+    }
+    EXPECT_TRUE(brokenCopies(dir).empty()) << "the progress was kept, not moved aside";
+    auto store = SettingsStore::openFile(path);
+    EXPECT_EQ(store->getIntegerForKey("USER_GOLD", -1), 77);
+    EXPECT_EQ(store->getIntegerForKey("LEVEL_STAR_2", -1), 3);
+    store.reset();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT (SELECT count(*) FROM settings WHERE key = 'LEVEL_STAR_2'), "
+                           "(SELECT integrity_check FROM pragma_integrity_check)", -1, &stmt, nullptr);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(stmt, 0), 1) << "one row per key";
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)), "ok");
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+}
