@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -24,6 +25,9 @@ namespace desktop {
 using namespace engine;
 
 namespace {
+
+// When the program started, near enough: the first frame's log line counts from here.
+const std::chrono::steady_clock::time_point kStarted = std::chrono::steady_clock::now();
 
 // A window of the design's 3:5 shape that fits the usable screen.
 void defaultWindowSize(int* w, int* h) {
@@ -62,6 +66,9 @@ SDL_Renderer* makeWindowRenderer(SDL_Window* window, const std::string& choice) 
         log("window renderer: no OpenGL (%s); using SDL's software renderer", SDL_GetError());
     }
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    // Present through the window system's own framebuffer (X11 shared memory),
+    // not through an OpenGL texture SDL would otherwise put behind it.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (r) log("window renderer: software%s", choice == "auto" ? " (the only OpenGL here draws in software)" : "");
     return r;
@@ -139,6 +146,7 @@ int runWindowed(Application& app, const DesktopOptions& options, Bootstrap& boot
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     double accumulated = 0;
+    uint64_t framesShown = 0;
     while (running && !director.hasEnded()) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
@@ -188,11 +196,18 @@ int runWindowed(Application& app, const DesktopOptions& options, Bootstrap& boot
         accumulated += (now - last) / frequency;
         last = now;
         int steps = 0;
-        while (accumulated >= kFixedStep && steps < kMaxStepsPerLoop) {
+        // The first frame is drawn at once; later ones follow the fixed step.
+        if (framesShown == 0) accumulated = std::max(accumulated, kFixedStep);
+        while (running && accumulated >= kFixedStep && steps < kMaxStepsPerLoop) {
             beforeStep();
             director.stepFrame();
             accumulated -= kFixedStep;
             ++steps;
+            if (++framesShown == 1) {
+                const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - kStarted);
+                log("first frame shown %lld ms after start", static_cast<long long>(ms.count()));
+            }
+            if (options.framesGiven && framesShown >= static_cast<uint64_t>(options.frames)) running = false;
         }
         if (steps == kMaxStepsPerLoop) accumulated = 0;
         if (steps == 0 || !director.isAnimating()) SDL_Delay(1);

@@ -6,7 +6,8 @@
 // and real time accumulated into fixed director steps. Headless: no window and
 // no display; the bootstrap's software renderer draws N steps on its manual
 // clock and the last frame can be saved as PNG. Either can play a stored
-// play back (setReplayPlayer).
+// play back (setReplayPlayer). `--frames N` ends a windowed run after N frames
+// too (launch measurements).
 #pragma once
 #include "DesktopOptions.h"
 #include "engine/core/Application.h"

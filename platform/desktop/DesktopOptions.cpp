@@ -37,7 +37,8 @@ int parseDesktopOptions(int argc, char** argv, DesktopOptions* out) {
     std::string windowSize, store = "approve";
     CLI::App app{"Frostfruit, a winter match-3 puzzle game"};
     app.add_flag("--headless", o.headless, "Run without a window (for screenshots and checks)");
-    app.add_option("--frames", o.frames, "Headless: number of 1/60 s steps to run")->check(CLI::Range(1, 10000000));
+    auto* frames = app.add_option("--frames", o.frames, "Number of 1/60 s steps to run (windowed: then quit)")
+                       ->check(CLI::Range(1, 10000000));
     app.add_option("--screenshot", o.screenshot, "Headless: write the last frame to this PNG file");
     app.add_option("--data-dir", o.dataDir, "Folder for the saved progress (default: the user's data folder)");
     app.add_option("--window-size", windowSize, "Window size in pixels, WxH");
@@ -72,6 +73,7 @@ int parseDesktopOptions(int argc, char** argv, DesktopOptions* out) {
         return 2;
     }
     o.seedGiven = seed->count() > 0;
+    o.framesGiven = frames->count() > 0;
     o.storeApproves = store == "approve";
     current() = o;
     *out = o;

@@ -9,7 +9,8 @@ namespace desktop {
 
 struct DesktopOptions {
     bool headless = false;
-    int frames = 60;                 // headless: steps to run
+    int frames = 60;                 // headless: steps to run; windowed: quit after them when given
+    bool framesGiven = false;
     std::string screenshot;          // headless: PNG written after the last step
     std::string dataDir;             // "" = the user's data folder
     int windowWidth = 0, windowHeight = 0; // 0 = fit the screen at 3:5
