@@ -66,7 +66,7 @@ bool GameApp::applicationDidFinishLaunching() {
     MobClickCpp::doNotCallItFromYourCode(FF_ANALYTICS_APP_KEY, "");
 
     engine::Director& director = engine::Director::shared();
-    director.setAnimationInterval(1.0 / 60);
+    director.setAnimationInterval(engine::kFixedStep);
 
     const engine::Size frame = director.getFrameSize();
     engine::log("%f,%f", frame.width, frame.height);

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "engine/core/Application.h"
+#include "engine/core/Constants.h"
 #include "engine/core/Director.h"
 #include "engine/core/Geometry.h"
 
@@ -29,8 +30,8 @@ public:
 
     // The design size and the policy for a window of w x h pixels: fixed width when the
     // window is at least as tall as 5:3, fixed height otherwise.
-    static constexpr float kDesignWidth = 480;
-    static constexpr float kDesignHeight = 800;
+    static constexpr float kDesignWidth = engine::kDesignWidth;
+    static constexpr float kDesignHeight = engine::kDesignHeight;
     static engine::Director::ResolutionPolicy policyForFrame(float w, float h);
 
     // The rating prompt is first offered at this level.

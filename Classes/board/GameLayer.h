@@ -258,13 +258,8 @@ protected:
         bool moiving = false;   // a piece has isMoiving set
     };
     Busy busyState() const;
-    // The node runs an action with the tag: getActionByTag's answer, read straight from
-    // the node's own action list (the per-frame loop asks this hundreds of times).
-    static bool runsTag(engine::Node* node, int tag) {
-        for (engine::Action* a : node->actionSlots())
-            if (a && a->getTag() == tag) return true;
-        return false;
-    }
+    // The node runs an action with the tag (the per-frame loop asks this hundreds of times).
+    static bool runsTag(engine::Node* node, int tag) { return node->runsActionWithTag(tag); }
     // A resting cell (normal or lawn) holds no piece.
     bool hasEmptyRestingCell() const;
     // The longer of the piece's two chains, counted without building them.

@@ -64,11 +64,8 @@ GameLayer::Busy GameLayer::busyState() const {
     for (FruitSprite* piece : m_fruits) {
         if (!piece) continue;
         busy.moiving = busy.moiving || piece->getisMoiving();
-        for (engine::Action* a : piece->actionSlots()) {
-            if (!a) continue;
-            busy.move = busy.move || a->getTag() == board::kTagMove;
-            busy.scripted = busy.scripted || a->getTag() == board::kTagBusy;
-        }
+        busy.move = busy.move || piece->runsActionWithTag(board::kTagMove);
+        busy.scripted = busy.scripted || piece->runsActionWithTag(board::kTagBusy);
     }
     return busy;
 }

@@ -46,13 +46,15 @@ public:
     void setTag(int tag) { _tag = tag; }
     int getTag() const { return _tag; }
 
-    // Bookkeeping of the action manager: the first tick this action may step in.
-    unsigned long long startTick = 0;
-
 protected:
     Node* _target = nullptr;
     Node* _originalTarget = nullptr;
     int _tag = kInvalidTag;
+
+private:
+    // Bookkeeping of the action manager: the first tick this action may step in.
+    friend class ActionManager;
+    unsigned long long _startTick = 0;
 };
 
 class FiniteTimeAction : public Action {

@@ -18,7 +18,7 @@ ActionManager::~ActionManager() { removeAllActions(); }
 void ActionManager::addAction(Action* action, Node* target) {
     if (!action || !target) return;
     action->retain();
-    action->startTick = _tick + 1;
+    action->_startTick = _tick + 1;
     action->startWithTarget(target);
     target->actionSlots().push_back(action);
     if (!target->inActionManager()) {
@@ -148,7 +148,7 @@ void ActionManager::update(float dt) {
         auto& slots = node->actionSlots();
         for (size_t j = 0; j < slots.size(); ++j) {
             Action* a = slots[j];
-            if (!a || a->startTick > _tick) continue;
+            if (!a || a->_startTick > _tick) continue;
             // A callback inside the step may stop this action or free the
             // node's other references; both stay alive until the step is over
             // (stopped actions go to _deferred, the node is held by _targets).

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/actions/Action.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scheduler.h"
@@ -132,6 +133,9 @@ public:
     Action* getActionByTag(int tag) const;
     int getNumberOfRunningActions() const;
     int getNumberOfRunningActionsByTag(int tag) const;
+    // Whether the node runs an action with the tag: getActionByTag's answer read
+    // straight from the node's own list (the board asks this hundreds of times a frame).
+    bool runsActionWithTag(int tag) const;
 
     // ---- timers -------------------------------------------------------------------
     // Calls update(dt) once a frame while on stage.
@@ -169,12 +173,6 @@ public:
     // when the node is hidden (the director and render textures call it directly).
     virtual void visit(Renderer& renderer, const Affine& parentTransform, uint8_t parentOpacity);
 
-    // Used by the action manager: the actions attached to this node.
-    std::vector<Action*>& actionSlots() { return _actions; }
-    bool& inActionManager() { return _inActionManager; }
-    bool& actionsPaused() { return _actionsPaused; }
-    bool actionsPaused() const { return _actionsPaused; }
-
 protected:
     void markTransformDirty() { _transformDirty = true; }
     void insertChildSorted(Node* child);
@@ -209,9 +207,23 @@ protected:
     Node* _parent = nullptr;
 
 private:
+    // The action manager's bookkeeping, kept on the node so that finding a
+    // node's actions costs no look-up; only the action manager changes it.
+    friend class ActionManager;
+    std::vector<Action*>& actionSlots() { return _actions; }
+    bool& inActionManager() { return _inActionManager; }
+    bool& actionsPaused() { return _actionsPaused; }
+    bool actionsPaused() const { return _actionsPaused; }
+
     std::vector<Action*> _actions;
     bool _inActionManager = false;
     bool _actionsPaused = false;
 };
+
+inline bool Node::runsActionWithTag(int tag) const {
+    for (const Action* a : _actions)
+        if (a && a->getTag() == tag) return true;
+    return false;
+}
 
 } // namespace engine
