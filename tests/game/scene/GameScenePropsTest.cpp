@@ -23,6 +23,7 @@
 #include "platform/headless/HeadlessRunner.h"
 #include "play/GameScene.h"
 #include "play/PropsSprite.h"
+#include "play/TargetFruit.h"
 #include "support/BoardRest.h"
 
 using engine::Director;
@@ -377,6 +378,53 @@ TEST_F(GameScenePropsTest, TheKnifeDroppedOverNoPieceSendsItsEventAndTakesNothin
     EXPECT_EQ(propCount(2), 1);
     EXPECT_EQ(coins(), 5000);
     EXPECT_EQ(scene->getDragIcon(), nullptr);
+}
+
+TEST_F(GameScenePropsTest, EveryBoosterAdvancesTheTargetIconButNeverTheScoreBar) {
+    // Level 13 asks for red (100) and white (106) fruit.
+    for (int type : {1, 2, 3, 5}) {
+        GameScene* scene = open(Profile{20, 0, 3, true}, 13);
+        for (int i = 0; i < 15; ++i) scene->updateStrawMan();
+        GameLayer* board = scene->getGameLayer();
+        const auto [row, col] = plainFruitCell(scene, 2, 2, true);
+        const auto kind = static_cast<TargetFruitType>(100 + board->fruitAt(row, col)->getImgIndex());
+        TargetFruit* icon = scene->getTargetIcon(kind);
+        ASSERT_NE(icon, nullptr);
+        const Vec2 finger = cellPoint(scene, row, col) - (type == 5 ? Vec2(0, -20) : Vec2(-30, 85));
+        std::vector<engine::Ptr<FruitSprite>> held;
+        for (int r = 0; r < 8; ++r)
+            for (int c = 0; c < 8; ++c)
+                if (FruitSprite* p = board->fruitAt(r, c)) held.emplace_back(p);
+        runner->touchDown(buttonPoint(scene, scene->getPropsButton(type)));
+        runner->touchMove(finger);
+        runner->touchUp(finger);
+        // Until the first piece leaves that the booster did not take (a match of the refill
+        // or a blast, which count as usual), every piece that left was the booster's.
+        auto otherRemoval = [&] {
+            for (const auto& p : held)
+                if (p->getisRemoiving() && !p->getisSkillRemove()) return true;
+            for (int r = 0; r < 8; ++r)
+                for (int c = 0; c < 8; ++c)
+                    if (FruitSprite* p = board->fruitAt(r, c); p && p->getisRemoiving() && !p->getisSkillRemove())
+                        return true;
+            return false;
+        };
+        // (A match that starts and reports within one frame is caught by checking the frame
+        // before it.)
+        int collected = 0, iconCollected = 0;
+        float bar = 0;
+        for (int frame = 0; frame < 240; ++frame) {
+            runner->step();
+            if (otherRemoval()) break;
+            collected = scene->getCollected();
+            iconCollected = icon->getCollected();
+            bar = scene->getScoreBar()->getPercentage();
+        }
+        EXPECT_GE(iconCollected, 1) << "type " << type;
+        EXPECT_EQ(collected, 0) << "type " << type;
+        EXPECT_EQ(bar, 0) << "type " << type;
+        settle(scene);
+    }
 }
 
 TEST_F(GameScenePropsTest, TheSnowmanCostsNothingAndEmptiesItsMeter) {
