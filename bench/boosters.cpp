@@ -3,9 +3,12 @@
 // actions and the draw), for each of the five, on a game scene of a shipped level. The
 // scene decodes the effect pictures when it is built, so these frames must decode none:
 // a frame that adds a texture to the cache stops the benchmark with an error.
+// The timed frames are measured in the thread's CPU time, so that a busy machine that
+// preempts the benchmark does not count against the frame.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <time.h>
+
 #include <memory>
 
 #include "board/FruitSprite.h"
@@ -20,6 +23,13 @@
 using engine::Vec2;
 
 namespace {
+
+// This thread's CPU time in seconds.
+double cpuNow() {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec + t.tv_nsec * 1e-9;
+}
 
 struct SceneBench {
     engine::HeadlessRunner runner;
@@ -103,11 +113,11 @@ void BM_FrameStartingBooster(benchmark::State& state) {
             return;
         }
         const int textures = engine::TextureCache::shared().textureCount();
-        const auto start = std::chrono::steady_clock::now();
+        const double start = cpuNow();
         bench.runner.touchUp(finger);
-        const auto end = std::chrono::steady_clock::now();
+        const double end = cpuNow();
         decoded += engine::TextureCache::shared().textureCount() - textures;
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        state.SetIterationTime(end - start);
     }
     state.counters["pictures_decoded"] = decoded;
     if (decoded > 0) state.SkipWithError("a booster's first frame decoded pictures");
@@ -137,7 +147,7 @@ void BM_FrameStartingEffectWithoutPayment(benchmark::State& state) {
         GameLayer* board = bench.board;
         const Vec2 at = board->positionOfItem(row, col);
         const int textures = engine::TextureCache::shared().textureCount();
-        const auto start = std::chrono::steady_clock::now();
+        const double start = cpuNow();
         switch (type) {
         case PROPS_KNIFE: board->removeOneFruit(at, true); break;
         case PROPS_CAR: board->removeHFruit(at, true); break;
@@ -146,9 +156,9 @@ void BM_FrameStartingEffectWithoutPayment(benchmark::State& state) {
         default: board->removeCrossFruit(at, true); break;
         }
         bench.runner.step();
-        const auto end = std::chrono::steady_clock::now();
+        const double end = cpuNow();
         decoded += engine::TextureCache::shared().textureCount() - textures;
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        state.SetIterationTime(end - start);
     }
     state.counters["pictures_decoded"] = decoded;
     if (decoded > 0) state.SkipWithError("a booster's first frame decoded pictures");
