@@ -88,6 +88,7 @@ bool PlayOnLayer::initWith(GameScene* scene) {
     m_summary->setAnchorPoint(Vec2(0.5f, 0.5f));
     m_summary->setPosition(w / 2, h / 2);
     m_panel->addChild(m_summary);
+    if (m_scene) m_scene->initTargetPanel(m_summary);
 
     DialogMotion::shakePanel(m_panel, 0.4f);
     scheduleOnce([this](float dt) { showBtn(dt); }, 0.3f, "showBtn");

@@ -158,6 +158,7 @@ void WinLayer::buildPanel() {
     engine::Sprite* title = frame("win_target.png");
     title->setPosition(w / 2, 0.46f * h);
     m_panel->addChild(title);
+    if (m_scene) m_scene->initTargetPanel(box);
 
     // The two buttons wait hidden until the stars have popped.
     auto onButton = [this](engine::Ref* sender) { touchDownAction(sender); };
