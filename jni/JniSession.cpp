@@ -10,6 +10,7 @@
 #include "engine/core/Constants.h"
 #include "engine/render/RendererLifetime.h"
 #include "platform/boot/Bootstrap.h"
+#include "engine/core/Application.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
@@ -88,6 +89,7 @@ void JniSession::resume() {
 int JniSession::probe(const std::string& what) {
     engine::Director& director = engine::Director::shared();
     if (what == "apps") return m_appsMade;
+    if (what == "shared-app") return m_app && engine::Application::getInstance() == m_app ? 1 : 0;
     if (what == "surfaces") return m_surfaces;
     if (what == "foreground") return m_foregroundPosts;
     if (what == "frames") return static_cast<int>(director.getTotalFrames());

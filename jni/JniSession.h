@@ -30,7 +30,8 @@ public:
     void pause();
     void resume();
 
-    // "gold", "moves" (-1 outside a level), "apps" (GameApp objects made), "surfaces",
+    // "gold", "moves" (-1 outside a level), "apps" (GameApp objects made), "shared-app" (1
+    // when the engine's shared application is the session's GameApp), "surfaces",
     // "foreground" ("event_come_to_foreground" posts seen), "back" (the host's answer to
     // the Back press, 0 or 1), "ended", "frames". Unknown: -1.
     int probe(const std::string& what);

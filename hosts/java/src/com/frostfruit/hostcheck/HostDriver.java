@@ -67,6 +67,7 @@ public final class HostDriver {
         // ---- first surface: the application is made and launched ------------------
         FrostRenderer.nativeInit(480, 800);
         check(FrostDebug.probe("apps") == 1, "the first surface makes one application");
+        check(FrostDebug.probe("shared-app") == 1, "it is the engine's shared application");
         step(5);
         check(FrostDebug.probe("frames") >= 5, "frames are stepped");
         if (full) check(events().contains("game_start/game_start/1"), "launch reports game_start to the analytics class");
@@ -75,6 +76,7 @@ public final class HostDriver {
         // ---- the GL context is lost and the surface made again ---------------------
         FrostRenderer.nativeInit(480, 800);
         check(FrostDebug.probe("apps") == 1, "a second surface makes no second application");
+        check(FrostDebug.probe("shared-app") == 1, "the engine's shared application is still the first one");
         check(FrostDebug.probe("surfaces") == 2, "both surfaces reached the library");
         check(FrostDebug.probe("foreground") == 1, "the second surface posts event_come_to_foreground once");
         step(3);
