@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -33,6 +35,31 @@
 #include "play/TargetFruit.h"
 #include "play/WinLayer.h"
 #include "support/BoardRest.h"
+
+// The keys of the lines a swap would line up (plants, sunflowers and coins never match).
+inline std::vector<int> lineKeysOf(GameLayer* board, const boardrest::Swap& s) {
+    std::array<int, 64> key;
+    for (int row = 0; row < 8; ++row)
+        for (int col = 0; col < 8; ++col) {
+            FruitSprite* p = board->fruitAt(row, col);
+            const bool matches = p && p->getFruitType() != FRUIT_PLANT && p->getFruitType() != FRUIT_SUNFLOWER &&
+                                 p->getFruitType() != FRUIT_GOLD;
+            key[col + row * 8] = matches ? p->getImgIndex() : -1 - (col + row * 8);
+        }
+    std::swap(key[s.col + s.row * 8], key[s.col2 + s.row2 * 8]);
+    auto at = [&](int row, int col) { return row < 0 || row > 7 || col < 0 || col > 7 ? -1000 : key[col + row * 8]; };
+    std::vector<int> keys;
+    for (auto [row, col] : {std::pair{s.row, s.col}, std::pair{s.row2, s.col2}}) {
+        const int k = at(row, col);
+        int across = 1, up = 1;
+        for (int r = row - 1; at(r, col) == k; --r) ++across;
+        for (int r = row + 1; at(r, col) == k; ++r) ++across;
+        for (int c = col - 1; at(row, c) == k; --c) ++up;
+        for (int c = col + 1; at(row, c) == k; ++c) ++up;
+        if (across >= 3 || up >= 3) keys.push_back(k);
+    }
+    return keys;
+}
 
 struct PlayerRecord {
     int unlockLevel = 1;

@@ -4,6 +4,7 @@
 
 #include "PlayFixture.h"
 #include "engine/nodes/Sprite.h"
+#include "play/PropsSprite.h"
 
 namespace {
 
@@ -146,6 +147,41 @@ TEST_F(PlayTest, PiecesABoosterTakesAdvanceTheirIconButNeverTheBar) {
     seconds(1);
     EXPECT_FLOAT_EQ(scene->getScoreBar()->getPercentage(), 0);
     EXPECT_EQ(scene->getStars(), 0);
+}
+
+TEST_F(PlayTest, AKnifeDraggedOntoATargetFruitCountsItWithoutMovingTheBar) {
+    PlayerRecord record;
+    record.unlockLevel = 5;  // the knife is unlocked from level 2
+    open(1, record);
+    UserData::sharedUserData()->SetPropCnt(2, 3);
+    pastBanner();
+    PropsSprite* knife = scene->getPropsButton(PROPS_KNIFE);
+    ASSERT_NE(knife, nullptr);
+    // A red fruit (target kind 100) in the board's touch band.
+    int row = -1, col = -1;
+    for (int r = 0; r < 8 && row < 0; ++r)
+        for (int c = 1; c < 7 && row < 0; ++c)
+            if (FruitSprite* p = board->fruitAt(r, c); p && p->getFruitType() == FRUIT_NORMAL && p->getImgIndex() == 0)
+                row = r, col = c;
+    ASSERT_GE(row, 0) << "no red fruit on the board";
+    engine::Vec2 press(-1, -1);
+    for (float y = 0; y < 300 && press.x < 0; y += 4)
+        for (float x = 0; x < 480 && press.x < 0; x += 4)
+            if (scene->fruitOfPoint(engine::Vec2(x, y)) == knife) press = engine::Vec2(x, y);
+    ASSERT_GE(press.x, 0);
+    const engine::Vec2 finger = cellPoint(row, col) - engine::Vec2(-30, 85);  // the knife aims 30 left, 85 up
+    runner->touchDown(press);
+    ASSERT_NE(scene->getDragIcon(), nullptr);
+    runner->touchMove(finger);
+    runner->touchUp(finger);
+    ASSERT_TRUE(settle());
+    seconds(1);
+
+    TargetFruit* icon = scene->getTargetList().at(0);
+    EXPECT_GE(icon->getCollected(), 1) << "the knife's catch reached the icon";
+    EXPECT_EQ(scene->getCollected(), 0) << "but not the score";
+    EXPECT_FLOAT_EQ(scene->getScoreBar()->getPercentage(), 0);
+    EXPECT_EQ(UserData::sharedUserData()->GetPropCnt(2), 2) << "the knife was used";
 }
 
 }  // namespace

@@ -1,0 +1,123 @@
+// The level drawn by the software renderer: the opening target banner over the dimmed
+// level, and target pieces in the air on their way to the icons. With FF_SHOT_DIR set the
+// pictures are written there to be looked at.
+#include <cstdlib>
+
+#include "PlayFixture.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/render/Renderer.h"
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+    int sum() const { return r + g + b; }
+};
+
+class PlayPicture : public PlayTest {
+protected:
+    Rgb pixel(const engine::Image& img, engine::Vec2 at) const {
+        const int x = static_cast<int>(at.x);
+        const int y = img.height - 1 - static_cast<int>(at.y);
+        const uint8_t* p = &img.pixels[(static_cast<size_t>(y) * img.width + x) * 4];
+        return Rgb{p[0], p[1], p[2]};
+    }
+    engine::Image shot(const std::string& name) {
+        if (const char* dir = std::getenv("FF_SHOT_DIR")) runner->screenshot(std::string(dir) + "/" + name + ".png");
+        return runner->capture();
+    }
+    static engine::Vec2 worldOf(const engine::Node* node) {
+        return node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition()) : node->getPosition();
+    }
+};
+
+TEST_F(PlayPicture, TheOpeningBannerShowsTheTargetsOverTheDimmedLevel) {
+    open(3, PlayerRecord{}, 7, true);  // two targets
+    seconds(1.0f);                      // the panel has landed in the middle, the dim is on
+    const engine::Node* panel = scene->getChildByTag(GameScene::kOpeningBannerTag);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_NEAR(worldOf(panel).y, 400, 1);
+    const engine::Image banner = shot("opening-banner");
+    ASSERT_FALSE(banner.empty());
+    seconds(2.5f);
+    EXPECT_EQ(scene->getChildByTag(GameScene::kOpeningBannerTag), nullptr);
+    const engine::Image level = shot("level-at-rest");
+    // Outside the panel the level shows through, darker.
+    for (engine::Vec2 at : {engine::Vec2(20, 150), engine::Vec2(460, 620)})
+        EXPECT_LT(pixel(banner, at).sum(), pixel(level, at).sum() * 0.8) << at.x << "," << at.y;
+    // The panel's light face covers the middle of the board, undimmed.
+    EXPECT_GT(pixel(banner, engine::Vec2(100, 330)).sum(), 600);
+    EXPECT_GT(pixel(banner, engine::Vec2(380, 520)).sum(), 600);
+}
+
+TEST_F(PlayPicture, TargetPiecesFlyToTheirIconsAboveTheBoard) {
+    open(3, PlayerRecord{}, 7, true);
+    pastBanner();
+    const engine::Image before = runner->capture();
+    // Three pieces of each target kind leave the board from the bottom rows.
+    std::vector<engine::Node*> flights;
+    for (TargetFruit* icon : scene->getTargetList())
+        for (int i = 0; i < 3; ++i) {
+            FruitSprite* piece = board->fruitAt(2 + 2 * i, 1 + i);
+            ASSERT_NE(piece, nullptr);
+            piece->setDelayIndex(i * 2);
+            scene->AddNum(icon->getKind(), piece, 1);
+        }
+    for (engine::Node* child : scene->getChildren())
+        if (child->getActionByTag(board::kTagFlyToTarget)) flights.push_back(child);
+    ASSERT_EQ(flights.size(), 2u * 3u);
+    seconds(0.15f);
+    const engine::Image air = shot("targets-in-flight");
+    ASSERT_FALSE(air.empty());
+    int inTheAir = 0;
+    for (engine::Node* f : flights) {
+        const engine::Vec2 at = worldOf(f);
+        if (at.y < 0 || at.y >= 800 || at.x < 0 || at.x >= 480) continue;
+        const Rgb now = pixel(air, at);
+        const Rgb was = pixel(before, at);
+        if (std::abs(now.sum() - was.sum()) > 20) ++inTheAir;
+    }
+    EXPECT_GE(inTheAir, 4) << "the flying copies are drawn over the level";
+    ASSERT_TRUE(settle());
+    for (TargetFruit* icon : scene->getTargetList()) EXPECT_EQ(icon->getCollected(), 3);
+    shot("targets-landed");
+}
+
+TEST_F(PlayPicture, MidLevelASwapSendsItsRedFruitsToTheIcon) {
+    open(1, PlayerRecord{}, 7, true);
+    pastBanner();
+    const boardrest::Swap* pick = nullptr;
+    const std::vector<boardrest::Swap> all = boardrest::legalSwaps(board);
+    for (const boardrest::Swap& s : all) {
+        if (!s.makesLine) continue;
+        const std::vector<int> keys = lineKeysOf(board, s);
+        if (std::find(keys.begin(), keys.end(), 0) != keys.end()) {
+            pick = &s;
+            break;
+        }
+    }
+    ASSERT_NE(pick, nullptr) << "no swap lines up red fruit";
+    swapByTaps(pick->row, pick->col, pick->row2, pick->col2);
+    ASSERT_TRUE(runner->stepUntil([&] { return scene->hasFlyingTarget(); }, 120));
+    runner->step(6);
+    ASSERT_TRUE(scene->hasFlyingTarget());
+    ASSERT_FALSE(shot("mid-level-flights").empty());
+    ASSERT_TRUE(settle());
+    EXPECT_GE(scene->getTargetList().at(0)->getCollected(), 3);
+}
+
+TEST_F(PlayPicture, TheTargetCompleteBannerCrossesTheBoard) {
+    open(1, PlayerRecord{}, 7, true);
+    pastBanner();
+    scene->setMovesLeft(5);
+    fillTargets();
+    ASSERT_TRUE(runner->stepUntil([&] { return scene->getTargetCompleteShown(); }, 600));
+    seconds(0.6f);  // landed in the middle
+    const engine::Node* panel = scene->getChildByTag(GameScene::kCompleteBannerTag);
+    ASSERT_NE(panel, nullptr);
+    const engine::Image img = shot("target-complete-banner");
+    ASSERT_FALSE(img.empty());
+    EXPECT_GT(pixel(img, worldOf(panel) + engine::Vec2(-180, -90)).sum(), 600) << "the panel's light face";
+}
+
+}  // namespace
