@@ -79,6 +79,23 @@ TEST_F(PlayTest, TouchesAfterTheEndNeverReachTheBoard) {
     runner->touchUp(cellPoint(3, 4));
 }
 
+TEST_F(PlayTest, TheOpeningBannerHoldsTouchesForTwoSeconds) {
+    open(1);
+    const engine::Vec2 middle = cellPoint(3, 4);
+    EXPECT_TRUE(scene->getInputBlocked());
+    EXPECT_EQ(heard("show_target"), 1);
+    runner->step(60 * 2 - 8);
+    runner->touchDown(middle);
+    EXPECT_FALSE(scene->isForwardingToBoard()) << "still under the banner";
+    runner->touchUp(middle);
+    runner->step(8);
+    EXPECT_FALSE(scene->getInputBlocked());
+    ASSERT_TRUE(settle());
+    runner->touchDown(middle);
+    EXPECT_TRUE(scene->isForwardingToBoard());
+    runner->touchUp(middle);
+}
+
 // ---- bonus time ---------------------------------------------------------------------------
 
 TEST_F(PlayTest, TargetsMetWithMovesLeftShowTheBannerAndStartBonusThreeSecondsLater) {
@@ -101,6 +118,7 @@ TEST_F(PlayTest, TargetsMetWithMovesLeftShowTheBannerAndStartBonusThreeSecondsLa
     EXPECT_FALSE(scene->isCheckStalemate());
     EXPECT_EQ(heard("reward"), 0);
     EXPECT_EQ(scene->getMovesLeft(), 5);
+    EXPECT_FALSE(board->isScheduled("tipsTimer")) << "no more hints";
 
     seconds(2.8f);
     EXPECT_EQ(heard("reward"), 0);
