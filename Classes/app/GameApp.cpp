@@ -12,6 +12,7 @@
 #include "host/MobClickCpp.h"
 #include "host/MobClickCppDelegate.h"
 #include "host/OpJni.h"
+#include "meta/MainScene.h"
 #include "play/GameScene.h"
 #include "store/BuyGoldData.h"
 #include "store/TaskData.h"
@@ -59,7 +60,19 @@ engine::Director::ResolutionPolicy GameApp::policyForFrame(float w, float h) {
     return engine::Director::ResolutionPolicy::FixedHeight;
 }
 
-engine::Scene* GameApp::createFirstScene() { return GameScene::scene(); }
+namespace {
+int g_startLevel = 0;
+}
+
+void GameApp::setStartLevel(int level) { g_startLevel = level; }
+
+engine::Scene* GameApp::createFirstScene() {
+    if (g_startLevel > 0) {
+        UserData::currentLevel = g_startLevel;
+        return GameScene::scene();
+    }
+    return MainScene::scene(1);
+}
 
 bool GameApp::applicationDidFinishLaunching() {
     MobClickCppDelegate::installMainLoop();

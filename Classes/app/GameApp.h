@@ -44,8 +44,11 @@ public:
     using TeardownObserver = std::function<void(const char* step)>;
     static void setTeardownObserver(TeardownObserver observer);
 
+    // A developer's start straight into a level (the desktop's --level): launch then
+    // runs that level's game scene instead of the main menu. 0 = the main menu.
+    static void setStartLevel(int level);
+
 protected:
-    // The first scene the launch runs. The main menu does not exist yet, so for now
-    // this is the game scene of the current level.
+    // The first scene the launch runs: the main menu, built with its launch flag 1.
     virtual engine::Scene* createFirstScene();
 };

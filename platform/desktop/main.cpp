@@ -4,8 +4,9 @@
 // --headless, the software renderer), installs the desktop host services
 // (analytics go to a file in the data folder), makes the game's application
 // object and hands it to the windowed or headless loop.
-// --level N starts straight into level N; --seed S makes the random draws repeatable;
-// --replay FILE plays a stored play back on a fresh profile kept in memory.
+// The game opens on the main menu; --level N starts straight into level N instead;
+// --seed S makes the random draws repeatable; --replay FILE plays a stored play back on
+// a fresh profile kept in memory.
 #include <cstdlib>
 #include <ctime>
 #include <memory>
@@ -51,7 +52,7 @@ int main(int argc, char** argv) {
 
     // The profile exists before the level is chosen, so that nothing resets the choice.
     UserData::sharedUserData();
-    if (options.startLevel > 0) UserData::currentLevel = options.startLevel;
+    GameApp::setStartLevel(options.startLevel);
 
     int status = 0;
     {

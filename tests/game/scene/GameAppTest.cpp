@@ -21,6 +21,7 @@
 #include "host/HostServices.h"
 #include "host/MobClickCppDelegate.h"
 #include "host/RecordingHostServices.h"
+#include "meta/MainScene.h"
 #include "play/GameScene.h"
 #include "platform/headless/HeadlessRunner.h"
 
@@ -182,11 +183,26 @@ TEST_F(GameAppTest, TutorialScriptIsLoadedAtLaunch) {
     EXPECT_TRUE(TutorialData::shareTutorialData()->isTutorial(1));
 }
 
-TEST_F(GameAppTest, LaunchRunsTheGameSceneOfTheCurrentLevel) {
+TEST_F(GameAppTest, LaunchOpensTheMainMenu) {
     UserData::sharedUserData();
-    UserData::currentLevel = 3;
     app = std::make_unique<GameApp>();
     app->run();
+    runner->step(2);
+    engine::Scene* running = Director::shared().getRunningScene();
+    ASSERT_NE(running, nullptr);
+    ASSERT_EQ(running->getChildrenCount(), 1);
+    EXPECT_NE(dynamic_cast<MainScene*>(running->getChildren()[0]), nullptr);
+    EXPECT_EQ(GameScene::runningGameScene(), nullptr);
+    // The menu starts the music when it enters.
+    EXPECT_EQ(runner->audio().count(AudioEvent::Kind::PlayMusic, "sound/bg.mp3"), 1);
+}
+
+TEST_F(GameAppTest, AStartLevelRunsThatLevelsGameSceneInstead) {
+    UserData::sharedUserData();
+    GameApp::setStartLevel(3);
+    app = std::make_unique<GameApp>();
+    app->run();
+    GameApp::setStartLevel(0);
     runner->step(2);
     GameScene* scene = GameScene::runningGameScene();
     ASSERT_NE(scene, nullptr);
