@@ -1,0 +1,179 @@
+// The tutorial overlay: how a step of the script is drawn, and stepping through it.
+#include <gtest/gtest.h>
+
+#include "MetaFixture.h"
+#include "engine/nodes/LabelAtlas.h"
+#include "engine/nodes/LabelBMFont.h"
+#include "engine/nodes/LayerColor.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "meta/TutorialLayer.h"
+
+using engine::Vec2;
+using metatest::MetaTest;
+
+namespace {
+
+std::string step(const std::string& grid, const std::string& box, bool showGrid = true, bool frame = true,
+                 bool finger = true, const std::string& fingerAttrs = R"(posX="2" posY="1" targetPosX="2" targetPosY="2")",
+                 bool panel = true) {
+    return std::string("<step index=\"1\"><grid isShow=\"") + (showGrid ? "true" : "false") + "\">" + grid +
+           "</grid><box>" + box + "</box><frame posX=\"1\" posY=\"1\">" + (frame ? "true" : "false") +
+           "</frame><finger " + fingerAttrs + ">" + (finger ? "true" : "false") + "</finger><panel isShow=\"" +
+           (panel ? "true" : "false") + "\"><txt>Hello there</txt><pic/></panel></step>";
+}
+
+class TutorialLayerTest : public MetaTest {
+protected:
+    // An overlay on the running scene playing the given steps as level 1.
+    TutorialLayer* play(const std::vector<std::string>& steps) {
+        std::string xml = "<tutorials><level id=\"1\">";
+        for (const std::string& s : steps) xml += s;
+        xml += "</level></tutorials>";
+        TutorialData::shareTutorialData()->loadTutorialText(xml.data(), xml.size());
+        engine::Scene* scene = engine::Scene::create();
+        engine::Director::shared().runWithScene(scene);
+        overlay = TutorialLayer::create();
+        keep = overlay;  // held, so that the test can look at it after it removed itself
+        scene->addChild(overlay, TutorialLayer::kSceneZ);
+        overlay->startTutorial(1);
+        runner->step();
+        return overlay;
+    }
+    // The grid's children drawn at z (1 boxes, 2 pieces), with their frame names.
+    std::vector<std::pair<engine::Vec2, engine::SpriteFrame*>> at(int z) const {
+        std::vector<std::pair<engine::Vec2, engine::SpriteFrame*>> out;
+        for (engine::Node* c : overlay->getGrid()->getChildren())
+            if (c->getZOrder() == z) out.emplace_back(c->getPosition(), static_cast<engine::Sprite*>(c)->getDisplayFrame());
+        return out;
+    }
+    static engine::SpriteFrame* frame(const char* name) {
+        return engine::SpriteFrameCache::shared().getSpriteFrameByName(name);
+    }
+    void TearDown() override {
+        keep = nullptr;
+        MetaTest::TearDown();
+    }
+    TutorialLayer* overlay = nullptr;
+    engine::Ptr<TutorialLayer> keep;
+};
+
+}  // namespace
+
+TEST(TutorialSplit, TokensUpToEachCommaAndTheRest) {
+    EXPECT_EQ(TutorialLayer::split("a,b,c", ","), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(TutorialLayer::split("a,b,", ","), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(TutorialLayer::split("a,,b", ","), (std::vector<std::string>{"a", "", "b"}));
+    EXPECT_EQ(TutorialLayer::split("", ","), (std::vector<std::string>{}));
+    EXPECT_EQ(TutorialLayer::cellCentre(1), Vec2(40, 40));
+    EXPECT_EQ(TutorialLayer::cellCentre(5), Vec2(264, 40));
+    EXPECT_EQ(TutorialLayer::cellCentre(6), Vec2(40, 96));
+}
+
+TEST_F(TutorialLayerTest, AOneStepTutorialGoesAtTheFirstTap) {
+    play({step("f1", "")});
+    EXPECT_EQ(overlay->getStepCount(), 1);
+    EXPECT_NE(overlay->getParent(), nullptr);
+    runner->tap(Vec2(240, 100));
+    EXPECT_EQ(overlay->getParent(), nullptr);
+    EXPECT_EQ(runner->audio().count(engine::AudioEvent::Kind::PlayEffect, "sound/btn_click.mp3"), 1);
+}
+
+TEST_F(TutorialLayerTest, EachTapDrawsTheNextStepAndSwallowsTheTouch) {
+    play({step("f1", ""), step("f2", "", false)});
+    engine::Sprite* firstGrid = overlay->getGrid();
+    ASSERT_NE(firstGrid, nullptr);
+    runner->tap(Vec2(240, 100));
+    EXPECT_EQ(overlay->getStepIndex(), 1);
+    EXPECT_EQ(overlay->getGrid(), nullptr);
+    EXPECT_EQ(overlay->getBackdrop()->getChildrenCount(), 1) << "only the second step's panel";
+    runner->tap(Vec2(240, 100));
+    EXPECT_EQ(overlay->getParent(), nullptr);
+}
+
+TEST_F(TutorialLayerTest, AStepWithoutTheGridDrawsNoBoardFrameFingerOrPiecesButItsPanel) {
+    play({step("f1,f2,f3", "CHV", false, true, true)});
+    EXPECT_EQ(overlay->getGrid(), nullptr);
+    EXPECT_EQ(overlay->getFinger(), nullptr);
+    ASSERT_NE(overlay->getPanel(), nullptr);
+    EXPECT_EQ(overlay->getBackdrop()->getChildrenCount(), 1);
+    auto* text = dynamic_cast<engine::LabelBMFont*>(overlay->getPanel()->getChildren().back());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->getString(), "Hello there");
+    EXPECT_FLOAT_EQ(text->getScale(), 0.7f);
+    EXPECT_EQ(text->getColor().r, 173);
+    EXPECT_EQ(text->getColor().g, 80);
+    EXPECT_EQ(text->getColor().b, 58);
+}
+
+TEST_F(TutorialLayerTest, BoxLettersSkipTheirSeparatorsAndFillTheBottomRow) {
+    play({step("", "C,H;V")});
+    const auto boxes = at(1);
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[0].first, Vec2(40, 40));
+    EXPECT_EQ(boxes[1].first, Vec2(96, 40));
+    EXPECT_EQ(boxes[2].first, Vec2(152, 40));
+    EXPECT_EQ(boxes[0].second, frame("game_box_color.png"));
+    EXPECT_EQ(boxes[1].second, frame("game_box_h.png"));
+    EXPECT_EQ(boxes[2].second, frame("game_box_v.png"));
+}
+
+TEST_F(TutorialLayerTest, TheSixthTokenStartsTheSecondRowAndUnknownOrEmptyTokensLeaveCellsEmpty) {
+    play({step("f1,zz,,ff2,if3,e2", "")});
+    const auto pieces = at(2);
+    ASSERT_EQ(pieces.size(), 4u);
+    EXPECT_EQ(pieces[0].first, Vec2(40, 40));
+    EXPECT_EQ(pieces[0].second, frame("fruit_1.png"));
+    EXPECT_EQ(pieces[1].first, Vec2(208, 40));
+    EXPECT_EQ(pieces[1].second, frame("fruit_frost_2.png"));
+    EXPECT_EQ(pieces[2].second, frame("fruit_rot_3.png"));
+    EXPECT_EQ(pieces[3].first, Vec2(40, 96));
+    EXPECT_EQ(pieces[3].second, frame("game_butterfly_2.png"));
+}
+
+TEST_F(TutorialLayerTest, ANumberedFruitCarriesItsCountInABox) {
+    play({step("+3x5", "")});
+    const auto pieces = at(2);
+    ASSERT_EQ(pieces.size(), 1u);
+    EXPECT_EQ(pieces[0].second, frame("fruit_5.png"));
+    engine::Node* fruit = overlay->getGrid()->getChildren().back();
+    for (engine::Node* c : overlay->getGrid()->getChildren())
+        if (c->getZOrder() == 2) fruit = c;
+    ASSERT_EQ(fruit->getChildrenCount(), 1);
+    engine::Node* box = fruit->getChildren()[0];
+    auto* label = dynamic_cast<engine::LabelAtlas*>(box->getChildren().at(0));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getString(), ":3");
+    EXPECT_FLOAT_EQ(label->getScale(), 0.4f);
+}
+
+TEST_F(TutorialLayerTest, TheFingerMovesToItsTargetAndBackUnlessTheyAreTheSame) {
+    play({step("", "", true, true, true, R"(posX="2" posY="1" targetPosX="2" targetPosY="2")"),
+          step("", "", true, true, true, R"(posX="2" posY="1" targetPosX="2" targetPosY="1")"),
+          step("", "", true, true, true, R"(posX="2" posY="1" targetPosX="2" targetPosY="1" flip="true")")});
+    engine::Sprite* finger = overlay->getFinger();
+    ASSERT_NE(finger, nullptr);
+    EXPECT_FLOAT_EQ(finger->getPositionX(), 96 + 28);
+    EXPECT_NEAR(finger->getPositionY(), 40 - 28, 1.5f);  // one frame into its move up
+    EXPECT_FLOAT_EQ(finger->getScale(), 0.5f);
+    EXPECT_EQ(finger->getNumberOfRunningActions(), 1);
+    runner->step(42);  // 0.7 s: at the target
+    EXPECT_NEAR(finger->getPositionY(), 96 - 28, 1.5f);
+
+    runner->tap(Vec2(240, 100));
+    finger = overlay->getFinger();
+    ASSERT_NE(finger, nullptr);
+    EXPECT_EQ(finger->getNumberOfRunningActions(), 0);
+    runner->step(42);
+    EXPECT_EQ(finger->getPosition(), Vec2(96 + 28, 40 - 28));
+
+    runner->tap(Vec2(240, 100));
+    finger = overlay->getFinger();
+    ASSERT_NE(finger, nullptr);
+    EXPECT_TRUE(finger->isFlipX());
+    EXPECT_EQ(finger->getPosition(), Vec2(96 - 22, 40));
+    // The frame stands on its cell.
+    bool frameDrawn = false;
+    for (engine::Node* c : overlay->getGrid()->getChildren()) frameDrawn |= c->getZOrder() == 100 && c->getPosition() == Vec2(40, 40);
+    EXPECT_TRUE(frameDrawn);
+}
