@@ -1,11 +1,15 @@
 // LevelExits: the screens the level's dialogs lead to.
 //
-// Read first: there is no level map yet, so each way out starts the profile's current
-// level afresh in a new game scene. Rewire each function to the map when it exists.
+// Read first: every way out opens a new level map in a new scene that takes the place of
+// every scene on the stack. After a win's next button the map offers the current level's
+// start dialog (LevelScene::onPlay: after the unlock animation for a newly unlocked
+// level); after a lost level or a replay it offers the same level again 0.3 s later
+// (LevelScene::endGameToContinue).
 #include "play/LevelExits.h"
 
 #include "engine/core/Director.h"
-#include "play/GameScene.h"
+#include "engine/core/Scene.h"
+#include "meta/LevelScene.h"
 
 namespace LevelExits {
 
@@ -13,14 +17,20 @@ namespace {
 
 constexpr float kFade = 0.2f;
 
-void toNewGameScene() { engine::Director::shared().replaceAllScenesWithFade(GameScene::scene(), kFade); }
+LevelScene* toNewMap() {
+    engine::Scene* scene = engine::Scene::create();
+    LevelScene* map = LevelScene::create();
+    scene->addChild(map);
+    engine::Director::shared().replaceAllScenesWithFade(scene, kFade);
+    return map;
+}
 
 }  // namespace
 
-void toLevelMap() { toNewGameScene(); }
+void toLevelMap() { toNewMap(); }
 
-void toLevelMapOfferingCurrentLevel() { toNewGameScene(); }
+void toLevelMapOfferingCurrentLevel() { toNewMap()->onPlay(); }
 
-void toLevelMapOfferingLevelAgain() { toNewGameScene(); }
+void toLevelMapOfferingLevelAgain() { toNewMap()->endGameToContinue(); }
 
 }  // namespace LevelExits

@@ -3,9 +3,8 @@
 // Read first: every button that ends a level (the win dialog's two, the out-of-moves
 // dialog's end game, the pause dialog's quit and replay) goes through one of these, so
 // the screen it opens is chosen in one place. Each takes the place of every scene on the
-// stack (the game scene, and the pause screen when there is one) with a 0.2 s fade.
-// Until the level map exists each one opens a new game scene of the profile's current
-// level (the win dialog's next button has already moved it on by one).
+// stack (the game scene, and the pause screen when there is one) with a 0.2 s fade: a
+// new level map (the win dialog's next button has already moved the current level on).
 #pragma once
 
 namespace LevelExits {

@@ -19,6 +19,8 @@
 #include "engine/core/Scene.h"
 #include "host/HostServices.h"
 #include "host/RecordingHostServices.h"
+#include "meta/LevelScene.h"
+#include "meta/PlayLayer.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "play/GameScene.h"
 
@@ -45,6 +47,9 @@ protected:
         runner = std::make_unique<engine::HeadlessRunner>(options);
         host = std::make_shared<RecordingHostServices>();
         HostServices::setShared(host);
+        // The lives clock as the map leaves it when a level is started from it, so that
+        // the map a dialog leads back to credits no life for the time before.
+        UserData::sharedUserData()->SetLastUseLifeTime(UserData::getCurrentTime());
         if (profile) profile(UserData::sharedUserData());
         UserData::currentLevel = level;
         engine::Director::shared().runWithScene(GameScene::scene());
@@ -52,6 +57,20 @@ protected:
         GameScene* scene = GameScene::runningGameScene();
         EXPECT_NE(scene, nullptr);
         return scene;
+    }
+
+    // The level map on the stage, if that is the running screen.
+    static LevelScene* runningMap() {
+        engine::Scene* running = engine::Director::shared().getRunningScene();
+        if (!running) return nullptr;
+        for (engine::Node* child : running->getChildren())
+            if (auto* map = dynamic_cast<LevelScene*>(child)) return map;
+        return nullptr;
+    }
+    // The start dialog open on the map (null when none).
+    static PlayLayer* startDialogOnMap() {
+        LevelScene* map = runningMap();
+        return map ? dynamic_cast<PlayLayer*>(map->getChildByTag(LevelScene::kPlayLayerTag)) : nullptr;
     }
 
     static engine::Vec2 worldOf(const engine::Node* node) {

@@ -113,10 +113,16 @@ TEST_P(PauseWayOut, NoWayOutOfThePauseGivesTheLifeBackOrCountsALoss) {
     EXPECT_EQ(user->getLevelLostTimes(12), 0);
     EXPECT_FALSE(sentEvent("fail_level/fail_level/12"));
     EXPECT_EQ(Director::shared().sceneStackSize(), 1);
-    GameScene* now = GameScene::runningGameScene();
-    ASSERT_NE(now, nullptr);
     EXPECT_EQ(UserData::currentLevel, 12);
-    if (way == Way::BackKey) EXPECT_EQ(now, scene);
+    if (way == Way::BackKey) {
+        EXPECT_EQ(GameScene::runningGameScene(), scene);
+    } else {
+        // Quit shows the map; replay shows it with the same level's start dialog.
+        ASSERT_NE(runningMap(), nullptr);
+        PlayLayer* offer = startDialogOnMap();
+        EXPECT_EQ(offer != nullptr, way == Way::Replay);
+        if (offer) EXPECT_EQ(offer->getLevel(), 12);
+    }
     EXPECT_TRUE(runner->audio().isBackgroundMusicPlaying());
 }
 

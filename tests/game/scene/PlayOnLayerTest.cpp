@@ -172,11 +172,13 @@ TEST_F(PlayOnTest, EndGameCountsTheLevelLostAndLeavesTheLifeSpent) {
     EXPECT_TRUE(sentEvent("fail_level/fail_level/8"));
     EXPECT_EQ(heard("btn_click"), 1);
 
-    seconds(0.3f);  // the fade
-    GameScene* next = GameScene::runningGameScene();
-    ASSERT_NE(next, nullptr);
+    seconds(0.3f);  // the fade: the map
+    ASSERT_NE(runningMap(), nullptr);
     EXPECT_EQ(Director::shared().sceneStackSize(), 1);
-    EXPECT_EQ(UserData::currentLevel, 8) << "the same level is offered again";
+    seconds(0.3f);  // and the same level's start dialog
+    ASSERT_NE(startDialogOnMap(), nullptr);
+    EXPECT_EQ(startDialogOnMap()->getLevel(), 8) << "the same level is offered again";
+    EXPECT_EQ(UserData::currentLevel, 8);
     EXPECT_EQ(user->GetUserLives(), 4);
     EXPECT_EQ(user->GetLevelLoseCount(8), 1);
 }

@@ -90,10 +90,11 @@ TEST_P(WinNext, NextLeadsToTheFollowingLevelAndAfterTheLastToTheFirst) {
     seconds(0.55f);
     EXPECT_EQ(UserData::currentLevel, c.next);
     seconds(0.3f);
-    GameScene* next = GameScene::runningGameScene();
-    ASSERT_NE(next, nullptr);
-    EXPECT_EQ(next->getLevelLabel()->getString(), std::to_string(c.next));
+    ASSERT_NE(runningMap(), nullptr);
     EXPECT_EQ(Director::shared().sceneStackSize(), 1);
+    seconds(1.6f);  // the map offers the next level's start dialog
+    ASSERT_NE(startDialogOnMap(), nullptr);
+    EXPECT_EQ(startDialogOnMap()->getLevel(), c.next);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, WinNext,
@@ -107,7 +108,9 @@ TEST_F(WinTest, TheMapButtonLeavesTheLevelWithoutMovingOn) {
     seconds(1);
     EXPECT_EQ(UserData::currentLevel, 7);
     EXPECT_EQ(heard("btn_click"), 1);
-    EXPECT_NE(GameScene::runningGameScene(), nullptr);
+    ASSERT_NE(runningMap(), nullptr);
+    seconds(2);
+    EXPECT_EQ(startDialogOnMap(), nullptr);
 }
 
 TEST_F(WinTest, TouchesOutsideTheButtonsDoNothing) {
