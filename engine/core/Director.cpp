@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
 #include "engine/input/KeypadDispatcher.h"
+#include "engine/input/WheelDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/render/Renderer.h"
 
@@ -23,7 +24,8 @@ Director::Director()
     : _scheduler(std::make_unique<Scheduler>()),
       _actionManager(std::make_unique<ActionManager>()),
       _touchDispatcher(std::make_unique<TouchDispatcher>()),
-      _keypadDispatcher(std::make_unique<KeypadDispatcher>()) {}
+      _keypadDispatcher(std::make_unique<KeypadDispatcher>()),
+      _wheelDispatcher(std::make_unique<WheelDispatcher>()) {}
 
 Director::~Director() = default;
 
@@ -243,6 +245,7 @@ void Director::end() {
     _actionManager->removeAllActions();
     _touchDispatcher->removeAllHandlers();
     _keypadDispatcher->removeAllHandlers();
+    _wheelDispatcher->removeAllHandlers();
     AutoreleasePool::shared().drain();
     _animating = false;
     _ended = true;
@@ -257,6 +260,7 @@ void Director::stepFrame() {
     if (_ended) return;
     _touchDispatcher->dispatchQueued();
     _keypadDispatcher->dispatchQueued();
+    _wheelDispatcher->dispatchQueued();
     _scheduler->update(dt);
     _actionManager->update(dt);
     advanceFade();

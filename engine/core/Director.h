@@ -2,7 +2,7 @@
 // window's pixels onto the design resolution, and steps the world in fixed
 // steps of 1/60 s. One step, in order:
 //   1. apply a pending scene change (run / replace / push / pop / fade start)
-//   2. dispatch the queued touches and Back-key presses
+//   2. dispatch the queued touches, Back-key presses and mouse-wheel turns
 //   3. scheduler: per-frame updates, then timers
 //   4. actions (their callbacks run inside)
 //   5. advance a running fade
@@ -26,6 +26,7 @@ class Renderer;
 class Scene;
 class Scheduler;
 class TouchDispatcher;
+class WheelDispatcher;
 
 class Director {
 public:
@@ -96,6 +97,7 @@ public:
     ActionManager& getActionManager() { return *_actionManager; }
     TouchDispatcher& getTouchDispatcher() { return *_touchDispatcher; }
     KeypadDispatcher& getKeypadDispatcher() { return *_keypadDispatcher; }
+    WheelDispatcher& getWheelDispatcher() { return *_wheelDispatcher; }
 
     void setRenderer(Renderer* renderer);
     Renderer* getRenderer() const { return _renderer; }
@@ -123,6 +125,7 @@ private:
     std::unique_ptr<ActionManager> _actionManager;
     std::unique_ptr<TouchDispatcher> _touchDispatcher;
     std::unique_ptr<KeypadDispatcher> _keypadDispatcher;
+    std::unique_ptr<WheelDispatcher> _wheelDispatcher;
     Renderer* _renderer = nullptr;
     bool _viewportDirty = true;
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/actions/IntervalActions.h"
+#include "engine/core/Director.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -192,6 +193,25 @@ void ScrollView::onEnter() {
     Layer::onEnter();
     _touchId = -1;
     _dragging = false;
+    Director::shared().getWheelDispatcher().addHandler(this, _touchPriority);
+}
+
+void ScrollView::onExit() {
+    Director::shared().getWheelDispatcher().removeHandler(this);
+    Layer::onExit();
+}
+
+bool ScrollView::onMouseWheel(Vec2 location, float dx, float dy) {
+    if (!_visible || !_running || _dragging) return false;
+    for (Node* p = _parent; p; p = p->getParent())
+        if (!p->isVisible()) return false;
+    if (!viewRectInWorld().containsPoint(location)) return false;
+    Vec2 delta(_direction == Direction::Vertical ? 0 : -dx * kWheelStep,
+               _direction == Direction::Horizontal ? 0 : -dy * kWheelStep);
+    // The turn is in world units; the container moves in this node's.
+    delta = convertToNodeSpace(delta) - convertToNodeSpace(Vec2(0, 0));
+    setContentOffset(clampedOffset(getContentOffset() + delta), false);
+    return true;
 }
 
 void ScrollView::visit(Renderer& renderer, const Affine& parentTransform, uint8_t parentOpacity) {

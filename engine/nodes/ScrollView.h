@@ -4,15 +4,18 @@
 // (viewHeight - contentHeight) and 0; with bounce it may be dragged past an
 // edge (at half speed) and springs back when let go. It does not swallow touches, so items
 // inside it (handled at a later priority) still see taps; they tell taps
-// from drags themselves.
+// from drags themselves. While on the stage it also takes the mouse wheel over its
+// view: one notch moves the content kWheelStep units (the wheel turned away from the
+// user shows what lies above or to the right).
 #pragma once
 #include <functional>
 
+#include "engine/input/WheelDispatcher.h"
 #include "engine/nodes/Layer.h"
 
 namespace engine {
 
-class ScrollView : public Layer {
+class ScrollView : public Layer, public WheelHandler {
 public:
     enum class Direction { Vertical, Horizontal, Both };
 
@@ -55,6 +58,9 @@ public:
     void visit(Renderer& renderer, const Affine& parentTransform, uint8_t parentOpacity) override;
     void update(float dt) override;
     void onEnter() override;
+    void onExit() override;
+    bool onMouseWheel(Vec2 location, float dx, float dy) override;
+    static constexpr float kWheelStep = 60;
 
 protected:
     // The offset limited to the content (clampOffset only when not bouncing).

@@ -19,6 +19,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/input/WheelDispatcher.h"
 
 namespace desktop {
 
@@ -168,6 +169,15 @@ int runWindowed(Application& app, const DesktopOptions& options, Bootstrap& boot
                     director.getTouchDispatcher().queueTouch(TouchDispatcher::Phase::Ended, 0, toDesign(e.button.x, e.button.y));
                 }
                 break;
+            case SDL_MOUSEWHEEL: {
+                // Over the pointer; a "flipped" (natural) wheel reports the other sign.
+                const float sign = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                int mx = 0, my = 0;
+                SDL_GetMouseState(&mx, &my);
+                director.getWheelDispatcher().queueWheel(toDesign(mx, my), sign * e.wheel.preciseX,
+                                                         sign * e.wheel.preciseY);
+                break;
+            }
             case SDL_KEYDOWN:
                 if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
                                       e.key.keysym.sym == SDLK_AC_BACK))

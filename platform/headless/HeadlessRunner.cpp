@@ -5,6 +5,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/input/KeypadDispatcher.h"
+#include "engine/input/WheelDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
 
 namespace engine {
@@ -70,6 +71,11 @@ void HeadlessRunner::drag(Vec2 from, Vec2 to, int frames) {
 
 void HeadlessRunner::pressBack() {
     Director::shared().getKeypadDispatcher().queueKey(KeypadDispatcher::Key::Back);
+    step();
+}
+
+void HeadlessRunner::wheel(Vec2 design, float dy, float dx) {
+    Director::shared().getWheelDispatcher().queueWheel(design, dx, dy);
     step();
 }
 

@@ -58,6 +58,8 @@ public:
     // Down at `from`, `frames` moves along the line, up at `to`.
     void drag(Vec2 from, Vec2 to, int frames = 6);
     void pressBack();
+    // One turn of the mouse wheel over a point (dy > 0 away from the user), in a step of its own.
+    void wheel(Vec2 design, float dy, float dx = 0);
 
     // The last drawn frame (empty with the null renderer).
     Image capture();

@@ -1,6 +1,7 @@
 // Read first: touches go to handlers lowest priority first; a claiming,
 // swallowing handler hides the touch from the rest; menus and the tap-only
 // menu fire their items only when they should; Back reaches the topmost layer.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "app/MenuEx.h"
 #include "app/UIUtil.h"
 #include "engine/core/Log.h"
+#include "engine/input/WheelDispatcher.h"
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Menu.h"
 
@@ -350,3 +352,40 @@ TEST_F(EngineTest, TwoFingersAreTrackedApart) {
 }
 
 } // namespace
+
+// ---- mouse wheel ----------------------------------------------------------------------
+
+namespace {
+struct WheelProbe : engine::WheelHandler {
+    explicit WheelProbe(bool takes) : takes(takes) {}
+    bool onMouseWheel(engine::Vec2 at, float dx, float dy) override {
+        calls.push_back({at.x, at.y, dx, dy});
+        return takes;
+    }
+    bool takes;
+    std::vector<std::array<float, 4>> calls;
+};
+}  // namespace
+
+TEST(WheelDispatch, LowestPriorityFirstAndTheFirstThatTakesItEndsTheDispatch) {
+    engine::WheelDispatcher d;
+    WheelProbe passes(false), takes(true), late(true);
+    d.addHandler(&late, 10);
+    d.addHandler(&takes, -5);
+    d.addHandler(&passes, -5);  // same priority: after the one added first
+    d.addHandler(&takes, -100); // a second add is ignored
+    EXPECT_EQ(d.handlerCount(), 3);
+    EXPECT_TRUE(d.dispatchWheel(engine::Vec2(1, 2), 0, 1.5f));
+    ASSERT_EQ(takes.calls.size(), 1u);
+    EXPECT_EQ(takes.calls[0], (std::array<float, 4>{1, 2, 0, 1.5f}));
+    EXPECT_TRUE(passes.calls.empty());
+    EXPECT_TRUE(late.calls.empty());
+    d.removeHandler(&takes);
+    d.queueWheel(engine::Vec2(3, 4), 0, -1);
+    EXPECT_TRUE(passes.calls.empty()) << "queued until the next step";
+    d.dispatchQueued();
+    EXPECT_EQ(passes.calls.size(), 1u);
+    EXPECT_EQ(late.calls.size(), 1u);
+    d.removeAllHandlers();
+    EXPECT_FALSE(d.dispatchWheel(engine::Vec2(), 0, 1));
+}

@@ -286,3 +286,22 @@ TEST_F(LevelSceneTest, DraggingScrollsTheMapWithinItsPages) {
     runner->step(120);
     EXPECT_FLOAT_EQ(view->getContentOffset().y, 0);
 }
+
+TEST_F(LevelSceneTest, TheMouseWheelScrollsTheMapOverItAndStopsAtItsEnds) {
+    user()->SetUnlockLevel(1);
+    LevelScene* map = openMap();
+    engine::ScrollView* view = map->getScrollView();
+    // The wheel turned away from the user shows the levels above.
+    runner->wheel(Vec2(240, 400), 1);
+    EXPECT_FLOAT_EQ(view->getContentOffset().y, -engine::ScrollView::kWheelStep);
+    runner->wheel(Vec2(240, 400), 2.5f);
+    EXPECT_FLOAT_EQ(view->getContentOffset().y, -3.5f * engine::ScrollView::kWheelStep);
+    runner->wheel(Vec2(240, 400), -10);
+    EXPECT_FLOAT_EQ(view->getContentOffset().y, 0);
+    for (int i = 0; i < 400; ++i) runner->wheel(Vec2(240, 400), 1);
+    EXPECT_FLOAT_EQ(view->getContentOffset().y, view->minContainerOffset().y);
+    // Off the view nothing happens.
+    const float at = view->getContentOffset().y;
+    runner->wheel(Vec2(240, 900), -1);
+    EXPECT_FLOAT_EQ(view->getContentOffset().y, at);
+}
