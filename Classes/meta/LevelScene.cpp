@@ -29,6 +29,9 @@
 #include "meta/LevelSprite.h"
 #include "meta/MainScene.h"
 #include "meta/PlayLayer.h"
+#include "store/Armature.h"
+#include "store/BuyGoldLayer.h"
+#include "store/BuyLivesLayer.h"
 
 using engine::Vec2;
 
@@ -188,6 +191,8 @@ void LevelScene::onExit() {
     engine::NotificationCenter& center = engine::NotificationCenter::shared();
     for (const char* name : {"GoldLayerClose", "LivesLayerClose", "GoldLayerOpen", "GoldValueChanged", "LivesValueChanged"})
         center.removeObserver(this, name);
+    // The coin shop reads its animation again when it is next built.
+    ArmatureDataManager::shared().removeAll();
     OnlineReward::saveData();
     unschedule("LevelScene.updateOnlineTime");
     Layer::onExit();
@@ -195,11 +200,11 @@ void LevelScene::onExit() {
 
 void LevelScene::keyBackClicked() {
     if (m_buyGoldLayer) {
-        m_buyGoldLayer->keyBackClicked();
+        m_buyGoldLayer->onClose(nullptr);
         return;
     }
     if (m_buyLivesLayer) {
-        m_buyLivesLayer->keyBackClicked();
+        m_buyLivesLayer->onClose(nullptr);
         return;
     }
     if (auto* play = dynamic_cast<PlayLayer*>(getChildByTag(kPlayLayerTag))) {

@@ -32,6 +32,8 @@ class Slider;
 class Sprite;
 }  // namespace engine
 
+class BuyGoldLayer;
+class BuyLivesLayer;
 class LevelSprite;
 
 class LevelScene : public engine::Layer {
@@ -64,10 +66,10 @@ public:
     void buyGoldLayerClose();
     void updateGoldData();
     void onBack(engine::Ref* sender = nullptr);
-    engine::Layer* getBuyGoldLayer() const { return m_buyGoldLayer; }
-    void setBuyGoldLayer(engine::Layer* layer) { m_buyGoldLayer = layer; }
-    engine::Layer* getBuyLivesLayer() const { return m_buyLivesLayer; }
-    void setBuyLivesLayer(engine::Layer* layer) { m_buyLivesLayer = layer; }
+    BuyGoldLayer* getBuyGoldLayer() const { return m_buyGoldLayer; }
+    void setBuyGoldLayer(BuyGoldLayer* layer) { m_buyGoldLayer = layer; }
+    BuyLivesLayer* getBuyLivesLayer() const { return m_buyLivesLayer; }
+    void setBuyLivesLayer(BuyLivesLayer* layer) { m_buyLivesLayer = layer; }
 
     // ---- lives box (LevelSceneLives.cpp) --------------------------------------------
     void updateLivesTime(float dt);
@@ -183,8 +185,8 @@ private:
     void refreshRewardDialog(int can);
 
     // ---- state, in the order the map keeps it ----------------------------------------
-    engine::Layer* m_buyGoldLayer = nullptr;
-    engine::Layer* m_buyLivesLayer = nullptr;
+    BuyGoldLayer* m_buyGoldLayer = nullptr;
+    BuyLivesLayer* m_buyLivesLayer = nullptr;
     engine::Sprite* m_unlimitedIcon = nullptr;
     engine::LabelAtlas* m_livesLabel = nullptr;
     engine::LabelAtlas* m_livesCountdown = nullptr;

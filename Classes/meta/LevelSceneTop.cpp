@@ -3,9 +3,8 @@
 //
 // Read first: the map's buttons take touches at -390, before the scroll view (-350) and
 // the level nodes (-340). A shop is laid over a dimming layer (tag 999); the shop's
-// close notification fades the dimming away and forgets the shop. The coin shop and
-// the lives shop are built by their own screens; until they exist here, their buttons
-// log that the shop is not offered and change nothing.
+// close notification fades the dimming away and forgets the shop. A lives shop that
+// finds too few coins closes and posts "GoldLayerOpen", which opens the coin shop.
 #include <cstdio>
 #include <string>
 
@@ -21,6 +20,8 @@
 #include "engine/nodes/MenuItem.h"
 #include "engine/nodes/Sprite.h"
 #include "meta/LevelScene.h"
+#include "store/BuyGoldLayer.h"
+#include "store/BuyLivesLayer.h"
 
 using engine::Vec2;
 
@@ -37,17 +38,6 @@ engine::Menu* buttonMenu(engine::MenuItem* item) {
     menu->setPosition(0, 0);
     menu->setHandlerPriority(LevelScene::kButtonPriority);
     return menu;
-}
-
-// The shops of the map. They are not part of this build yet: null, with a log line.
-engine::Layer* createLivesShop() {
-    engine::log("map: the lives shop is not offered in this build");
-    return nullptr;
-}
-
-engine::Layer* createGoldShop() {
-    engine::log("map: the coin shop is not offered in this build");
-    return nullptr;
 }
 
 }  // namespace
@@ -124,17 +114,28 @@ void LevelScene::menuAddGold(engine::Ref*) {
 
 void LevelScene::openShop(bool lives) {
     SoundController::shareSoundController()->effectSound("btn_click");
-    engine::Layer* shop = lives ? createLivesShop() : createGoldShop();
-    if (!shop) return;
+    engine::Layer* shop = nullptr;
+    if (lives) {
+        BuyLivesLayer* layer = BuyLivesLayer::create();
+        if (layer) layer->setMenuTouchPriority(kShopMenuPriority);
+        shop = layer;
+        m_buyLivesLayer = layer;
+    } else {
+        BuyGoldLayer* layer = BuyGoldLayer::create();
+        if (layer) layer->setMenuTouchPriority(kShopMenuPriority);
+        shop = layer;
+        m_buyGoldLayer = layer;
+    }
+    if (!shop) {
+        engine::log("map: the %s shop could not be built", lives ? "lives" : "coin");
+        return;
+    }
     if (!getChildByTag(kDimTag)) {
         engine::LayerColor* dim = engine::LayerColor::create(engine::Color4B(0, 0, 0, 50));
         dim->runAction(engine::FadeTo::create(0.5f, 200));
         addChild(dim, 90, kDimTag);
     }
-    shop->setTag(lives ? kLivesShopTag : kGoldShopTag);
-    if (lives) m_buyLivesLayer = shop;
-    else m_buyGoldLayer = shop;
-    addChild(shop, 300);
+    addChild(shop, 300, lives ? kLivesShopTag : kGoldShopTag);
 }
 
 void LevelScene::buyLivesLayerClose() {

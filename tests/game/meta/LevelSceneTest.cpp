@@ -12,6 +12,8 @@
 #include "meta/LevelMapLayout.h"
 #include "meta/LevelSprite.h"
 #include "meta/PlayLayer.h"
+#include "store/BuyGoldLayer.h"
+#include "store/BuyLivesLayer.h"
 
 using engine::Vec2;
 using metatest::MetaTest;
@@ -169,7 +171,7 @@ TEST_F(LevelSceneTest, UnlockingPastTheRatingLevelMovesItOnBySixAndRatingEndsThe
     map->RateFiveStar(nullptr);
     EXPECT_TRUE(store().getBoolForKey(LevelScene::kRatedKey, false));
     EXPECT_EQ(map->getChildByTag(LevelScene::kFiveStarTag), nullptr);
-    EXPECT_EQ(host->pages(), (std::vector<std::string>{"market"}));
+    EXPECT_EQ(pages(), (std::vector<std::string>{"viewInMarket"}));
     EXPECT_EQ(host->events().back(), "rate/rate/1");
     seconds(2);
     EXPECT_EQ(startDialog(map), nullptr) << "rating does not open the start dialog";
@@ -241,17 +243,28 @@ TEST_F(LevelSceneTest, TheBackKeyClosesTheStartDialogFirstThenGoesToTheMainMenu)
     EXPECT_NE(running<MainScene>(), nullptr);
 }
 
-TEST_F(LevelSceneTest, TheShopButtonsLogThatTheShopsAreNotOfferedYet) {
+TEST_F(LevelSceneTest, TheShopsOpenOverADimmingLayerOneAtATimeAndCloseByNotification) {
     LevelScene* map = openMap();
-    engine::LogCapture log;
     map->menuAddLives(nullptr);
-    map->menuAddGold(nullptr);
-    EXPECT_EQ(map->getBuyLivesLayer(), nullptr);
+    ASSERT_NE(map->getBuyLivesLayer(), nullptr);
+    EXPECT_EQ(map->getChildByTag(LevelScene::kLivesShopTag), map->getBuyLivesLayer());
+    ASSERT_NE(map->getChildByTag(LevelScene::kDimTag), nullptr);
+    // The lives button does nothing while a shop is open.
+    BuyLivesLayer* open = map->getBuyLivesLayer();
+    map->menuAddLives(nullptr);
+    EXPECT_EQ(map->getBuyLivesLayer(), open);
+    // A lives shop closing for lack of coins is followed by the coin shop.
+    user()->SetUserGold(0);
+    engine::NotificationCenter::shared().postNotification("GoldLayerOpen");
+    ASSERT_NE(map->getBuyGoldLayer(), nullptr);
+    EXPECT_EQ(map->getChildByTag(LevelScene::kGoldShopTag), map->getBuyGoldLayer());
+    // The Back key closes the coin shop first.
+    seconds(1);
+    runner->pressBack();
+    seconds(1);
     EXPECT_EQ(map->getBuyGoldLayer(), nullptr);
-    EXPECT_EQ(map->getChildByTag(LevelScene::kDimTag), nullptr);
-    int lines = 0;
-    for (const std::string& line : log.lines()) lines += line.find("not offered") != std::string::npos;
-    EXPECT_EQ(lines, 2);
+    EXPECT_EQ(map->getChildByTag(LevelScene::kGoldShopTag), nullptr);
+    EXPECT_EQ(map->getChildByTag(LevelScene::kDimTag), nullptr) << "the close faded the dimming away";
 }
 
 TEST_F(LevelSceneTest, GoldValueChangedRewritesTheCoinLabel) {

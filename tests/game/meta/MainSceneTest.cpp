@@ -52,12 +52,12 @@ TEST_F(MainSceneTest, EnteringStampsThePushKeysAndStartsTheMusic) {
     EXPECT_EQ(store().getStringForKey("LAST_PUSH_TIME", ""), std::to_string(now()));
     EXPECT_TRUE(runner->audio().isBackgroundMusicPlaying());
     EXPECT_EQ(runner->audio().count(AudioEvent::Kind::PlayMusic, "sound/bg.mp3"), 1);
-    EXPECT_TRUE(host->pages().empty()) << "the banner stays for a player who has not bought";
+    EXPECT_TRUE(pages().empty()) << "the banner stays for a player who has not bought";
 
     start();
     user()->setIsAdFree(true);
     openMenu();
-    EXPECT_EQ(host->pages(), (std::vector<std::string>{"hideBanner"}));
+    EXPECT_EQ(pages(), (std::vector<std::string>{"hideBanner"}));
 }
 
 TEST_F(MainSceneTest, TheSwitchesFollowTheProfileAndTheMusicStaysPausedWhileOff) {
@@ -88,7 +88,7 @@ TEST_F(MainSceneTest, TheBarButtonsOpenTheHostsPagesAndBackAsksTheHost) {
     menu->onShare(nullptr);
     menu->onRate(nullptr);
     runner->pressBack();
-    EXPECT_EQ(host->pages(), (std::vector<std::string>{"more", "rank", "share", "market", "back"}));
+    EXPECT_EQ(pages(), (std::vector<std::string>{"toMore", "rank", "share", "viewInMarket", "callOnBackPressed"}));
     EXPECT_EQ(menu->getMenu()->getTouchPriority(), -210);
 }
 

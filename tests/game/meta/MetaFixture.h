@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/SoundController.h"
 #include "data/LevelData.h"
@@ -60,6 +61,14 @@ protected:
     }
 
     engine::SettingsStore& store() { return engine::SettingsStore::shared(); }
+    // The host's pages and services asked for, in order.
+    std::vector<std::string> pages() const {
+        std::vector<std::string> out;
+        for (const RecordingHostServices::Call& c : host->calls())
+            for (const char* name : {"callOnBackPressed", "toMore", "viewInMarket", "share", "rank", "hideBanner"})
+                if (c.what == name) out.push_back(c.what);
+        return out;
+    }
     UserData* user() { return UserData::sharedUserData(); }
     long now() { return UserData::getCurrentTime(); }
 

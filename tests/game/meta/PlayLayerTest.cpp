@@ -6,6 +6,7 @@
 #include "engine/nodes/LabelAtlas.h"
 #include "engine/nodes/Sprite.h"
 #include "meta/PlayLayer.h"
+#include "store/BuyLivesLayer.h"
 #include "play/GameScene.h"
 
 using engine::Vec2;
@@ -79,12 +80,9 @@ TEST_F(PlayLayerTest, WithoutLivesPlayAsksForTheLivesShopAndTheDialogGoesAtOnce)
     LevelScene* map = openMap();
     PlayLayer* dialog = openDialog(map, 24);
     ASSERT_NE(dialog, nullptr);
-    engine::LogCapture log;
     dialog->onPlay(nullptr);
     EXPECT_EQ(map->getChildByTag(LevelScene::kPlayLayerTag), nullptr);
-    bool asked = false;
-    for (const std::string& line : log.lines()) asked |= line.find("lives shop") != std::string::npos;
-    EXPECT_TRUE(asked);
+    EXPECT_NE(map->getBuyLivesLayer(), nullptr) << "the map opened the lives shop";
     seconds(1);
     EXPECT_EQ(running<LevelScene>(), map) << "the level does not start";
     EXPECT_EQ(UserData::currentLevel, 24);
