@@ -13,6 +13,7 @@
 #include "board/FruitSprite.h"
 #include "board/GameLayer.h"
 #include "data/LevelData.h"
+#include "data/TutorialData.h"
 #include "data/UserData.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
@@ -20,6 +21,7 @@
 #include "engine/nodes/LabelAtlas.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/Sprite.h"
+#include "meta/TutorialLayer.h"
 #include "play/GameScene.h"
 #include "play/TargetFruit.h"
 
@@ -224,6 +226,10 @@ void GameScene::recordTargetFinishCnt() {
 
 void GameScene::tutorial(float) {
     m_inputBlocked = false;
-    // A level the tutorial script names opens its overlay here (TutorialData::isTutorial);
-    // the overlay comes with the tutorial screens.
+    // A level the tutorial script names opens its overlay, every time the level starts.
+    const int level = UserData::currentLevel;
+    if (!TutorialData::shareTutorialData()->isTutorial(level)) return;
+    TutorialLayer* overlay = TutorialLayer::create();
+    addChild(overlay, kTutorialZ);
+    overlay->startTutorial(level);
 }

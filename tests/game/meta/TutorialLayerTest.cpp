@@ -8,6 +8,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "meta/TutorialLayer.h"
+#include "play/GameScene.h"
 
 using engine::Vec2;
 using metatest::MetaTest;
@@ -176,4 +177,36 @@ TEST_F(TutorialLayerTest, TheFingerMovesToItsTargetAndBackUnlessTheyAreTheSame) 
     bool frameDrawn = false;
     for (engine::Node* c : overlay->getGrid()->getChildren()) frameDrawn |= c->getZOrder() == 100 && c->getPosition() == Vec2(40, 40);
     EXPECT_TRUE(frameDrawn);
+}
+
+namespace {
+TutorialLayer* overlayOf(GameScene* scene) {
+    for (engine::Node* c : scene->getChildren())
+        if (auto* t = dynamic_cast<TutorialLayer*>(c)) return t;
+    return nullptr;
+}
+}  // namespace
+
+TEST_F(MetaTest, ALevelTheScriptNamesOpensItsTutorialTwoSecondsAfterTheOpeningBannerEveryTime) {
+    for (int level : {1, 5, 1}) {
+        start();
+        TutorialData::shareTutorialData()->loadTutorialData();
+        ASSERT_TRUE(TutorialData::shareTutorialData()->isTutorial(1));
+        ASSERT_FALSE(TutorialData::shareTutorialData()->isTutorial(5));
+        UserData::currentLevel = level;
+        engine::Director::shared().runWithScene(GameScene::scene());
+        runner->step();
+        GameScene* scene = GameScene::runningGameScene();
+        ASSERT_NE(scene, nullptr);
+        runner->step(100);  // 1.67 s
+        EXPECT_EQ(overlayOf(scene), nullptr) << level;
+        runner->step(40);
+        TutorialLayer* overlay = overlayOf(scene);
+        EXPECT_EQ(overlay != nullptr, level == 1) << level;
+        if (!overlay) continue;
+        EXPECT_EQ(overlay->getZOrder(), TutorialLayer::kSceneZ);
+        EXPECT_EQ(overlay->getStepCount(),
+                  static_cast<int>(TutorialData::shareTutorialData()->getTutorialData(1).size()));
+        EXPECT_NE(overlay->getGrid(), nullptr) << "level 1 opens with its demonstration board";
+    }
 }
