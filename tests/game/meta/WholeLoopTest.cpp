@@ -185,3 +185,30 @@ TEST_F(WholeLoopTest, ALostLevelGoesBackToTheMapWithALifeSpent) {
     EXPECT_EQ(startDialog()->getLevel(), 25) << "the same level is offered again";
     shot("8-map-after-a-loss");
 }
+
+TEST_F(WholeLoopTest, TheMapsPromptsAndDialogsAreDrawn) {
+    // Right after winning level 11 with an hour and a half online: the unlock animation,
+    // the rating prompt, and the online reward waiting.
+    user()->SetUnlockLevel(11);
+    user()->SetUserLives(2);
+    user()->SetLastUseLifeTime(now() - 500);
+    store().setBoolForKey(LevelScene::kUnlockKey, true);
+    OnlineReward::times = 3600 + 1800 + 25;
+    UserData::currentLevel = 10;
+    LevelScene* map = openMap();
+    runner->step(120);
+    ASSERT_NE(map->getChildByTag(LevelScene::kFiveStarTag), nullptr);
+    shot("9-map-rating-prompt");
+    map->closeFiveStar(nullptr);
+    runner->step(60);
+    if (auto* dialog = map->getChildByTag(LevelScene::kPlayLayerTag)) static_cast<PlayLayer*>(dialog)->onClose(nullptr);
+    runner->step(60);
+    EXPECT_TRUE(map->getRewardGlowTop()->isVisible());
+    shot("10-map-reward-waiting");
+    map->GetOnlineReward(nullptr);
+    runner->step(90);
+    shot("11-online-reward-dialog");
+    map->GetReward(nullptr);
+    runner->step(10);
+    shot("12-online-reward-collected");
+}
