@@ -1,7 +1,8 @@
 // Read first: the engine's sound facility. The game asks for music and effects
 // by relative path ("sound/bg.mp3"); a backend plays them (SDL_mixer) or keeps a
 // list of what was asked (the recording backend used by tests). The host picks
-// the backend at start-up with Audio::setShared.
+// the backend at start-up through the bootstrap (platform/boot/Bootstrap.h),
+// which calls Audio::setShared.
 #pragma once
 #include <memory>
 #include <string>

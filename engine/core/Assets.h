@@ -1,7 +1,8 @@
 // Read first: file access to the game's content. Content is asked for by a
 // relative path ("CSV/level.csv", "sound/bg.mp3") and looked up in the search
-// paths in the order they were added: the generated assets in the build tree
-// first, then the designed content. A file that is nowhere logs one clear line.
+// paths in the order they were added: the generated assets first, then the
+// designed content, both found next to the program (platform/boot/AssetRoot.h)
+// and put in place by the bootstrap. A file that is nowhere logs one clear line.
 #pragma once
 #include <optional>
 #include <string>

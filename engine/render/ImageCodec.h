@@ -1,6 +1,6 @@
 // Read first: how the engine turns picture files into pixels without knowing
-// any image library. The host (through the backend factories) installs a
-// decoder and a PNG writer; TextureCache asks it to decode the bytes of a PNG or JPEG file.
+// any image library. The bootstrap (platform/boot/Bootstrap.h) installs the
+// SDL decoder and PNG writer for every host and fixture; TextureCache asks it to decode the bytes of a PNG or JPEG file.
 // Without a decoder every picture decodes to an empty image, which the
 // texture cache shows as its placeholder.
 #pragma once
