@@ -88,6 +88,8 @@ protected:
         TargetFruit::completionCount() = 0;
         engine::HeadlessRunner::Options options;
         options.software = software;
+        options.pixelWidth = pixelWidth;
+        options.pixelHeight = pixelHeight;
         runner = std::make_unique<engine::HeadlessRunner>(options);
         host = std::make_shared<RecordingHostServices>();
         HostServices::setShared(host);
@@ -178,6 +180,8 @@ protected:
         runner->tap(cellPoint(row2, col2));
     }
 
+    // The window open() makes, in pixels.
+    int pixelWidth = 480, pixelHeight = 800;
     std::unique_ptr<engine::HeadlessRunner> runner;
     std::shared_ptr<RecordingHostServices> host;
     GameScene* scene = nullptr;

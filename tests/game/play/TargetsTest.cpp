@@ -121,4 +121,31 @@ TEST_F(PlayTest, TheSummaryShowsRequiredCountsUntilSomethingIsCollected) {
     }
 }
 
+struct ScreenCase {
+    int w, h;
+};
+
+class FlightGoalTest : public PlayTest, public ::testing::WithParamInterface<ScreenCase> {};
+
+TEST_P(FlightGoalTest, AFlyingPieceLandsOnItsIconOnEveryScreenShape) {
+    pixelWidth = GetParam().w;
+    pixelHeight = GetParam().h;
+    open(1);
+    pastBanner();
+    TargetFruit* icon = scene->getTargetList().at(0);
+    report(icon->getKind(), 1);
+    engine::Ptr<engine::Node> copy;
+    for (engine::Node* child : scene->getChildren())
+        if (child->getActionByTag(board::kTagFlyToTarget)) copy = child;
+    ASSERT_TRUE(copy);
+    ASSERT_TRUE(runner->stepUntil([&] { return copy->getParent() == nullptr; }, 300));
+    const engine::Vec2 onScreen = scene->getTargetPanel()->convertToWorldSpace(icon->getPosition());
+    EXPECT_NEAR(copy->getPositionX(), onScreen.x, 0.5f);
+    EXPECT_NEAR(copy->getPositionY(), onScreen.y, 0.5f);
+    EXPECT_EQ(icon->getCollected(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, FlightGoalTest,
+                         ::testing::Values(ScreenCase{480, 800}, ScreenCase{720, 1280}, ScreenCase{768, 1024}));
+
 }  // namespace
