@@ -185,9 +185,18 @@ void LevelScene::onEnter() {
     center.addObserver(this, "GoldValueChanged", [this](intptr_t) { updateGoldData(); });
     center.addObserver(this, "LivesValueChanged", [this](intptr_t) { updateLivesData(); });
     schedule([this](float dt) { updateOnlineTime(dt); }, "LevelScene.updateOnlineTime", 1.0f);
+    // Ahead of the scroll view, to hold the wheel while something lies over the map.
+    engine::Director::shared().getWheelDispatcher().addHandler(this, kScrollPriority - 1);
+}
+
+bool LevelScene::onMouseWheel(engine::Vec2, float, float) {
+    for (int tag : {kPlayLayerTag, kLivesShopTag, kGoldShopTag, kFiveStarTag, kRewardDialogTag, kRewardAnimationTag})
+        if (getChildByTag(tag)) return true;
+    return false;
 }
 
 void LevelScene::onExit() {
+    engine::Director::shared().getWheelDispatcher().removeHandler(this);
     engine::NotificationCenter& center = engine::NotificationCenter::shared();
     for (const char* name : {"GoldLayerClose", "LivesLayerClose", "GoldLayerOpen", "GoldValueChanged", "LivesValueChanged"})
         center.removeObserver(this, name);

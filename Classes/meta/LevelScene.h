@@ -18,6 +18,7 @@
 #include <string>
 
 #include "engine/core/Geometry.h"
+#include "engine/input/WheelDispatcher.h"
 #include "engine/nodes/Layer.h"
 
 namespace engine {
@@ -36,7 +37,7 @@ class BuyGoldLayer;
 class BuyLivesLayer;
 class LevelSprite;
 
-class LevelScene : public engine::Layer {
+class LevelScene : public engine::Layer, public engine::WheelHandler {
 public:
     // A new engine scene holding a new map (used by the main menu, the pause dialog's
     // quit and the win dialog's main-menu button).
@@ -99,6 +100,8 @@ public:
     static int levelTimes;
 
     void keyBackClicked() override;
+    // While a dialog, prompt or shop lies over the map, the wheel does not scroll it.
+    bool onMouseWheel(engine::Vec2 location, float dx, float dy) override;
     void onEnter() override;
     void onExit() override;
 

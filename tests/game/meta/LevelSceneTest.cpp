@@ -317,4 +317,12 @@ TEST_F(LevelSceneTest, TheMouseWheelScrollsTheMapOverItAndStopsAtItsEnds) {
     const float at = view->getContentOffset().y;
     runner->wheel(Vec2(240, 900), -1);
     EXPECT_FLOAT_EQ(view->getContentOffset().y, at);
+    // Nor while a dialog lies over the map.
+    map->GetOnlineReward(nullptr);
+    runner->wheel(Vec2(240, 400), -1);
+    EXPECT_FLOAT_EQ(view->getContentOffset().y, at);
+    map->closeReward(nullptr);
+    runner->step(60);
+    runner->wheel(Vec2(240, 400), -1);
+    EXPECT_FLOAT_EQ(view->getContentOffset().y, at + engine::ScrollView::kWheelStep);
 }
