@@ -19,6 +19,7 @@
 #include "engine/store/SettingsStore.h"
 #include "host/HostServices.h"
 #include "host/OpJni.h"
+#include "meta/LevelScene.h"
 #include "play/GameScene.h"
 
 namespace {
@@ -97,6 +98,13 @@ int JniSession::probe(const std::string& what) {
     if (what == "back") return OpJni::callOnBackPressed() ? 1 : 0;
     if (!m_app) return -1;
     if (what == "gold") return UserData::sharedUserData()->GetUserGold();
+    if (what == "map") {
+        engine::Scene* running = director.getRunningScene();
+        if (!running) return 0;
+        for (engine::Node* child : running->getChildren())
+            if (dynamic_cast<LevelScene*>(child)) return 1;
+        return 0;
+    }
     if (what == "moves") {
         GameScene* scene = GameScene::runningGameScene();
         return scene ? scene->getMovesLeft() : -1;
@@ -127,8 +135,7 @@ bool JniSession::command(const std::string& what) {
         return true;
     }
     if (verb == "leave-level" && m_app) {
-        // A screen that is not a level (the map's place).
-        director.replaceScene(engine::Scene::create());
+        director.replaceScene(LevelScene::scene());
         return true;
     }
     if (verb == "call") {

@@ -33,9 +33,10 @@ public:
     // "gold", "moves" (-1 outside a level), "apps" (GameApp objects made), "shared-app" (1
     // when the engine's shared application is the session's GameApp), "surfaces",
     // "foreground" ("event_come_to_foreground" posts seen), "back" (the host's answer to
-    // the Back press, 0 or 1), "ended", "frames". Unknown: -1.
+    // the Back press, 0 or 1), "ended", "frames", "map" (1 while the level map is on the
+    // screen). Unknown: -1.
     int probe(const std::string& what);
-    // "level N", "leave-level", "call NAME [ARG]" with NAME one of OpJni's calls into the
+    // "level N", "leave-level" (to the level map), "call NAME [ARG]" with NAME one of OpJni's calls into the
     // host, "repeat N COMMAND" (N times in one native call). False (and a log line) for
     // anything else.
     bool command(const std::string& what);

@@ -6,9 +6,8 @@
 #include <cmath>
 #include <filesystem>
 
-#include "engine/nodes/LayerColor.h"
-#include "engine/nodes/Sprite.h"
 #include "engine/store/SettingsStore.h"
+#include "meta/LevelScene.h"
 #include "play/GameScene.h"
 #include "store/BuyGoldLayer.h"
 #include "store/BuyLivesLayer.h"
@@ -70,17 +69,23 @@ TEST_F(ShopPictureTest, CoinShopShowingAPurchase) {
     EXPECT_GT(std::abs(brightness(240, 400, 40) - before), 2.0);
 }
 
-TEST_F(ShopPictureTest, LivesShopOverADimmedScreen) {
+TEST_F(ShopPictureTest, LivesShopOnTheLevelMap) {
     user->SetUserLives(2);
+    user->SetLastUseLifeTime(storetest::kTen);  // a life was just spent: none recovered yet
+    engine::Director::shared().replaceScene(LevelScene::scene());
+    runner->step(30);
+    LevelScene* map = nullptr;
+    for (engine::Node* child : engine::Director::shared().getRunningScene()->getChildren())
+        if (auto* m = dynamic_cast<LevelScene*>(child)) map = m;
+    ASSERT_NE(map, nullptr);
+    // The lives clock has said lives are missing, so the offer is live.
     engine::SettingsStore::shared().setBoolForKey(BuyLivesLayer::kShowOfferKey, true);
-    engine::Sprite* backdrop = engine::Sprite::create("UI/GameScene/game_bg_1.jpg");
-    backdrop->setPosition(240, 400);
-    scene->addChild(backdrop);
-    scene->addChild(engine::LayerColor::create(engine::Color4B(0, 0, 0, 200), 480, 800), 90);
-    BuyLivesLayer* shop = BuyLivesLayer::create();
-    ASSERT_NE(shop, nullptr);
-    scene->addChild(shop, 300);
+    const double mapBefore = brightness(60, 700, 20);
+    map->menuAddLives();
     runner->step(60);
+    // The map behind the shop is dimmed.
+    EXPECT_LT(brightness(60, 700, 20), mapBefore * 0.75) << mapBefore;
+    ASSERT_NE(map->getBuyLivesLayer(), nullptr);
     ASSERT_TRUE(runner->screenshot("screenshots/lives_shop.png"));
     const int panelY = 800 - static_cast<int>(800 * 0.52f);
     EXPECT_GT(brightness(240, panelY), brightness(240, 40) + 30);

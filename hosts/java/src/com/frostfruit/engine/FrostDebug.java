@@ -8,8 +8,8 @@ package com.frostfruit.engine;
 public final class FrostDebug {
     private FrostDebug() {}
 
-    /** "gold", "moves" (-1 outside a level), "apps", "shared-app", "surfaces", "foreground", "back", "ended", "frames". */
+    /** "gold", "moves" (-1 outside a level), "apps", "shared-app", "surfaces", "foreground", "back", "ended", "frames", "map". */
     public static native int probe(String what);
-    /** "level N", "leave-level", "call NAME [ARG]", "repeat N COMMAND"; false when not understood. */
+    /** "level N", "leave-level" (to the map), "call NAME [ARG]", "repeat N COMMAND"; false when not understood. */
     public static native boolean command(String what);
 }

@@ -124,13 +124,15 @@ public final class HostDriver {
         OpMain.signSucc();
         step(2);
         check(FrostDebug.probe("moves") == moves + 6, "coinsRewardFail and signSucc change nothing");
-        check(FrostDebug.command("leave-level"), "the level is left");
+        check(FrostDebug.command("leave-level"), "the level is left for the map");
         step(3);
-        check(FrostDebug.probe("moves") == -1, "no level is on the screen");
+        check(FrostDebug.probe("map") == 1 && FrostDebug.probe("moves") == -1, "the level map is on the screen");
         before = gold();
         OpMain.coinsReward(25);
+        OpMain.coinsRewardByTapjoy(25);
         step(3);
-        check(gold() == before && FrostDebug.probe("moves") == -1, "a reward outside a level changes nothing");
+        check(gold() == before && FrostDebug.probe("moves") == -1 && FrostDebug.probe("map") == 1,
+              "a reward on the map changes nothing");
 
         // ---- every call into the host ----------------------------------------------
         String[][] calls = {
