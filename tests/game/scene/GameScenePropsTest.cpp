@@ -286,6 +286,30 @@ TEST_F(GameScenePropsTest, DraggingAimsThirtyLeftAndEightyFiveAboveTheFingerAndT
     }
 }
 
+TEST_F(GameScenePropsTest, ADragCutShortByThePauseScreenIsDroppedAndPlayGoesOnAfterIt) {
+    GameScene* scene = open(Profile{20, 0, 3, true});
+    const auto [row, col] = plainFruitCell(scene);
+    const Vec2 finger = cellPoint(scene, row, col) - Vec2(-30, 85);
+    runner->touchDown(buttonPoint(scene, scene->getPropsButton(PROPS_KNIFE)));
+    runner->touchMove(finger);
+    ASSERT_NE(scene->getDragIcon(), nullptr);
+    runner->pressBack();  // the pause screen covers the level
+    runner->step(30);
+    ASSERT_NE(Director::shared().getRunningScene(), scene->getParent());
+    runner->touchUp(finger);  // lifted on the pause screen
+    runner->pressBack();      // and back to the level
+    runner->step(30);
+    ASSERT_EQ(GameScene::runningGameScene(), scene);
+    EXPECT_EQ(scene->getDragIcon(), nullptr);
+    EXPECT_EQ(scene->getSelectedProp(), nullptr);
+    EXPECT_EQ(marks(scene), 0);
+    EXPECT_EQ(propCount(2), 3) << "nothing was used";
+    // The board takes touches again.
+    runner->touchDown(cellPoint(scene, row, col));
+    EXPECT_TRUE(scene->isForwardingToBoard());
+    runner->touchUp(cellPoint(scene, row, col));
+}
+
 TEST_F(GameScenePropsTest, ALockedButtonOrAnEmptyMeterStartsNoDrag) {
     GameScene* scene = open(Profile{1, 5000, 3, true});
     for (int type : {1, 2, 3, 4, 5}) {
