@@ -175,17 +175,20 @@ int soakLevel(int level, const SoakPlan& plan) {
         return 0;
     }
 
-    // The boosters go every few turns from the first, early, while the level still plays
-    // (once it has ended the scene takes no more drags); with one a level its type goes
-    // round with the level.
+    // The boosters go one a turn from the first, early, while the level still plays (once
+    // it has ended the scene takes no more drags; a booster may also finish the targets);
+    // with one a level its type goes round with the level.
     std::vector<std::vector<int>> boostersAt(static_cast<size_t>(plan.swapsPerLevel) + 1);
-    const int spacing = plan.boostersPerLevel > 0 ? std::min(3, plan.swapsPerLevel / plan.boostersPerLevel) : 0;
+    const int spacing = plan.boostersPerLevel > 0 ? std::min(1, plan.swapsPerLevel / plan.boostersPerLevel) : 0;
     for (int k = 0; k < plan.boostersPerLevel; ++k) {
-        const int type = plan.boostersPerLevel == 1 ? (level - 1) % 5 + 1 : k + 1;
+        // The juicer last: taking a whole colour often meets the level's targets at once.
+        static const int kOrder[5] = {PROPS_KNIFE, PROPS_CAR, PROPS_KETTLE, PROPS_SNOWMAN, PROPS_JUICER};
+        const int type = plan.boostersPerLevel == 1 ? (level - 1) % 5 + 1 : kOrder[k];
         boostersAt[static_cast<size_t>(k * spacing)].push_back(type);
     }
 
     int swaps = 0;
+    bool boosterDone[6] = {false, false, false, false, false, false};
     std::string last = "after the opening";
     for (int turn = 0; turn <= plan.swapsPerLevel; ++turn) {
         int frames = 0;
@@ -233,6 +236,7 @@ int soakLevel(int level, const SoakPlan& plan) {
                     return swaps;
                 }
                 ++boostersUsed();
+                boosterDone[type] = true;
             }
         }
 
@@ -253,6 +257,33 @@ int soakLevel(int level, const SoakPlan& plan) {
         last = "after swap " + std::to_string(turn + 1);
         ++swaps;
     }
+    // A level that ended before every booster of the plan had its turn plays them on a new
+    // game scene of the same level.
+    for (const auto& turnTypes : boostersAt)
+        for (const int type : turnTypes) {
+            if (boosterDone[type]) continue;
+            engine::Director::shared().replaceScene(GameScene::scene());
+            runner.step();
+            scene = GameScene::runningGameScene();
+            board = scene->getGameLayer();
+            int frames = 0;
+            if (!runner.stepUntil([&] { return !scene->getInputBlocked(); }, 5 * 60) ||
+                settle(runner, board, &frames) != Settle::Rest) {
+                ADD_FAILURE() << where << ": the level opened again did not come to rest";
+                return swaps;
+            }
+            const std::string aimed = useBooster(runner, scene, type);
+            if (aimed.empty()) continue;
+            const std::string what = "booster " + std::to_string(type) + " on " + aimed + " (level opened again)";
+            if (std::getenv("FF_SOAK_TRACE")) std::printf("%s after %s\n", where.c_str(), what.c_str());
+            if (settle(runner, board, &frames) != Settle::Rest || !boardrest::restProblems(board).empty()) {
+                ADD_FAILURE() << where << ", after " << what << ": " << boardrest::notQuietReason(board)
+                              << join(boardrest::restProblems(board));
+                return swaps;
+            }
+            ++boostersUsed();
+            boosterDone[type] = true;
+        }
     return swaps;
 }
 
