@@ -1,6 +1,10 @@
 // Read first: one play of a level, frame by frame (see LevelBot.h).
 #include "LevelBot.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
 #include "PlayOutcome.h"
 #include "WatchedScene.h"
 #include "board/FruitSprite.h"
@@ -20,27 +24,37 @@ using Phase = engine::TouchDispatcher::Phase;
 
 // 90 s of game time without a spent move or an end: the play has hung.
 constexpr int64_t kStallFrames = 90 * 60;
+// Frames the finger rests on the neighbour at most.
+constexpr int kDragFrames = 4;
 
 bool runs(engine::Node* node, int tag) { return node->getActionByTag(tag) != nullptr; }
 
-// Still as a careful player waits for: nothing moves, falls, is marked or being removed,
-// every cell is filled, no piece flies to its icon, and the board takes touches.
-bool atRest(GameScene& scene, GameLayer& board) {
-    if (board.isReshuffling()) return false;
+// Why the board is not still as a careful player waits for it ("" when it is): something
+// moves, falls, is marked or being removed, a cell can still be fed, a piece flies to its
+// icon, or the board reshuffles.
+std::string restBlocker(GameScene& scene, GameLayer& board) {
+    if (board.isReshuffling()) return "reshuffling";
+    char text[96];
     for (int row = 0; row < board::kWidth; ++row)
         for (int col = 0; col < board::kHeight; ++col) {
             FruitSprite* p = board.fruitAt(row, col);
-            if (!p) {
-                const int kind = board.cellKind(row, col);
-                if (kind == board::kCellNormal || kind == board::kCellLawn) return false;
-                continue;
+            if (!p) continue;
+            const char* why = p->getisMoiving()                 ? "moving"
+                              : p->getIsNeedRemove()            ? "marked"
+                              : p->getisRemoiving()             ? "being removed"
+                              : runs(p, board::kTagMove)        ? "runs a move"
+                              : runs(p, board::kTagDrop)        ? "drops"
+                              : runs(p, board::kTagBusy)        ? "busy"
+                                                                : nullptr;
+            if (why) {
+                std::snprintf(text, sizeof text, "piece (%d, %d) %s", row, col, why);
+                return text;
             }
-            if (p->getisMoiving() || p->getIsNeedRemove() || p->getisRemoiving()) return false;
-            if (runs(p, board::kTagMove) || runs(p, board::kTagDrop) || runs(p, board::kTagBusy)) return false;
         }
+    if (board.isMoveOn()) return "an empty cell can still be fed";
     for (engine::Node* child : scene.getChildren())
-        if (runs(child, board::kTagFlyToTarget)) return false;
-    return true;
+        if (runs(child, board::kTagFlyToTarget)) return "a piece flies to its target";
+    return "";
 }
 
 }  // namespace
@@ -106,6 +120,8 @@ PlayResult LevelBot::play(const PlaySpec& spec) {
     bool wasReshuffling = false, metTargets = false;
     int64_t lastProgress = 0;
     int lastMoves = 0;
+    // Swaps tried since the last spent move; one that did not stand is not tried again.
+    std::vector<Swap> tried;
     auto cellPoint = [&](int row, int col) { return board.convertToWorldSpace(board.positionOfItem(row, col)); };
 
     for (;;) {
@@ -114,8 +130,10 @@ PlayResult LevelBot::play(const PlaySpec& spec) {
         if (watched.moves != lastMoves) {
             lastMoves = watched.moves;
             lastProgress = frame;
+            tried.clear();
         }
-        const bool rest = atRest(*scene, board);
+        const std::string blocker = restBlocker(*scene, board);
+        const bool rest = blocker.empty();
         if (!metTargets && targets.allMet()) {
             metTargets = true;
             result.movesLeft = scene->getMovesLeft();
@@ -134,7 +152,9 @@ PlayResult LevelBot::play(const PlaySpec& spec) {
             break;
         }
         if (frame - lastProgress > kStallFrames) {
-            result.hungReason = rest ? "no legal swap and no reshuffle" : "the board never came to rest";
+            result.hungReason = !rest            ? "the board never came to rest (" + blocker + ")"
+                                : tried.empty() ? "no legal swap and no reshuffle"
+                                                : "every swap the bot tried was turned back";
             break;
         }
         if (state != LevelState::Playing || !rest || board.getIdleFrames() < board::kIdleFrames ||
@@ -143,22 +163,55 @@ PlayResult LevelBot::play(const PlaySpec& spec) {
             step();
             continue;
         }
+        std::vector<Swap> swaps = legalSwaps(readBoard(board, targets.open()));
+        swaps.erase(std::remove_if(swaps.begin(), swaps.end(),
+                                   [&](const Swap& s) {
+                                       for (const Swap& t : tried)
+                                           if (t.row == s.row && t.col == s.col && t.row2 == s.row2 && t.col2 == s.col2)
+                                               return true;
+                                       return false;
+                                   }),
+                    swaps.end());
         Swap swap;
-        if (!chooseSwap(spec.policy, legalSwaps(readBoard(board, targets.open())), &rng, &swap)) {
+        if (!chooseSwap(spec.policy, swaps, &rng, &swap)) {
             step();  // a stalemate: the board reshuffles by itself
             continue;
         }
+        tried.push_back(swap);
         if (spec.record)
             rec.checks.push_back(replay::Check{frame, replay::hashText(replay::boardHash(board, scene->getMovesLeft()))});
-        if (FruitSprite* selected = board.getSelected()) {
+        // A piece left selected by the last swap would swap with a neighbour the drag starts
+        // on: tap it away first. After a swap that was turned back the next touch drops the
+        // selection by itself (and a tap would select the piece again).
+        FruitSprite* selected = board.getSelected();
+        if (selected && !board.getSwapFailed()) {
             const engine::Vec2 p = cellPoint(selected->getRow(), selected->getCol());
             touch(Phase::Began, p);
             touch(Phase::Ended, p);
+            if (board.getSelected()) {  // the board did not take the tap: try again later
+                tried.pop_back();
+                continue;
+            }
         }
+        // The finger goes down on the piece and onto its neighbour, and stays there for a few
+        // frames as a person's does, so a frame on which the board takes no touches does not
+        // lose the swap.
         const engine::Vec2 from = cellPoint(swap.row, swap.col), to = cellPoint(swap.row2, swap.col2);
         touch(Phase::Began, from);
-        touch(Phase::Moved, to);
+        FruitSprite* picked = board.getSelected();
+        if (!picked || picked->getRow() != swap.row || picked->getCol() != swap.col) {
+            touch(Phase::Ended, from);  // not taken: try again later
+            tried.pop_back();
+            continue;
+        }
+        for (int k = 0; k < kDragFrames; ++k) {
+            touch(Phase::Moved, to);
+            if (watched.moves != lastMoves || board.getSwapFailed() || board.getSwapTarget()) break;
+        }
         touch(Phase::Ended, to);
+        // The board took the target but neither swapped nor turned the swap back: something
+        // on it was still moving that frame. A person tries again; so does the bot.
+        if (watched.moves == lastMoves && !board.getSwapFailed()) tried.pop_back();
     }
     board.SetGameScene(scene);
     result.frames = frame;
