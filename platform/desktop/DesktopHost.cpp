@@ -77,8 +77,10 @@ SDL_Renderer* makeWindowRenderer(SDL_Window* window, const std::string& choice) 
 
 replay::ReplayPlayer* g_replay = nullptr;
 
+// The play's frames are the director's steps: none is fed while the game is in the
+// background (the director does not step then).
 void beforeStep() {
-    if (g_replay) replayBeforeStep(*g_replay);
+    if (g_replay && Director::shared().isAnimating()) replayBeforeStep(*g_replay);
 }
 
 } // namespace

@@ -1,11 +1,24 @@
 // Read first: the desktop side of replays (see DesktopReplay.h).
 #include "DesktopReplay.h"
 
+#include <cstdlib>
+
+#include "engine/core/Constants.h"
+#include "engine/core/Director.h"
 #include "engine/core/Log.h"
 
 namespace desktop {
 
 engine::Scene* ReplayApp::createFirstScene() { return _player->makeScene(); }
+
+bool ReplayApp::applicationDidFinishLaunching() {
+    engine::Director& director = engine::Director::shared();
+    director.setAnimationInterval(engine::kFixedStep);
+    const engine::Size frame = director.getFrameSize();
+    director.setDesignResolutionSize(kDesignWidth, kDesignHeight, policyForFrame(frame.width, frame.height));
+    director.runWithScene(createFirstScene());
+    return true;
+}
 
 bool loadReplay(const std::string& path, std::unique_ptr<replay::ReplayPlayer>* out) {
     replay::Replay play;
@@ -22,6 +35,9 @@ bool loadReplay(const std::string& path, std::unique_ptr<replay::ReplayPlayer>* 
 
 bool replayBeforeStep(replay::ReplayPlayer& player) {
     if (player.finished()) return false;
+    if (std::getenv("FF_REPLAY_TRACE") && player.frame() % 60 == 0)
+        engine::log("replay: frame %lld, director frame %llu", static_cast<long long>(player.frame()),
+                    static_cast<unsigned long long>(engine::Director::shared().getTotalFrames()));
     player.beforeStep();
     if (player.finished()) {
         if (player.mismatches() == 0)

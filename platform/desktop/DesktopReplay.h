@@ -1,7 +1,8 @@
 // Read first: `frostfruit --replay FILE`. The play is read before the engine starts; the
 // application then opens the play's level as its first scene, and the host loop lets the
 // player feed the play's touches before every step (the mouse is ignored meanwhile).
-// A replay runs on a fresh profile in memory, so watching a play never changes the
+// The launch runs only what the level needs (see ReplayApp). A replay runs on a fresh
+// profile in memory, so watching a play never changes the
 // player's own progress, and plays out exactly as it did for the bot. When the play's
 // last frame has passed, one line tells whether the board matched at every move.
 #pragma once
@@ -17,6 +18,11 @@ namespace desktop {
 class ReplayApp : public GameApp {
 public:
     explicit ReplayApp(replay::ReplayPlayer* player) : _player(player) {}
+
+    // Only what the level needs: the design size and the fixed step, then the play's level.
+    // The rest of the launch (analytics, music, online time, tutorials) stays out, so the
+    // level starts exactly as it does for the bot.
+    bool applicationDidFinishLaunching() override;
 
 protected:
     engine::Scene* createFirstScene() override;

@@ -1,6 +1,7 @@
 // Read first: the replay file and the start of a replayed level (see Replay.h).
 #include "Replay.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -11,6 +12,7 @@
 #include "board/GameLayer.h"
 #include "data/UserData.h"
 #include "engine/core/Scene.h"
+#include "engine/store/SettingsStore.h"
 #include "play/GameScene.h"
 
 namespace replay {
@@ -131,6 +133,13 @@ engine::Scene* startLevel(int level, long seed, int reseedCounter, int moves) {
     UserData::sharedUserData();
     UserData::currentLevel = level;
     GameLayer::reseedCounter() = reseedCounter;
+    // The level's spawn draws read the player's record of it (losses, uses, plays): a play
+    // is always a first attempt.
+    char key[48];
+    for (const char* pattern : {"LIVE_LOSE_%d", "USE_LIVE_%d", "LV_%d_PLAY_TIMES"}) {
+        std::snprintf(key, sizeof key, pattern, level);
+        engine::SettingsStore::shared().removeKey(key);
+    }
     // An effect asked for again draws from the generator, so a play starts with none played.
     SoundController::resetState();
     srand48(seed);

@@ -9,7 +9,8 @@
 // first move that differs. The bonus blasts reseed the generator from a process-wide
 // counter, so a play also keeps the counter's value at its start; and a sound effect asked
 // for again draws from the generator, so every play starts with no effect played, as in a
-// fresh process.
+// fresh process; and the level's spawn draws read the player's record of the level, so a
+// play always starts as a first attempt (no loss, use or play of the level recorded).
 #pragma once
 
 #include <cstdint>

@@ -3,6 +3,7 @@
 
 #include "BoardHash.h"
 #include "engine/core/Director.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Log.h"
 #include "engine/input/TouchDispatcher.h"
 #include "play/GameScene.h"
@@ -19,6 +20,11 @@ engine::Scene* ReplayPlayer::makeScene() {
 
 void ReplayPlayer::start() {
     engine::Director& director = engine::Director::shared();
+    // A scene on the stage leaves it first, so nothing it does then draws after the seed.
+    if (director.getRunningScene()) {
+        director.replaceScene(engine::Scene::create());
+        director.stepFrame();
+    }
     engine::Scene* scene = makeScene();
     if (director.getRunningScene())
         director.replaceScene(scene);

@@ -11,6 +11,7 @@
 #include "board/GameLayer.h"
 #include "data/UserData.h"
 #include "engine/core/Director.h"
+#include "engine/core/Scene.h"
 #include "engine/input/TouchDispatcher.h"
 #include "platform/headless/BoardHash.h"
 #include "platform/headless/HeadlessRunner.h"
@@ -85,6 +86,12 @@ PlayResult LevelBot::play(const PlaySpec& spec) {
     rec.reseedCounter = 0;
     rec.moves = spec.movesOverride;
 
+    // The last play's scene leaves the stage first: what its teardown does (it may still be
+    // busy, it may ask for sounds) must not touch the generator after the new seed.
+    if (director.getRunningScene()) {
+        director.replaceScene(engine::Scene::create());
+        _runner->step();
+    }
     engine::Scene* next = replay::startLevel(spec.level, spec.seed, 0, spec.movesOverride);
     if (director.getRunningScene())
         director.replaceScene(next);
@@ -143,7 +150,7 @@ PlayResult LevelBot::play(const PlaySpec& spec) {
                 break;
             }
         }
-        const LevelState state = levelState(*scene, targets, rest);
+        const LevelState state = levelState(*scene, watched.wonByScene);
         if (state == LevelState::Won || state == LevelState::Lost) {
             result.ended = true;
             result.won = state == LevelState::Won;

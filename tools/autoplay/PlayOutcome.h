@@ -1,8 +1,9 @@
 // PlayOutcome: what the bot reads from the game scene about the state of the level.
 //
-// Read first: the one place the bot asks the game scene whether the level goes on, was
-// won or was lost, how many stars it has and how many pieces each target still needs,
-// so the bot follows the game's own end-of-level decision.
+// Read first: the one place the bot asks the game scene whether the level goes on, runs
+// its bonus, was won or was lost, and how many stars it has, so the bot follows the
+// game's own end-of-level decision. TargetCounts is what the bot heard the board report
+// toward each target (its greedy policy plays for what is still open).
 #pragma once
 
 #include <algorithm>
@@ -30,8 +31,9 @@ struct TargetCounts {
     }
 };
 
-// The state of the level as the scene sees it; `atRest` says the board is still.
-LevelState levelState(GameScene& scene, const TargetCounts& targets, bool atRest);
+// The state of the level as the scene sees it; `wonByScene`: the board has called the
+// scene's gameWin (the coins are in and the win dialog opens).
+LevelState levelState(GameScene& scene, bool wonByScene);
 int levelStars(GameScene& scene);
 
 }  // namespace autoplay

@@ -44,6 +44,7 @@ SwapGrid readBoard(GameLayer& board, const TargetNeed& n) {
                 continue;
             }
             cell.swappable = piece->isCanMove() && board.canMove(row, col);
+            cell.alone = piece->getIgnoreCheck();
             if (type == FRUIT_GOLD) continue;  // coins never line up
             cell.key = piece->getImgIndex();
             if (type == FRUIT_NORMAL) {
@@ -83,7 +84,8 @@ int run(const SwapGrid& g, int row, int col, int dr, int dc, std::vector<int>* o
 double lineScore(const SwapGrid& g, int row, int col, bool* legal, std::vector<int>* removed) {
     std::vector<int> cells;
     const int across = run(g, row, col, 1, 0, &cells);
-    const int up = run(g, row, col, 0, 1, &cells);
+    // The board reads the column chain of a piece whose shell just broke as that piece alone.
+    const int up = g.at(row, col).alone ? 1 : run(g, row, col, 0, 1, &cells);
     if (across < 3 && up < 3) return 0;
     *legal = true;
     double score = 0;

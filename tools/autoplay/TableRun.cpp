@@ -55,10 +55,11 @@ void runTask(LevelBot& bot, const RunOptions& o, const Task& t, FILE* out) {
         spec.movesOverride = o.measureMoves;
         spec.stopAtTargets = o.measureMoves > 0;
         spec.record = true;
-        spec.note = std::string("frostfruit-autoplay --levels ") + std::to_string(t.level) + " --seed " +
-                    std::to_string(o.seed) + " --policy " + policyName(o.policy) +
+        spec.note = std::string("frostfruit-autoplay --levels ") + std::to_string(t.level) + " --plays " +
+                    std::to_string(o.plays) + " --seed " + std::to_string(o.seed) + " --policy " +
+                    policyName(o.policy) +
                     (o.measureMoves > 0 ? " --measure-moves " + std::to_string(o.measureMoves) : std::string()) +
-                    ", play " + std::to_string(i);
+                    (o.keepReplays ? " --replays" : "") + ": play " + std::to_string(i);
         PlayResult r = bot.play(spec);
         std::fprintf(out, "P %d %d %ld %d %d %d %d %d %d %d %" PRId64 "\n", t.level, i, spec.seed, r.ended ? 1 : 0,
                      r.won ? 1 : 0, r.movesGiven, r.movesUsed, r.movesLeft, r.stars, r.reshuffles, r.frames);

@@ -88,11 +88,14 @@ TuneChange tuneLevel(const NeedCurve& curve, int moves) {
         }
     int best = kMinMoves;
     if (gentle) {
-        best = reach ? reach : kMaxMoves;
+        // The first levels keep what they give: moves are added where needed, never taken.
+        best = reach ? std::max(reach, moves) : kMaxMoves;
     } else {
-        double bestGap = 2;
+        double bestGap = 3;
         for (int m = kMinMoves; m <= kMaxMoves; ++m) {
-            const double gap = std::fabs(curve.winRateWith(m) - t.designed);
+            // Inside the band of the later levels first, then as close to the design as can be.
+            const double rate = curve.winRateWith(m);
+            const double gap = std::fabs(rate - t.designed) + (rate < kHardestWinRate || rate > kEasiestWinRate ? 1 : 0);
             if (gap < bestGap - 1e-9) {
                 bestGap = gap;
                 best = m;

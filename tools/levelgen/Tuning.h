@@ -5,9 +5,9 @@
 // target within m moves. The greedy bot's choices do not depend on the moves left, so a
 // level given m moves is won by exactly those plays; the win rate for m moves can be read
 // off the table. tuneFromNeeds gives each level the move count whose win rate comes
-// closest to the designed one (DifficultyCurve.h; on the first ten levels the fewest
-// moves that reach it), within kMinMoves..kMaxMoves. A level that needs more moves than
-// that has its target counts scaled down, one that is too easy even with the fewest
+// closest to the designed one (DifficultyCurve.h; the first ten levels get more moves
+// when they need them to reach it, and never fewer), within kMinMoves..kMaxMoves (5..50).
+// A level that needs more moves than that has its target counts scaled down, one that is too easy even with the fewest
 // moves has them scaled up; both are flagged, and a second measure run settles them.
 // Only the moves and target columns of probability.csv change; every other cell, and
 // every level the table does not mention, is written back as it was.
@@ -17,7 +17,7 @@
 
 namespace levelgen {
 
-constexpr int kMinMoves = 10;
+constexpr int kMinMoves = 5;
 constexpr int kMaxMoves = 50;
 
 struct NeedCurve {

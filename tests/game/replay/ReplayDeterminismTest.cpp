@@ -4,9 +4,10 @@
 // and the hash of the board (cells, moves left and the random generator's state) before
 // every move and at the end, as the bot recorded them. Replaying the touches at their
 // frames must meet every hash. When this fails, a change of the rules or of the random
-// draws altered how a level plays: if that change is meant, record the play again with
-//   frostfruit-autoplay --levels L --plays 1 --seed S --replays --out DIR
-// and copy DIR/replays/level-LLL.json over the stored file (L and S as in the file's note).
+// draws altered how a level plays (a retuned level plays differently too): if that change
+// is meant, record the play again with the command in the file's note, e.g.
+//   frostfruit-autoplay --levels 30 --plays 5 --seed 7 --policy greedy --replays --out DIR
+// and copy DIR/replays/level-030.json over the stored file.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
