@@ -149,7 +149,8 @@ public:
     void onTouchMoved(engine::Touch* touch) override;
     void onTouchEnded(engine::Touch* touch) override;
     void onTouchCancelled(engine::Touch* touch) override;
-    // The Back key: pauses while the level goes on; once it has ended, nothing.
+    // The Back key: closes an open help sheet, else pauses while the level goes on; once it
+    // has ended, nothing.
     void keyBackClicked() override;
 
     void onEnter() override;

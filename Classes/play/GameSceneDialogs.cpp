@@ -106,5 +106,10 @@ void GameScene::keyBackClicked() {
     // Once the level has ended the Back key does nothing; the win and out-of-moves
     // dialogs also keep it from pausing over them.
     if (m_gameOver || getWinLayer() || getPlayOnLayer()) return;
+    // An open help sheet is what Back closes first, as its close button does.
+    if (HelpLayer* help = getHelpLayer()) {
+        help->onClose(nullptr);
+        return;
+    }
     onPause(nullptr);
 }

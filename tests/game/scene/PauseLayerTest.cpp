@@ -222,6 +222,19 @@ TEST_F(PauseTest, TheHelpSheetLiesOverTheRunningLevelUntilClosed) {
     EXPECT_EQ(scene->getHelpLayer(), nullptr);
 }
 
+TEST_F(PauseTest, TheBackKeyClosesAnOpenHelpSheetInsteadOfPausingOverIt) {
+    GameScene* scene = open(5);
+    scene->doHelp(nullptr);
+    ASSERT_NE(scene->getHelpLayer(), nullptr);
+    runner->pressBack();
+    seconds(0.8f);
+    EXPECT_EQ(Director::shared().sceneStackSize(), 1) << "no pause screen over the sheet";
+    EXPECT_EQ(scene->getHelpLayer(), nullptr) << "the sheet has closed";
+    runner->pressBack();
+    seconds(0.3f);
+    EXPECT_NE(pauseLayer(), nullptr) << "with the sheet gone the Back key pauses again";
+}
+
 // Each dialog claims the touches that would reach the board and the buttons under it.
 enum class Dialog { Win, PlayOn, Help };
 
