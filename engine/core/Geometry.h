@@ -4,6 +4,7 @@
 // everywhere in the scene tree), Color3B/Color4B colours, Affine a 2-D affine
 // transform (a b c d tx ty) that maps node space to its parent's space.
 #pragma once
+#include <cstring>
 #include <cmath>
 #include <cstdint>
 
@@ -85,5 +86,9 @@ struct Affine {
         return {d * id, -b * id, -c * id, a * id, (c * ty - d * tx) * id, (b * tx - a * ty) * id};
     }
 };
+
+// The same six floats bit for bit (not ==: -0 and 0 must differ, a NaN must
+// equal itself), so whatever was worked out from one is right for the other.
+inline bool sameBits(const Affine& x, const Affine& y) { return std::memcmp(&x, &y, sizeof(Affine)) == 0; }
 
 } // namespace engine

@@ -299,14 +299,25 @@ void Node::cleanup() {
 
 void Node::visit(Renderer& renderer, const Affine& parentTransform, uint8_t parentOpacity) {
     if (!_visible) return;
-    Affine world = parentTransform * nodeToParentTransform();
-    uint8_t displayed = static_cast<uint8_t>(unsigned(_opacity) * parentOpacity / 255);
-    size_t n = _children.size();
-    if (n == 0) { // most nodes are leaves
-        draw(renderer, world, displayed);
-        return;
-    }
-    uint8_t passDown = _cascadeOpacity ? displayed : 255;
+    if (_worldDirty || !sameBits(parentTransform, _worldParent)) placeInWorld(parentTransform);
+    const uint8_t displayed = static_cast<uint8_t>(unsigned(_opacity) * parentOpacity / 255);
+    // Most nodes are leaves: their draw is this visit's last call and needs no
+    // frame of its own here.
+    if (_children.empty()) return draw(renderer, _world, displayed);
+    visitChildren(renderer, displayed);
+}
+
+void Node::placeInWorld(const Affine& parentTransform) {
+    _world = parentTransform * nodeToParentTransform();
+    _worldParent = parentTransform;
+    _worldDirty = false;
+}
+
+void Node::visitChildren(Renderer& renderer, uint8_t displayed) {
+    // A copy: a child's draw may move this node (and mark it dirty) mid-walk.
+    const Affine world = _world;
+    const size_t n = _children.size();
+    const uint8_t passDown = _cascadeOpacity ? displayed : 255;
     // Hidden children are passed over here rather than in their own visit: a
     // board holds many hidden markers and the call alone costs more than the test.
     // The next child is fetched into the cache while this one is drawn: the

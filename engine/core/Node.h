@@ -174,7 +174,7 @@ public:
     virtual void visit(Renderer& renderer, const Affine& parentTransform, uint8_t parentOpacity);
 
 protected:
-    void markTransformDirty() { _transformDirty = true; }
+    void markTransformDirty() { _transformDirty = _worldDirty = true; }
     void insertChildSorted(Node* child);
     void detachChild(Node* child, bool cleanup);
 
@@ -182,17 +182,30 @@ protected:
     // cache line (the walk over a board is otherwise bound by memory stalls).
     uint8_t _opacity = 255;
     Color3B _color;
+    bool _visible = true;
+    bool _cascadeOpacity = false;
 
 private:
-    mutable Affine _transform;
+    // The walk keeps this node's world transform and the parent's it came
+    // from: while neither changed (a board at rest, most pieces while others
+    // fall) the product is not taken again. Compared bit for bit, so another
+    // walk from elsewhere (a render texture) still gets its own transform.
+    bool _worldDirty = true;
     mutable bool _transformDirty = true;
 
 protected:
-    bool _visible = true;
-    bool _cascadeOpacity = false;
     int _zOrder = 0;
     std::vector<Node*> _children;
 
+private:
+    // Kept out of line so that a leaf's visit stays a few instructions and a tail call.
+    [[gnu::noinline]] void placeInWorld(const Affine& parentTransform);
+    [[gnu::noinline]] void visitChildren(Renderer& renderer, uint8_t displayedOpacity);
+    Affine _worldParent;
+    Affine _world;
+    mutable Affine _transform;
+
+protected:
     Vec2 _position;
     Vec2 _anchorPoint;
     Size _contentSize;

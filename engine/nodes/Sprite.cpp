@@ -128,6 +128,7 @@ bool Sprite::localQuad(Quad* quad) const {
 void Sprite::rebuildLocalQuad() const {
     _quadDirty = false;
     _quadDrawable = false;
+    _worldQuadValid = false;
     if (!_texture || _rect.size.width <= 0 || _rect.size.height <= 0) return;
     const float tw = static_cast<float>(_texture->getPixelsWide());
     const float th = static_cast<float>(_texture->getPixelsHigh());
@@ -187,21 +188,26 @@ void Sprite::draw(Renderer& renderer, const Affine& worldTransform, uint8_t disp
     if (displayedOpacity == 0) return;
     if (_quadDirty) rebuildLocalQuad();
     if (!_quadDrawable) return;
-    // The corners share their x and y values in pairs, so each product is
-    // taken once; the sums are the same as Affine::apply's, bit for bit.
-    const Affine& t = worldTransform;
-    const float x0 = _localQuad.pos[0].x, x1 = _localQuad.pos[1].x;
-    const float y0 = _localQuad.pos[0].y, y1 = _localQuad.pos[2].y;
-    const float ax0 = t.a * x0, ax1 = t.a * x1, bx0 = t.b * x0, bx1 = t.b * x1;
-    const float cy0 = t.c * y0, cy1 = t.c * y1, dy0 = t.d * y0, dy1 = t.d * y1;
-    Quad q;
-    q.pos[0] = Vec2(ax0 + cy0 + t.tx, bx0 + dy0 + t.ty);
-    q.pos[1] = Vec2(ax1 + cy0 + t.tx, bx1 + dy0 + t.ty);
-    q.pos[2] = Vec2(ax0 + cy1 + t.tx, bx0 + dy1 + t.ty);
-    q.pos[3] = Vec2(ax1 + cy1 + t.tx, bx1 + dy1 + t.ty);
-    for (int k = 0; k < 4; ++k) q.uv[k] = _localQuad.uv[k];
-    q.color = Color4B(_color.r, _color.g, _color.b, displayedOpacity);
-    renderer.drawQuads(_texture->handleFor(renderer), &q, 1, _additive ? BlendMode::Additive : BlendMode::Alpha);
+    if (!_worldQuadValid || !sameBits(worldTransform, _worldQuadFor)) {
+        // The corners share their x and y values in pairs, so each product is
+        // taken once; the sums are the same as Affine::apply's, bit for bit.
+        const Affine& t = worldTransform;
+        const float x0 = _localQuad.pos[0].x, x1 = _localQuad.pos[1].x;
+        const float y0 = _localQuad.pos[0].y, y1 = _localQuad.pos[2].y;
+        const float ax0 = t.a * x0, ax1 = t.a * x1, bx0 = t.b * x0, bx1 = t.b * x1;
+        const float cy0 = t.c * y0, cy1 = t.c * y1, dy0 = t.d * y0, dy1 = t.d * y1;
+        Quad& q = _worldQuad;
+        q.pos[0] = Vec2(ax0 + cy0 + t.tx, bx0 + dy0 + t.ty);
+        q.pos[1] = Vec2(ax1 + cy0 + t.tx, bx1 + dy0 + t.ty);
+        q.pos[2] = Vec2(ax0 + cy1 + t.tx, bx0 + dy1 + t.ty);
+        q.pos[3] = Vec2(ax1 + cy1 + t.tx, bx1 + dy1 + t.ty);
+        for (int k = 0; k < 4; ++k) q.uv[k] = _localQuad.uv[k];
+        _worldQuadFor = worldTransform;
+        _worldQuadValid = true;
+    }
+    _worldQuad.color = Color4B(_color.r, _color.g, _color.b, displayedOpacity);
+    renderer.drawQuads(_texture->handleFor(renderer), &_worldQuad, 1,
+                       _additive ? BlendMode::Additive : BlendMode::Alpha);
 }
 
 } // namespace engine

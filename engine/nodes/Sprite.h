@@ -77,6 +77,12 @@ private:
     mutable Quad _localQuad;
     mutable bool _quadDirty = true;
     mutable bool _quadDrawable = false;
+    // The last quad handed to the renderer, in design space, and the world
+    // transform it was placed with: a sprite that did not move since (most of a
+    // board, every frame) only sets the colour again.
+    mutable bool _worldQuadValid = false;
+    Affine _worldQuadFor;
+    Quad _worldQuad;
 
 protected:
     bool _additive = false;
