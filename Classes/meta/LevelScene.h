@@ -181,6 +181,7 @@ private:
     void buildBottom();
     void buildRewardChest();
     void openShop(bool lives);
+    void fadeShopDimIfNoShop();
     // The node's point (page coordinates) in container coordinates.
     engine::Vec2 pageToContainer(int page, engine::Vec2 p) const;
     void showRewardSlots();

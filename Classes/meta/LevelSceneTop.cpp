@@ -139,17 +139,21 @@ void LevelScene::openShop(bool lives) {
 }
 
 void LevelScene::buyLivesLayerClose() {
-    engine::Node* dim = getChildByTag(kDimTag);
-    if (!dim) return;
-    dim->runAction(engine::Sequence::create(engine::FadeTo::create(0.1f, 0), engine::RemoveSelf::create()));
-    dim->setTag(-1);
     m_buyLivesLayer = nullptr;
+    fadeShopDimIfNoShop();
 }
 
 void LevelScene::buyGoldLayerClose() {
+    m_buyGoldLayer = nullptr;
+    fadeShopDimIfNoShop();
+}
+
+// A lives shop that closes for lack of coins hands its dimming layer to the coin shop it
+// opened, so the dim fades only when no shop is left over it.
+void LevelScene::fadeShopDimIfNoShop() {
+    if (m_buyGoldLayer || m_buyLivesLayer) return;
     engine::Node* dim = getChildByTag(kDimTag);
     if (!dim) return;
     dim->runAction(engine::Sequence::create(engine::FadeTo::create(0.1f, 0), engine::RemoveSelf::create()));
     dim->setTag(-1);
-    m_buyGoldLayer = nullptr;
 }

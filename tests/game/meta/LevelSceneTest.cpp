@@ -255,6 +255,7 @@ TEST_F(LevelSceneTest, TheShopsOpenOverADimmingLayerOneAtATimeAndCloseByNotifica
     EXPECT_EQ(map->getBuyLivesLayer(), open);
     // A lives shop closing for lack of coins is followed by the coin shop.
     user()->SetUserGold(0);
+    open->onClose(nullptr);
     engine::NotificationCenter::shared().postNotification("GoldLayerOpen");
     ASSERT_NE(map->getBuyGoldLayer(), nullptr);
     EXPECT_EQ(map->getChildByTag(LevelScene::kGoldShopTag), map->getBuyGoldLayer());
@@ -265,6 +266,29 @@ TEST_F(LevelSceneTest, TheShopsOpenOverADimmingLayerOneAtATimeAndCloseByNotifica
     EXPECT_EQ(map->getBuyGoldLayer(), nullptr);
     EXPECT_EQ(map->getChildByTag(LevelScene::kGoldShopTag), nullptr);
     EXPECT_EQ(map->getChildByTag(LevelScene::kDimTag), nullptr) << "the close faded the dimming away";
+}
+
+TEST_F(LevelSceneTest, ALivesShopShortOfCoinsLeavesTheCoinShopItOpensOverTheDimming) {
+    LevelScene* map = openMap();
+    user()->SetUserGold(0);
+    user()->SetUserLives(2);
+    map->menuAddLives(nullptr);
+    ASSERT_NE(map->getBuyLivesLayer(), nullptr);
+    seconds(1);
+    // Buying with too few coins closes the lives shop and opens the coin shop.
+    map->getBuyLivesLayer()->onBuy(nullptr);
+    ASSERT_NE(map->getBuyGoldLayer(), nullptr);
+    seconds(2);  // the lives shop has left and said so
+    EXPECT_EQ(map->getBuyLivesLayer(), nullptr);
+    ASSERT_NE(map->getBuyGoldLayer(), nullptr);
+    engine::Node* dim = map->getChildByTag(LevelScene::kDimTag);
+    ASSERT_NE(dim, nullptr) << "the coin shop lost its dimming layer";
+    EXPECT_GT(dim->getOpacity(), 150);
+    // Closing the coin shop takes the dimming away.
+    runner->pressBack();
+    seconds(1);
+    EXPECT_EQ(map->getBuyGoldLayer(), nullptr);
+    EXPECT_EQ(map->getChildByTag(LevelScene::kDimTag), nullptr);
 }
 
 TEST_F(LevelSceneTest, GoldValueChangedRewritesTheCoinLabel) {
