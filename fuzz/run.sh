@@ -17,6 +17,8 @@ seed_files() { # target name -> shipped files to seed it with
     tutorial) ls "$src"/content/Tutorial.xml ;;
     plist)    find "$assets" -name '*.plist' 2>/dev/null ;;
     fnt)      find "$assets" -name '*.fnt' 2>/dev/null ;;
+    animation) find "$assets" -name '*.ExportJson' 2>/dev/null ;;
+    replay)   ls "$src"/tests/scenarios/replays/*.json 2>/dev/null ;;
     picture)  find "$assets" \( -name '*.png' -o -name '*.jpg' \) -size -24k 2>/dev/null | sort | head -n 60 ;;
     *)        true ;;
   esac
