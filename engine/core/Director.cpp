@@ -32,8 +32,10 @@ Director::~Director() = default;
 // ---- resolution ------------------------------------------------------------------
 
 void Director::setFrameSize(float w, float h) {
+    // The screens keep the visible rectangle they were laid out for; a new
+    // window size only changes how that rectangle is fitted into the pixels.
     _frameSize = Size(w, h);
-    setDesignResolutionSize(_designSize.width, _designSize.height, _policy);
+    fitVisibleToFrame();
 }
 
 Director::ResolutionPolicy Director::portraitPolicyFor(Size frame, Size design) {
@@ -43,24 +45,45 @@ Director::ResolutionPolicy Director::portraitPolicyFor(Size frame, Size design) 
     return r >= 0 ? ResolutionPolicy::FixedWidth : ResolutionPolicy::FixedHeight;
 }
 
+bool Director::isLetterboxed(Size frame, Size design) {
+    return frame.width > frame.height && design.height > design.width;
+}
+
 void Director::setDesignResolutionSize(float w, float h, ResolutionPolicy policy) {
     _designSize = Size(w, h);
     _policy = policy;
     if (_frameSize.width <= 0 || _frameSize.height <= 0 || w <= 0 || h <= 0) return;
-    if (policy == ResolutionPolicy::FixedWidth) {
-        _scale = _frameSize.width / w;
-        _winSize = Size(w, _frameSize.height / _scale);
+    if (isLetterboxed(_frameSize, _designSize)) {
+        // A portrait game on a landscape window: the whole design, as large as
+        // fits, centred between bars.
+        _winSize = _designSize;
+    } else if (policy == ResolutionPolicy::FixedWidth) {
+        _winSize = Size(w, _frameSize.height * w / _frameSize.width);
     } else {
-        _scale = _frameSize.height / h;
-        _winSize = Size(_frameSize.width / _scale, h);
+        _winSize = Size(_frameSize.width * h / _frameSize.height, h);
     }
     _visibleSize = _winSize;
     _visibleOrigin = Vec2(0, 0);
-    _viewportDirty = true;
+    fitVisibleToFrame();
 }
 
-Vec2 Director::convertToGL(Vec2 p) const { return Vec2(p.x / _scale, (_frameSize.height - p.y) / _scale); }
-Vec2 Director::convertToUI(Vec2 p) const { return Vec2(p.x * _scale, _frameSize.height - p.y * _scale); }
+void Director::fitVisibleToFrame() {
+    _viewportDirty = true;
+    if (_frameSize.width <= 0 || _frameSize.height <= 0 || _visibleSize.width <= 0 || _visibleSize.height <= 0) return;
+    _scale = std::min(_frameSize.width / _visibleSize.width, _frameSize.height / _visibleSize.height);
+    _pixelOffset = Vec2((_frameSize.width - _visibleSize.width * _scale) / 2,
+                        (_frameSize.height - _visibleSize.height * _scale) / 2);
+}
+
+Vec2 Director::convertToGL(Vec2 p) const {
+    return Vec2((p.x - _pixelOffset.x) / _scale + _visibleOrigin.x,
+                (_frameSize.height - _pixelOffset.y - p.y) / _scale + _visibleOrigin.y);
+}
+
+Vec2 Director::convertToUI(Vec2 p) const {
+    return Vec2((p.x - _visibleOrigin.x) * _scale + _pixelOffset.x,
+                _frameSize.height - _pixelOffset.y - (p.y - _visibleOrigin.y) * _scale);
+}
 
 void Director::setRenderer(Renderer* renderer) {
     _renderer = renderer;

@@ -36,6 +36,9 @@ public:
     static Director* sharedDirector() { return &shared(); }
 
     // ---- resolution -----------------------------------------------------------
+    // The window's size in pixels. Once the screens are laid out, a new size
+    // keeps the visible rectangle and fits it whole into the window, as large
+    // as fits and centred (bars fill the rest; touches are mapped to it).
     void setFrameSize(float pixelWidth, float pixelHeight);
     Size getFrameSize() const { return _frameSize; }
     // FixedWidth: the design width fills the screen width and the visible
@@ -44,12 +47,17 @@ public:
     // The portrait rule: fixed width when the frame is at least as tall as the
     // design ((h*dw - w*dh) / (w*dw) >= 0), fixed height otherwise.
     static ResolutionPolicy portraitPolicyFor(Size frame, Size design);
+    // A portrait design on a landscape frame would not fit either way: the
+    // visible rectangle is then the design itself, letterboxed, whatever the policy.
+    static bool isLetterboxed(Size frame, Size design);
     ResolutionPolicy getResolutionPolicy() const { return _policy; }
     Size getVisibleSize() const { return _visibleSize; }
     Vec2 getVisibleOrigin() const { return _visibleOrigin; }
     Size getWinSize() const { return _winSize; }
-    // Design units per pixel is 1 / getContentScale().
+    // Design units per pixel is 1 / getContentScale(); the visible rectangle
+    // starts getPixelOffset() pixels from the window's left and bottom edges.
     float getContentScale() const { return _scale; }
+    Vec2 getPixelOffset() const { return _pixelOffset; }
     // Window pixel (origin top-left, y down) to design point (y up).
     Vec2 convertToGL(Vec2 pixelPoint) const;
     Vec2 convertToUI(Vec2 designPoint) const;
@@ -112,6 +120,7 @@ private:
     void advanceFade();
     void finishFade();
     void updateViewport();
+    void fitVisibleToFrame();
     void sceneEnter(Scene* s);
     void sceneExit(Scene* s, bool cleanup);
 
@@ -135,6 +144,7 @@ private:
     Size _visibleSize{480, 800};
     Vec2 _visibleOrigin;
     float _scale = 1;
+    Vec2 _pixelOffset;
     ResolutionPolicy _policy = ResolutionPolicy::FixedWidth;
 
     std::vector<Ptr<Scene>> _stack;

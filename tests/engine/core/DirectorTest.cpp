@@ -231,3 +231,58 @@ TEST_F(EngineTest, ObserverMayRemoveItselfAndOthersWhilePosted) {
 }
 
 } // namespace
+
+// A portrait game on a landscape window shows the whole design as large as it
+// fits, centred; touches map to it. A window resized later keeps the rectangle
+// the screens were laid out for and fits it the same way.
+struct FitCase {
+    const char* name;
+    float layoutW, layoutH; // the window the screens were laid out for
+    float w, h;             // the window now
+    float visibleW, visibleH;
+    float scale, offsetX, offsetY;
+};
+
+class Fit : public EngineTest, public ::testing::WithParamInterface<FitCase> {};
+
+TEST_P(Fit, TheVisibleRectangleIsShownWholeAndCentredAndTouchesMapToIt) {
+    const FitCase& c = GetParam();
+    auto& d = Director::shared();
+    d.setFrameSize(c.layoutW, c.layoutH);
+    d.setDesignResolutionSize(480, 800, Director::portraitPolicyFor(Size(c.layoutW, c.layoutH), Size(480, 800)));
+    d.setFrameSize(c.w, c.h);
+    EXPECT_NEAR(d.getVisibleSize().width, c.visibleW, 0.01);
+    EXPECT_NEAR(d.getVisibleSize().height, c.visibleH, 0.01);
+    EXPECT_NEAR(d.getContentScale(), c.scale, 1e-4);
+    EXPECT_NEAR(d.getPixelOffset().x, c.offsetX, 0.01);
+    EXPECT_NEAR(d.getPixelOffset().y, c.offsetY, 0.01);
+    // The window's centre is the visible centre; the visible corners sit inside the bars.
+    const Vec2 centre = d.convertToGL(Vec2(c.w / 2, c.h / 2));
+    EXPECT_NEAR(centre.x, c.visibleW / 2, 0.01);
+    EXPECT_NEAR(centre.y, c.visibleH / 2, 0.01);
+    const Vec2 bottomLeft = d.convertToGL(Vec2(c.offsetX, c.h - c.offsetY));
+    EXPECT_NEAR(bottomLeft.x, 0, 0.01);
+    EXPECT_NEAR(bottomLeft.y, 0, 0.01);
+    const Vec2 topRight = d.convertToGL(Vec2(c.w - c.offsetX, c.offsetY));
+    EXPECT_NEAR(topRight.x, c.visibleW, 0.01);
+    EXPECT_NEAR(topRight.y, c.visibleH, 0.01);
+    const Vec2 back = d.convertToUI(Vec2(100, 700));
+    EXPECT_NEAR(d.convertToGL(back).x, 100, 0.01);
+    EXPECT_NEAR(d.convertToGL(back).y, 700, 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, Fit,
+    ::testing::Values(FitCase{"landscape 1024x768", 1024, 768, 1024, 768, 480, 800, 0.96f, 281.6f, 0},
+                      FitCase{"landscape 1280x1024", 1280, 1024, 1280, 1024, 480, 800, 1.28f, 332.8f, 0},
+                      FitCase{"square", 800, 800, 800, 800, 800, 800, 1, 0, 0}, // not landscape: fixed height, as before
+                      FitCase{"portrait resized to 900x700", 480, 800, 900, 700, 480, 800, 0.875f, 240, 0},
+                      FitCase{"portrait resized taller", 480, 800, 500, 980, 480, 800, 500.f / 480, 0, 73.333f},
+                      FitCase{"tall phone resized wider", 720, 1280, 1000, 1280, 480, 853.333f, 1.5f, 140, 0},
+                      FitCase{"fullscreen after a small window", 480, 800, 1280, 1024, 480, 800, 1.28f, 332.8f, 0}),
+    [](const ::testing::TestParamInfo<FitCase>& info) {
+        std::string n = info.param.name;
+        for (char& ch : n)
+            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return n;
+    });
