@@ -69,7 +69,8 @@ void GameApp::setStartLevel(int level) { g_startLevel = level; }
 engine::Scene* GameApp::createFirstScene() {
     if (g_startLevel > 0) {
         UserData::currentLevel = g_startLevel;
-        return GameScene::scene();
+        // A level that cannot be played is refused (its line says why): the main menu instead.
+        if (engine::Scene* level = GameScene::scene()) return level;
     }
     return MainScene::scene(1);
 }

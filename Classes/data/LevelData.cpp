@@ -4,6 +4,7 @@
 #include "data/LevelData.h"
 
 #include "data/CellConversion.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -14,6 +15,9 @@ LevelData* g_instance = nullptr;
 std::unique_ptr<HCSVFile> openTable(const char* name) {
     auto file = std::make_unique<HCSVFile>(",");
     file->openFile(name);
+    // A missing file has been logged by the file access; an empty one is said here.
+    if (file->getRowCount() == 0 && !engine::Assets::shared().fullPath(name).empty())
+        engine::log("%s holds no rows; its table is empty", name);
     return file;
 }
 

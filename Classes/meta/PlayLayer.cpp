@@ -213,7 +213,13 @@ void PlayLayer::leave(bool play) {
 
 void PlayLayer::menuPlayCallback() {
     UserData::currentLevel = m_level;
-    engine::Director::shared().replaceSceneWithFade(GameScene::scene(), 0.2f);
+    engine::Scene* level = GameScene::scene();
+    if (!level) {
+        // The level cannot be played (one line says why): the dialog goes, the map stays.
+        removeFromParent();
+        return;
+    }
+    engine::Director::shared().replaceSceneWithFade(level, 0.2f);
     MobClickCpp::startLevel(std::to_string(m_level).c_str());
 }
 
