@@ -1,6 +1,7 @@
 // Read first: the replay file and the start of a replayed level (see Replay.h).
 #include "Replay.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -31,6 +32,9 @@ const char* phaseName(Phase phase) {
 }
 
 namespace {
+
+// Touches lie on the screen; far beyond any window a coordinate is a broken file.
+constexpr double kMaxCoordinate = 1e6;
 
 bool phaseOf(const std::string& name, Phase* phase) {
     static const Phase all[] = {Phase::Began, Phase::Moved, Phase::Ended, Phase::Cancelled};
@@ -91,8 +95,12 @@ bool fromJson(const std::string& text, Replay* play, std::string* error) {
             Touch touch;
             touch.frame = t.at("frame").get<int64_t>();
             if (!phaseOf(t.at("phase").get<std::string>(), &touch.phase)) return fail(error, "unknown touch phase");
-            touch.x = t.at("x").get<float>();
-            touch.y = t.at("y").get<float>();
+            // Read wide first: a number beyond float range must not become an infinite touch.
+            const double x = t.at("x").get<double>(), y = t.at("y").get<double>();
+            if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > kMaxCoordinate || std::fabs(y) > kMaxCoordinate)
+                return fail(error, "touch coordinates out of range");
+            touch.x = static_cast<float>(x);
+            touch.y = static_cast<float>(y);
             if (touch.frame < last) return fail(error, "touch frames out of order");
             last = touch.frame;
             r.touches.push_back(touch);

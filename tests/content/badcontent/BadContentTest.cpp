@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -133,7 +134,11 @@ int checkerPixels(const fs::path& shot) {
     const engine::Image img = engine::decodeImage(bytes, shot.string());
     int n = 0;
     for (size_t i = 0; i + 3 < img.pixels.size(); i += 4)
-        n += img.pixels[i] == 255 && img.pixels[i + 1] == 0 && img.pixels[i + 2] == 255;
+    {
+        // The checker's magenta, also under a dimming layer: red and blue alike, no green.
+        const int r = img.pixels[i], g = img.pixels[i + 1], b = img.pixels[i + 2];
+        n += r > 60 && b > 60 && g * 8 < r && g * 8 < b && std::abs(r - b) < 12;
+    }
     return n;
 }
 

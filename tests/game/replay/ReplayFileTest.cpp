@@ -79,6 +79,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"frames going back",
                 R"({"format": 1, "level": 3, "seed": 1, "touches": [{"frame": 9, "phase": "began", "x": 1, "y": 2},
                    {"frame": 4, "phase": "ended", "x": 1, "y": 2}]})"},
+        // Found by fuzzing: a coordinate past float range read as an infinite touch.
+        BadFile{"a coordinate past float range",
+                R"({"format": 1, "level": 3, "seed": 1, "touches": [{"frame": 5, "phase": "began", "x": 8e87, "y": 2}]})"},
+        BadFile{"a coordinate far off the screen",
+                R"({"format": 1, "level": 3, "seed": 1, "touches": [{"frame": 5, "phase": "began", "x": 1, "y": -3e9}]})"},
         BadFile{"checks going back",
                 R"({"format": 1, "level": 3, "seed": 1, "checks": [{"frame": 9, "hash": "a"}, {"frame": 2, "hash": "b"}]})"}),
     [](const ::testing::TestParamInfo<BadFile>& info) {
