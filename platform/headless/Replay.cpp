@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -51,6 +52,29 @@ bool fail(std::string* error, const std::string& why) {
     return false;
 }
 
+// Reads a whole-number field into `out` (left as it is when the field is absent and not
+// required). The JSON reader keeps a number too big for 64 bits as a floating-point value,
+// and converting that to an integer is undefined, so the kind and range are checked first.
+template <typename T>
+bool readInteger(const json& object, const char* key, bool required, T* out, std::string* error) {
+    const auto it = object.find(key);
+    if (it == object.end()) return required ? fail(error, std::string("no ") + key) : true;
+    if (!it->is_number_integer()) return fail(error, std::string(key) + " is not a whole number in range");
+    constexpr auto lowest = std::numeric_limits<T>::min();
+    constexpr auto highest = std::numeric_limits<T>::max();
+    if (it->is_number_unsigned()) {
+        const uint64_t value = it->template get<uint64_t>();
+        if (value > static_cast<uint64_t>(highest)) return fail(error, std::string(key) + " out of range");
+        *out = static_cast<T>(value);
+        return true;
+    }
+    const int64_t value = it->template get<int64_t>();
+    if (value < static_cast<int64_t>(lowest) || value > static_cast<int64_t>(highest))
+        return fail(error, std::string(key) + " out of range");
+    *out = static_cast<T>(value);
+    return true;
+}
+
 }  // namespace
 
 std::string toJson(const Replay& play) {
@@ -79,12 +103,14 @@ bool fromJson(const std::string& text, Replay* play, std::string* error) {
     if (doc.is_discarded() || !doc.is_object()) return fail(error, "not a JSON object");
     Replay r;
     try {
-        if (doc.value("format", 0) != kFormat) return fail(error, "unknown format (expected 1)");
-        r.level = doc.at("level").get<int>();
-        r.seed = doc.at("seed").get<long>();
-        r.reseedCounter = doc.value("reseedCounter", 0);
-        r.moves = doc.value("moves", 0);
-        r.endFrame = doc.value("endFrame", int64_t{0});
+        int format = 0;
+        if (!readInteger(doc, "format", false, &format, nullptr) || format != kFormat)
+            return fail(error, "unknown format (expected 1)");
+        if (!readInteger(doc, "level", true, &r.level, error)) return false;
+        if (!readInteger(doc, "seed", true, &r.seed, error)) return false;
+        if (!readInteger(doc, "reseedCounter", false, &r.reseedCounter, error)) return false;
+        if (!readInteger(doc, "moves", false, &r.moves, error)) return false;
+        if (!readInteger(doc, "endFrame", false, &r.endFrame, error)) return false;
         r.result = doc.value("result", std::string());
         r.note = doc.value("note", std::string());
         if (r.level < 1) return fail(error, "level below 1");
@@ -93,7 +119,8 @@ bool fromJson(const std::string& text, Replay* play, std::string* error) {
         int64_t last = 0;
         for (const json& t : doc.value("touches", json::array())) {
             Touch touch;
-            touch.frame = t.at("frame").get<int64_t>();
+            if (!t.is_object()) return fail(error, "a touch is not an object");
+            if (!readInteger(t, "frame", true, &touch.frame, error)) return false;
             if (!phaseOf(t.at("phase").get<std::string>(), &touch.phase)) return fail(error, "unknown touch phase");
             // Read wide first: a number beyond float range must not become an infinite touch.
             const double x = t.at("x").get<double>(), y = t.at("y").get<double>();
@@ -108,7 +135,8 @@ bool fromJson(const std::string& text, Replay* play, std::string* error) {
         last = 0;
         for (const json& c : doc.value("checks", json::array())) {
             Check check;
-            check.frame = c.at("frame").get<int64_t>();
+            if (!c.is_object()) return fail(error, "a check is not an object");
+            if (!readInteger(c, "frame", true, &check.frame, error)) return false;
             check.hash = c.at("hash").get<std::string>();
             if (check.frame < last) return fail(error, "check frames out of order");
             last = check.frame;

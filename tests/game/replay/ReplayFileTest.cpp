@@ -84,6 +84,13 @@ INSTANTIATE_TEST_SUITE_P(
                 R"({"format": 1, "level": 3, "seed": 1, "touches": [{"frame": 5, "phase": "began", "x": 8e87, "y": 2}]})"},
         BadFile{"a coordinate far off the screen",
                 R"({"format": 1, "level": 3, "seed": 1, "touches": [{"frame": 5, "phase": "began", "x": 1, "y": -3e9}]})"},
+        BadFile{"a seed past 64 bits", R"({"format": 1, "level": 3, "seed": 1281848405285644531244})"},
+        BadFile{"a level past int range", R"({"format": 1, "level": 4294967299, "seed": 1})"},
+        BadFile{"a format past 64 bits", R"({"format": 1e30, "level": 3, "seed": 1})"},
+        BadFile{"moves as a fraction", R"({"format": 1, "level": 3, "seed": 1, "moves": 2.5})"},
+        BadFile{"a touch frame past 64 bits",
+                R"({"format": 1, "level": 3, "seed": 1, "touches": [{"frame": 1e300, "phase": "began", "x": 1, "y": 2}]})"},
+        BadFile{"a touch that is not an object", R"({"format": 1, "level": 3, "seed": 1, "touches": [7]})"},
         BadFile{"checks going back",
                 R"({"format": 1, "level": 3, "seed": 1, "checks": [{"frame": 9, "hash": "a"}, {"frame": 2, "hash": "b"}]})"}),
     [](const ::testing::TestParamInfo<BadFile>& info) {
