@@ -28,10 +28,10 @@ void BM_OneLevelWinRate(benchmark::State& state) {
     for (auto _ : state) {
         int wins = 0;
         for (int i = 0; i < kPlays; ++i) {
-            autoplay::PlaySpec spec;
-            spec.level = level;
-            spec.seed = autoplay::playSeed(1, level, i);
-            const autoplay::PlayResult r = bot.play(spec);
+            autoplay::PlaySpec request;
+            request.level = level;
+            request.seed = autoplay::playSeed(1, level, i);
+            const autoplay::PlayResult r = bot.play(request);
             if (!r.ended) state.SkipWithError("a play never ended");
             wins += r.won;
         }

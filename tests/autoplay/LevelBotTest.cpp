@@ -14,11 +14,11 @@ TEST(LevelBot, GreedyWinsTheFirstLevelAndItsPlayReplays) {
     replay::Replay recorded;
     {
         LevelBot bot;
-        PlaySpec spec;
-        spec.level = 1;
-        spec.seed = 11;
-        spec.record = true;
-        const PlayResult r = bot.play(spec);
+        PlaySpec request;
+        request.level = 1;
+        request.seed = 11;
+        request.record = true;
+        const PlayResult r = bot.play(request);
         ASSERT_TRUE(r.ended) << r.hungReason;
         EXPECT_TRUE(r.won);
         EXPECT_GT(r.movesUsed, 0);
@@ -41,16 +41,16 @@ TEST(LevelBot, GreedyWinsTheFirstLevelAndItsPlayReplays) {
 
 TEST(LevelBot, PlaysOfOneProcessDoNotDependOnEachOther) {
     LevelBot bot;
-    PlaySpec spec;
-    spec.level = 33;
-    spec.seed = 5;
-    spec.record = true;
-    const PlayResult first = bot.play(spec);
-    PlaySpec other = spec;
+    PlaySpec request;
+    request.level = 33;
+    request.seed = 5;
+    request.record = true;
+    const PlayResult first = bot.play(request);
+    PlaySpec other = request;
     other.level = 12;
     other.seed = 99;
     bot.play(other);
-    const PlayResult again = bot.play(spec);
+    const PlayResult again = bot.play(request);
     ASSERT_TRUE(first.ended);
     EXPECT_EQ(again.won, first.won);
     EXPECT_EQ(again.movesUsed, first.movesUsed);
@@ -61,12 +61,12 @@ TEST(LevelBot, PlaysOfOneProcessDoNotDependOnEachOther) {
 
 TEST(LevelBot, AMeasurePlayStopsWhenTheTargetsAreMet) {
     LevelBot bot;
-    PlaySpec spec;
-    spec.level = 25;
-    spec.seed = 3;
-    spec.movesOverride = 70;
-    spec.stopAtTargets = true;
-    const PlayResult r = bot.play(spec);
+    PlaySpec request;
+    request.level = 25;
+    request.seed = 3;
+    request.movesOverride = 70;
+    request.stopAtTargets = true;
+    const PlayResult r = bot.play(request);
     ASSERT_TRUE(r.ended) << r.hungReason;
     EXPECT_TRUE(r.won);
     EXPECT_EQ(r.movesGiven, 70);
@@ -75,11 +75,11 @@ TEST(LevelBot, AMeasurePlayStopsWhenTheTargetsAreMet) {
 
 TEST(LevelBot, TheRandomPolicyPlaysALevelToItsEnd) {
     LevelBot bot;
-    PlaySpec spec;
-    spec.level = 18;
-    spec.seed = 2;
-    spec.policy = PolicyKind::Random;
-    const PlayResult r = bot.play(spec);
+    PlaySpec request;
+    request.level = 18;
+    request.seed = 2;
+    request.policy = PolicyKind::Random;
+    const PlayResult r = bot.play(request);
     ASSERT_TRUE(r.ended) << r.hungReason;
     if (!r.won) {
         EXPECT_EQ(r.movesUsed, r.movesGiven);

@@ -76,15 +76,15 @@ LevelBot::LevelBot() : _runner(std::make_unique<engine::HeadlessRunner>()) {
 
 LevelBot::~LevelBot() = default;
 
-PlayResult LevelBot::play(const PlaySpec& spec) {
+PlayResult LevelBot::play(const PlaySpec& request) {
     PlayResult result;
     engine::Director& director = engine::Director::shared();
     engine::TouchDispatcher& touches = director.getTouchDispatcher();
     replay::Replay& rec = result.replay;
-    rec.level = spec.level;
-    rec.seed = spec.seed;
+    rec.level = request.level;
+    rec.seed = request.seed;
     rec.reseedCounter = 0;
-    rec.moves = spec.movesOverride;
+    rec.moves = request.movesOverride;
 
     // The last play's scene leaves the stage first: what its teardown does (it may still be
     // busy, it may ask for sounds) must not touch the generator after the new seed.
@@ -92,7 +92,7 @@ PlayResult LevelBot::play(const PlaySpec& spec) {
         director.replaceScene(engine::Scene::create());
         _runner->step();
     }
-    engine::Scene* next = replay::startLevel(spec.level, spec.seed, 0, spec.movesOverride);
+    engine::Scene* next = replay::startLevel(request.level, request.seed, 0, request.movesOverride);
     if (director.getRunningScene())
         director.replaceScene(next);
     else
@@ -104,7 +104,7 @@ PlayResult LevelBot::play(const PlaySpec& spec) {
         ++frame;
     };
     auto touch = [&](Phase phase, engine::Vec2 p) {
-        if (spec.record) rec.touches.push_back(replay::Touch{frame, phase, p.x, p.y});
+        if (request.record) rec.touches.push_back(replay::Touch{frame, phase, p.x, p.y});
         touches.queueTouch(phase, 0, p);
         step();
     };
@@ -123,7 +123,7 @@ PlayResult LevelBot::play(const PlaySpec& spec) {
     board.SetGameScene(&watched);
     result.movesGiven = scene->getMovesLeft();
 
-    unsigned long long rng = static_cast<unsigned long long>(spec.seed) ^ 0x5deece66dull;
+    unsigned long long rng = static_cast<unsigned long long>(request.seed) ^ 0x5deece66dull;
     bool wasReshuffling = false, metTargets = false;
     int64_t lastProgress = 0;
     int lastMoves = 0;
@@ -145,7 +145,7 @@ PlayResult LevelBot::play(const PlaySpec& spec) {
             metTargets = true;
             result.movesLeft = scene->getMovesLeft();
             result.movesUsed = result.movesGiven - result.movesLeft;
-            if (spec.stopAtTargets) {
+            if (request.stopAtTargets) {
                 result.ended = result.won = true;
                 break;
             }
@@ -180,12 +180,12 @@ PlayResult LevelBot::play(const PlaySpec& spec) {
                                    }),
                     swaps.end());
         Swap swap;
-        if (!chooseSwap(spec.policy, swaps, &rng, &swap)) {
+        if (!chooseSwap(request.policy, swaps, &rng, &swap)) {
             step();  // a stalemate: the board reshuffles by itself
             continue;
         }
         tried.push_back(swap);
-        if (spec.record)
+        if (request.record)
             rec.checks.push_back(replay::Check{frame, replay::hashText(replay::boardHash(board, scene->getMovesLeft()))});
         // A piece left selected by the last swap would swap with a neighbour the drag starts
         // on: tap it away first. After a swap that was turned back the next touch drops the
@@ -222,11 +222,11 @@ PlayResult LevelBot::play(const PlaySpec& spec) {
     }
     board.SetGameScene(scene);
     result.frames = frame;
-    if (spec.record) {
+    if (request.record) {
         rec.checks.push_back(replay::Check{frame, replay::hashText(replay::boardHash(board, scene->getMovesLeft()))});
         rec.endFrame = frame;
         rec.result = !result.ended ? "" : result.won ? "won" : "lost";
-        rec.note = spec.note.empty() ? std::string("frostfruit-autoplay, policy ") + policyName(spec.policy) : spec.note;
+        rec.note = request.note.empty() ? std::string("frostfruit-autoplay, policy ") + policyName(request.policy) : request.note;
     }
     return result;
 }

@@ -55,7 +55,7 @@ public:
     LevelBot(const LevelBot&) = delete;
     LevelBot& operator=(const LevelBot&) = delete;
 
-    PlayResult play(const PlaySpec& spec);
+    PlayResult play(const PlaySpec& request);
 
 private:
     std::unique_ptr<engine::HeadlessRunner> _runner;

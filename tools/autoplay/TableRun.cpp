@@ -48,20 +48,20 @@ void runTask(LevelBot& bot, const RunOptions& o, const Task& t, FILE* out) {
     Best best;
     replay::Replay bestReplay;
     for (int i = t.first; i < t.first + t.count; ++i) {
-        PlaySpec spec;
-        spec.level = t.level;
-        spec.seed = playSeed(o.seed, t.level, i);
-        spec.policy = o.policy;
-        spec.movesOverride = o.measureMoves;
-        spec.stopAtTargets = o.measureMoves > 0;
-        spec.record = true;
-        spec.note = std::string("frostfruit-autoplay --levels ") + std::to_string(t.level) + " --plays " +
+        PlaySpec request;
+        request.level = t.level;
+        request.seed = playSeed(o.seed, t.level, i);
+        request.policy = o.policy;
+        request.movesOverride = o.measureMoves;
+        request.stopAtTargets = o.measureMoves > 0;
+        request.record = true;
+        request.note = std::string("frostfruit-autoplay --levels ") + std::to_string(t.level) + " --plays " +
                     std::to_string(o.plays) + " --seed " + std::to_string(o.seed) + " --policy " +
                     policyName(o.policy) +
                     (o.measureMoves > 0 ? " --measure-moves " + std::to_string(o.measureMoves) : std::string()) +
                     (o.keepReplays ? " --replays" : "") + ": play " + std::to_string(i);
-        PlayResult r = bot.play(spec);
-        std::fprintf(out, "P %d %d %ld %d %d %d %d %d %d %d %" PRId64 "\n", t.level, i, spec.seed, r.ended ? 1 : 0,
+        PlayResult r = bot.play(request);
+        std::fprintf(out, "P %d %d %ld %d %d %d %d %d %d %d %" PRId64 "\n", t.level, i, request.seed, r.ended ? 1 : 0,
                      r.won ? 1 : 0, r.movesGiven, r.movesUsed, r.movesLeft, r.stars, r.reshuffles, r.frames);
         if (!r.ended) {
             const std::string path = replayDir(o) + "/never-ends-level-" + std::to_string(t.level) + "-play-" +
