@@ -23,6 +23,7 @@
 #include "play/PlayOnLayer.h"
 #include "play/WinLayer.h"
 #include "support/BoardRest.h"
+#include "support/Pictures.h"
 
 using engine::Vec2;
 using metatest::MetaTest;
@@ -46,7 +47,7 @@ protected:
         for (size_t i = 0; i + 3 < image.pixels.size() && colours.size() < 64; i += 4 * 97)
             colours.insert(image.pixels[i] | image.pixels[i + 1] << 8 | image.pixels[i + 2] << 16);
         EXPECT_GE(colours.size(), 16u) << name << " looks flat";
-        if (const char* dir = std::getenv("FF_SHOT_DIR")) runner->screenshot(std::string(dir) + "/" + name + ".png");
+        testpictures::keepPicture(*runner, name);
     }
     static Vec2 worldOf(const engine::Node* node) {
         return node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition()) : node->getPosition();

@@ -4,28 +4,18 @@
 #include <cstdlib>
 
 #include "PlayFixture.h"
+#include "support/Pictures.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Renderer.h"
 
 namespace {
 
-struct Rgb {
-    int r, g, b;
-    int sum() const { return r + g + b; }
-};
+using testpictures::Rgb;
 
 class PlayPicture : public PlayTest {
 protected:
-    Rgb pixel(const engine::Image& img, engine::Vec2 at) const {
-        const int x = static_cast<int>(at.x);
-        const int y = img.height - 1 - static_cast<int>(at.y);
-        const uint8_t* p = &img.pixels[(static_cast<size_t>(y) * img.width + x) * 4];
-        return Rgb{p[0], p[1], p[2]};
-    }
-    engine::Image shot(const std::string& name) {
-        if (const char* dir = std::getenv("FF_SHOT_DIR")) runner->screenshot(std::string(dir) + "/" + name + ".png");
-        return runner->capture();
-    }
+    Rgb pixel(const engine::Image& img, engine::Vec2 at) const { return testpictures::pixelAt(img, at); }
+    engine::Image shot(const std::string& name) { return testpictures::takePicture(*runner, name); }
     static engine::Vec2 worldOf(const engine::Node* node) {
         return node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition()) : node->getPosition();
     }

@@ -19,6 +19,7 @@
 #include "play/GameScene.h"
 #include "play/PropsSprite.h"
 #include "support/BoardRest.h"
+#include "support/Pictures.h"
 
 using engine::Director;
 using engine::Vec2;
@@ -61,10 +62,7 @@ protected:
         return scene;
     }
 
-    engine::Image shot(const std::string& name) {
-        if (const char* dir = std::getenv("FF_SHOT_DIR")) runner->screenshot(std::string(dir) + "/" + name + ".png");
-        return runner->capture();
-    }
+    engine::Image shot(const std::string& name) { return testpictures::takePicture(*runner, name); }
 
     // Summed colour difference of two pictures over a design-space box (one pixel per unit).
     static long difference(const engine::Image& a, const engine::Image& b, Vec2 centre, int half) {

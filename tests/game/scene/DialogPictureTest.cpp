@@ -10,28 +10,19 @@
 #include "engine/render/Renderer.h"
 #include "play/PauseLayer.h"
 #include "play/WinLayer.h"
+#include "support/Pictures.h"
 
 using engine::Director;
 
 namespace {
 
-struct Rgb {
-    int r, g, b;
-};
+using testpictures::Rgb;
 
 class DialogPicture : public DialogTest {
 protected:
     // The pixel under a design point (480 x 800 window, one pixel per unit).
-    Rgb pixel(const engine::Image& img, engine::Vec2 at) const {
-        const int x = static_cast<int>(at.x);
-        const int y = img.height - 1 - static_cast<int>(at.y);
-        const uint8_t* p = &img.pixels[(static_cast<size_t>(y) * img.width + x) * 4];
-        return Rgb{p[0], p[1], p[2]};
-    }
-    engine::Image shot(const std::string& name) {
-        if (const char* dir = std::getenv("FF_SHOT_DIR")) runner->screenshot(std::string(dir) + "/" + name + ".png");
-        return runner->capture();
-    }
+    Rgb pixel(const engine::Image& img, engine::Vec2 at) const { return testpictures::pixelAt(img, at); }
+    engine::Image shot(const std::string& name) { return testpictures::takePicture(*runner, name); }
 };
 
 TEST_F(DialogPicture, WinDialogWithThreeStarsShowsThemLit) {
