@@ -15,6 +15,8 @@ namespace engine {
 
 namespace {
 unsigned g_orderOfArrival = 0;
+// The last world number handed out (Node::WorldStamp); 64 bits never wrap.
+uint64_t g_lastWorldStamp = 0;
 constexpr float kPi = 3.14159265358979323846f;
 constexpr size_t kPrefetchAhead = 2;
 } // namespace
@@ -61,6 +63,8 @@ void Node::addChild(Node* child, int zOrder, int tag) {
     child->_orderOfArrival = ++g_orderOfArrival;
     child->_parent = this;
     insertChildSorted(child);
+    child->_onParentList = true;
+    if (child->_visible) ++_shownChildren;
     if (_running) {
         child->onEnter();
         child->onEnterTransitionDidFinish();
@@ -79,6 +83,8 @@ void Node::detachChild(Node* child, bool cleanup) {
     it = std::find(_children.begin(), _children.end(), child);
     if (it == _children.end()) return;
     _children.erase(it);
+    child->_onParentList = false;
+    if (child->_visible) --_shownChildren;
     child->_parent = nullptr;
     child->release();
 }
@@ -99,6 +105,8 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     std::vector<Node*> old;
     old.swap(_children);
+    _shownChildren = 0;
+    for (Node* c : old) c->_onParentList = false;
     for (Node* c : old) {
         if (_running) {
             c->onExitTransitionDidStart();
@@ -141,6 +149,13 @@ void Node::setScale(float s) { _scaleX = _scaleY = s; markTransformDirty(); }
 void Node::setScaleX(float s) { _scaleX = s; markTransformDirty(); }
 void Node::setScaleY(float s) { _scaleY = s; markTransformDirty(); }
 void Node::setRotation(float d) { _rotation = d; markTransformDirty(); }
+
+void Node::setVisible(bool visible) {
+    if (visible == _visible) return;
+    _visible = visible;
+    // Only a child still on its parent's list counts (not one being taken off it).
+    if (_parent && _onParentList) _parent->_shownChildren += visible ? 1u : ~0u;
+}
 
 uint8_t Node::getDisplayedOpacity() const {
     unsigned o = _opacity;
@@ -297,41 +312,68 @@ void Node::cleanup() {
 
 // ---- drawing -------------------------------------------------------------------------------
 
-void Node::visit(Renderer& renderer, const Affine& parentTransform, uint8_t parentOpacity) {
+namespace {
+// Opacity as drawn under a parent's (0..255); a fully opaque parent changes nothing.
+inline uint8_t underOpacity(uint8_t own, uint8_t parent) {
+    return parent == 255 ? own : static_cast<uint8_t>(unsigned(own) * parent / 255);
+}
+} // namespace
+
+void Node::visitUnder(Renderer& renderer, const Affine& parentTransform, WorldStamp parentStamp,
+                      uint8_t parentOpacity) {
     if (!_visible) return;
-    if (_worldDirty || !sameBits(parentTransform, _worldParent)) placeInWorld(parentTransform);
-    const uint8_t displayed = static_cast<uint8_t>(unsigned(_opacity) * parentOpacity / 255);
-    // Most nodes are leaves: their draw is this visit's last call and needs no
-    // frame of its own here.
-    if (_children.empty()) return draw(renderer, _world, displayed);
-    visitChildren(renderer, displayed);
+    if (_worldDirty || parentStamp != _worldParentStamp ||
+        (parentStamp == kUnknownWorld && !sameBits(parentTransform, _worldParent)))
+        placeInWorld(parentTransform, parentStamp);
+    const uint8_t displayed = underOpacity(_opacity, parentOpacity);
+    if (_shownChildren == 0) draw(renderer, _world, displayed);
+    else visitChildren(renderer, displayed);
 }
 
-void Node::placeInWorld(const Affine& parentTransform) {
+void Node::placeInWorld(const Affine& parentTransform, WorldStamp parentStamp) {
     _world = parentTransform * nodeToParentTransform();
-    _worldParent = parentTransform;
+    _worldStamp = ++g_lastWorldStamp;
+    _worldParentStamp = parentStamp;
+    if (parentStamp == kUnknownWorld) _worldParent = parentTransform;
     _worldDirty = false;
 }
 
+// One child of a walk that already placed its parent (`stamp` is never
+// kUnknownWorld here). Inlined into the loop: most children are leaves, and
+// a call of their own would cost more than their whole step.
+inline void Node::visitChild(Renderer& renderer, Node* child, const Affine& world, WorldStamp stamp,
+                             uint8_t opacity) {
+    if (!child->_visible) return;
+    if (child->_ownVisit) return child->visitUnder(renderer, world, stamp, opacity);
+    if (child->_worldDirty || child->_worldParentStamp != stamp) child->placeInWorld(world, stamp);
+    const uint8_t displayed = underOpacity(child->_opacity, opacity);
+    // Most nodes show no children: drawn like leaves.
+    if (child->_shownChildren == 0) child->draw(renderer, child->_world, displayed);
+    else child->visitChildren(renderer, displayed);
+}
+
 void Node::visitChildren(Renderer& renderer, uint8_t displayed) {
-    // A copy: a child's draw may move this node (and mark it dirty) mid-walk.
+    // A copy with its number: a child's draw may start another walk through
+    // this node (a render texture) and place it elsewhere mid-walk.
     const Affine world = _world;
+    const WorldStamp stamp = _worldStamp;
     const size_t n = _children.size();
     const uint8_t passDown = _cascadeOpacity ? displayed : 255;
-    // Hidden children are passed over here rather than in their own visit: a
-    // board holds many hidden markers and the call alone costs more than the test.
+    // Hidden children are passed over in visitChild rather than in a call of
+    // their own: a board holds many hidden markers.
     // The next child is fetched into the cache while this one is drawn: the
     // walk is otherwise one memory stall per node.
     size_t i = 0;
     for (size_t k = 0; k < n && k < kPrefetchAhead; ++k) __builtin_prefetch(_children[k]);
     for (; i < n && _children[i]->_zOrder < 0; ++i) {
         if (i + kPrefetchAhead < n) __builtin_prefetch(_children[i + kPrefetchAhead]);
-        if (_children[i]->_visible) _children[i]->visit(renderer, world, passDown);
+        visitChild(renderer, _children[i], world, stamp, passDown);
     }
-    draw(renderer, world, displayed);
+    // The node's own transform when still the walk's (a sprite then knows its quad is current).
+    draw(renderer, _worldStamp == stamp ? _world : world, displayed);
     for (; i < _children.size(); ++i) {
         if (i + kPrefetchAhead < _children.size()) __builtin_prefetch(_children[i + kPrefetchAhead]);
-        if (_children[i]->_visible) _children[i]->visit(renderer, world, passDown);
+        visitChild(renderer, _children[i], world, stamp, passDown);
     }
 }
 

@@ -96,7 +96,7 @@ public:
     // Opacity as drawn: own opacity times the cascading ancestors' (0..255).
     uint8_t getDisplayedOpacity() const;
 
-    virtual void setVisible(bool visible) { _visible = visible; }
+    void setVisible(bool visible);
     bool isVisible() const { return _visible; }
 
     void setZOrder(int z);
@@ -168,12 +168,31 @@ public:
     // ---- drawing ----------------------------------------------------------------------
     // `worldTransform` maps this node's space to design space.
     virtual void draw(Renderer& renderer, const Affine& worldTransform, uint8_t displayedOpacity) {}
-    // Draws children with z < 0, then this node, then the rest. A parent calls
-    // visit only on its visible children; an override still returns at once
-    // when the node is hidden (the director and render textures call it directly).
-    virtual void visit(Renderer& renderer, const Affine& parentTransform, uint8_t parentOpacity);
+    // Draws children with z < 0, then this node, then the rest; nothing when
+    // hidden. The director and render textures start their walks here.
+    void visit(Renderer& renderer, const Affine& parentTransform, uint8_t parentOpacity) {
+        visitUnder(renderer, parentTransform, kUnknownWorld, parentOpacity);
+    }
 
 protected:
+    // Every world transform the walk works out gets a number of its own, never
+    // reused; a child that was placed under its parent's current number needs no
+    // new product, and a sprite placed with its node's current number keeps its quad.
+    using WorldStamp = uint64_t;
+    static constexpr WorldStamp kUnknownWorld = 0;  // a walk started from outside
+    // The walk's step into one node. `parentStamp` names `parentTransform`
+    // (kUnknownWorld: compared bit for bit). The walk steps into plain nodes
+    // itself, without this call: a node that overrides it (a clipping view)
+    // says so with useOwnVisit() in its constructor. An override still returns
+    // at once when the node is hidden and calls the base version to draw.
+    virtual void visitUnder(Renderer& renderer, const Affine& parentTransform, WorldStamp parentStamp,
+                            uint8_t parentOpacity);
+    void useOwnVisit() { _ownVisit = true; }
+    // The world transform of the last walk, and its number.
+    const Affine& walkedWorld() const { return _world; }
+    WorldStamp walkedWorldStamp() const { return _worldStamp; }
+
+
     void markTransformDirty() { _transformDirty = _worldDirty = true; }
     void insertChildSorted(Node* child);
     void detachChild(Node* child, bool cleanup);
@@ -186,12 +205,18 @@ protected:
     bool _cascadeOpacity = false;
 
 private:
-    // The walk keeps this node's world transform and the parent's it came
-    // from: while neither changed (a board at rest, most pieces while others
-    // fall) the product is not taken again. Compared bit for bit, so another
-    // walk from elsewhere (a render texture) still gets its own transform.
+    // The walk keeps this node's world transform and the number of the parent's
+    // it came from: while neither changed (a board at rest, most pieces while
+    // others fall) the product is not taken again. A walk from outside (the
+    // director, a render texture) is compared bit for bit with `_worldParent`,
+    // so it still gets its own transform.
     bool _worldDirty = true;
     mutable bool _transformDirty = true;
+    // How many children are visible: a node whose children are all hidden (a
+    // piece and its unused markers) is drawn like a leaf.
+    uint32_t _shownChildren = 0;
+    bool _onParentList = false;
+    bool _ownVisit = false;
 
 protected:
     int _zOrder = 0;
@@ -199,10 +224,13 @@ protected:
 
 private:
     // Kept out of line so that a leaf's visit stays a few instructions and a tail call.
-    [[gnu::noinline]] void placeInWorld(const Affine& parentTransform);
+    [[gnu::noinline]] void placeInWorld(const Affine& parentTransform, WorldStamp parentStamp);
     [[gnu::noinline]] void visitChildren(Renderer& renderer, uint8_t displayedOpacity);
-    Affine _worldParent;
+    void visitChild(Renderer& renderer, Node* child, const Affine& world, WorldStamp stamp, uint8_t opacity);
+    WorldStamp _worldParentStamp = kUnknownWorld;
+    WorldStamp _worldStamp = kUnknownWorld;
     Affine _world;
+    Affine _worldParent;
     mutable Affine _transform;
 
 protected:

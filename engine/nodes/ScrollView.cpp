@@ -27,6 +27,7 @@ ScrollView* ScrollView::create(const Size& viewSize, Node* container) {
 }
 
 ScrollView::ScrollView() {
+    useOwnVisit();  // clips its container
     _swallowsTouches = false;
     _touchEnabled = true;
 }
@@ -214,10 +215,11 @@ bool ScrollView::onMouseWheel(Vec2 location, float dx, float dy) {
     return true;
 }
 
-void ScrollView::visit(Renderer& renderer, const Affine& parentTransform, uint8_t parentOpacity) {
+void ScrollView::visitUnder(Renderer& renderer, const Affine& parentTransform, WorldStamp parentStamp,
+                            uint8_t parentOpacity) {
     if (!_visible) return;
     if (!_clipping) {
-        Layer::visit(renderer, parentTransform, parentOpacity);
+        Layer::visitUnder(renderer, parentTransform, parentStamp, parentOpacity);
         return;
     }
     // The world rectangle of the view, from the parent's transform given for this draw.
@@ -225,7 +227,7 @@ void ScrollView::visit(Renderer& renderer, const Affine& parentTransform, uint8_
     Vec2 p0 = t.apply({0, 0}), p1 = t.apply({_viewSize.width, _viewSize.height});
     Rect clip(std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y));
     renderer.setClip(&clip);
-    Layer::visit(renderer, parentTransform, parentOpacity);
+    Layer::visitUnder(renderer, parentTransform, parentStamp, parentOpacity);
     renderer.setClip(nullptr);
 }
 

@@ -55,7 +55,8 @@ public:
     void onTouchMoved(Touch* touch) override;
     void onTouchEnded(Touch* touch) override;
     void onTouchCancelled(Touch* touch) override;
-    void visit(Renderer& renderer, const Affine& parentTransform, uint8_t parentOpacity) override;
+    void visitUnder(Renderer& renderer, const Affine& parentTransform, WorldStamp parentStamp,
+                    uint8_t parentOpacity) override;
     void update(float dt) override;
     void onEnter() override;
     void onExit() override;

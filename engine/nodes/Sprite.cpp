@@ -186,28 +186,51 @@ void Sprite::rebuildLocalQuad() const {
 
 void Sprite::draw(Renderer& renderer, const Affine& worldTransform, uint8_t displayedOpacity) {
     if (displayedOpacity == 0) return;
+    // The common case (a board at rest, most pieces while others fall): drawn
+    // by the walk with the transform its quad was placed with, on a renderer
+    // that has the picture. Kept free of calls so it needs no frame.
+    if (_quadDirty || !_worldQuadValid || &worldTransform != &walkedWorld() ||
+        _worldQuadStamp != walkedWorldStamp() || !_texture->hasHandleOn(renderer))
+        return drawChecked(renderer, worldTransform, displayedOpacity);
+    _worldQuad.color.a = displayedOpacity;  // the tint is kept there by setColor
+    renderer.drawQuads(_texture->boundHandle(), &_worldQuad, 1, _additive ? BlendMode::Additive : BlendMode::Alpha);
+}
+
+void Sprite::drawChecked(Renderer& renderer, const Affine& worldTransform, uint8_t displayedOpacity) {
     if (_quadDirty) rebuildLocalQuad();
     if (!_quadDrawable) return;
-    if (!_worldQuadValid || !sameBits(worldTransform, _worldQuadFor)) {
-        // The corners share their x and y values in pairs, so each product is
-        // taken once; the sums are the same as Affine::apply's, bit for bit.
-        const Affine& t = worldTransform;
-        const float x0 = _localQuad.pos[0].x, x1 = _localQuad.pos[1].x;
-        const float y0 = _localQuad.pos[0].y, y1 = _localQuad.pos[2].y;
-        const float ax0 = t.a * x0, ax1 = t.a * x1, bx0 = t.b * x0, bx1 = t.b * x1;
-        const float cy0 = t.c * y0, cy1 = t.c * y1, dy0 = t.d * y0, dy1 = t.d * y1;
-        Quad& q = _worldQuad;
-        q.pos[0] = Vec2(ax0 + cy0 + t.tx, bx0 + dy0 + t.ty);
-        q.pos[1] = Vec2(ax1 + cy0 + t.tx, bx1 + dy0 + t.ty);
-        q.pos[2] = Vec2(ax0 + cy1 + t.tx, bx0 + dy1 + t.ty);
-        q.pos[3] = Vec2(ax1 + cy1 + t.tx, bx1 + dy1 + t.ty);
-        for (int k = 0; k < 4; ++k) q.uv[k] = _localQuad.uv[k];
-        _worldQuadFor = worldTransform;
-        _worldQuadValid = true;
-    }
-    _worldQuad.color = Color4B(_color.r, _color.g, _color.b, displayedOpacity);
+    // Drawn with its own walked transform under the number the quad was placed
+    // with: nothing moved. Otherwise the transform given is compared bit for bit.
+    const bool walked = &worldTransform == &walkedWorld();
+    const bool placed = _worldQuadValid && ((walked && _worldQuadStamp == walkedWorldStamp()) ||
+                                            sameBits(worldTransform, _worldQuadFor));
+    if (!placed) placeWorldQuad(worldTransform);
+    _worldQuadStamp = walked ? walkedWorldStamp() : kUnknownWorld;
+    _worldQuad.color.a = displayedOpacity;
     renderer.drawQuads(_texture->handleFor(renderer), &_worldQuad, 1,
                        _additive ? BlendMode::Additive : BlendMode::Alpha);
+}
+
+void Sprite::placeWorldQuad(const Affine& t) {
+    // The corners share their x and y values in pairs, so each product is
+    // taken once; the sums are the same as Affine::apply's, bit for bit.
+    const float x0 = _localQuad.pos[0].x, x1 = _localQuad.pos[1].x;
+    const float y0 = _localQuad.pos[0].y, y1 = _localQuad.pos[2].y;
+    const float ax0 = t.a * x0, ax1 = t.a * x1, bx0 = t.b * x0, bx1 = t.b * x1;
+    const float cy0 = t.c * y0, cy1 = t.c * y1, dy0 = t.d * y0, dy1 = t.d * y1;
+    Quad& q = _worldQuad;
+    q.pos[0] = Vec2(ax0 + cy0 + t.tx, bx0 + dy0 + t.ty);
+    q.pos[1] = Vec2(ax1 + cy0 + t.tx, bx1 + dy0 + t.ty);
+    q.pos[2] = Vec2(ax0 + cy1 + t.tx, bx0 + dy1 + t.ty);
+    q.pos[3] = Vec2(ax1 + cy1 + t.tx, bx1 + dy1 + t.ty);
+    for (int k = 0; k < 4; ++k) q.uv[k] = _localQuad.uv[k];
+    _worldQuadFor = t;
+    _worldQuadValid = true;
+}
+
+void Sprite::setColor(const Color3B& color) {
+    Node::setColor(color);
+    _worldQuad.color = Color4B(color.r, color.g, color.b, _worldQuad.color.a);
 }
 
 } // namespace engine

@@ -64,6 +64,7 @@ public:
     bool localQuad(Quad* quad) const;
 
     void setContentSize(const Size& size) override;
+    void setColor(const Color3B& color) override;
     void draw(Renderer& renderer, const Affine& worldTransform, uint8_t displayedOpacity) override;
 
 protected:
@@ -74,6 +75,9 @@ private:
     // only after the picture, its rect, the flips or the content size change;
     // every setter of those marks it dirty. Kept first: draw reads it every frame.
     void rebuildLocalQuad() const;
+    // Out of line: the common draw (nothing moved) stays a few instructions.
+    [[gnu::noinline]] void drawChecked(Renderer& renderer, const Affine& worldTransform, uint8_t displayedOpacity);
+    [[gnu::noinline]] void placeWorldQuad(const Affine& worldTransform);
     mutable Quad _localQuad;
     mutable bool _quadDirty = true;
     mutable bool _quadDrawable = false;
@@ -81,6 +85,7 @@ private:
     // transform it was placed with: a sprite that did not move since (most of a
     // board, every frame) only sets the colour again.
     mutable bool _worldQuadValid = false;
+    WorldStamp _worldQuadStamp = kUnknownWorld;  // the node's walked transform it was placed with
     Affine _worldQuadFor;
     Quad _worldQuad;
 

@@ -36,6 +36,9 @@ public:
     TextureHandle handleFor(Renderer& renderer) { return _renderer == &renderer ? _handle : makeHandleFor(renderer); }
     // The renderer holding the handle, or nullptr.
     Renderer* boundRenderer() const { return _renderer; }
+    // The handle already made on `renderer`, if there is one (a draw's fast path).
+    bool hasHandleOn(const Renderer& renderer) const { return _renderer == &renderer; }
+    TextureHandle boundHandle() const { return _handle; }
 
     // Called when a renderer goes away: every handle made on it is forgotten.
     static void forgetRenderer(Renderer* renderer);
