@@ -339,17 +339,24 @@ void Node::placeInWorld(const Affine& parentTransform, WorldStamp parentStamp) {
 }
 
 // One child of a walk that already placed its parent (`stamp` is never
-// kUnknownWorld here). Inlined into the loop: most children are leaves, and
-// a call of their own would cost more than their whole step.
+// kUnknownWorld here, so a moved child, whose parent number was forgotten,
+// is placed again). Inlined into the loop: most children are leaves, and a
+// call of their own would cost more than their whole step.
 inline void Node::visitChild(Renderer& renderer, Node* child, const Affine& world, WorldStamp stamp,
                              uint8_t opacity) {
     if (!child->_visible) return;
     if (child->_ownVisit) return child->visitUnder(renderer, world, stamp, opacity);
-    if (child->_worldDirty || child->_worldParentStamp != stamp) child->placeInWorld(world, stamp);
+    if (child->_worldParentStamp != stamp) child->placeInWorld(world, stamp);
     const uint8_t displayed = underOpacity(child->_opacity, opacity);
     // Most nodes show no children: drawn like leaves.
     if (child->_shownChildren == 0) child->draw(renderer, child->_world, displayed);
     else child->visitChildren(renderer, displayed);
+}
+
+// The node's own transform when still the walk's (a sprite then knows its
+// quad is current), else the copy the walk took.
+inline void Node::drawSelf(Renderer& renderer, const Affine& world, WorldStamp stamp, uint8_t displayed) {
+    draw(renderer, _worldStamp == stamp ? _world : world, displayed);
 }
 
 void Node::visitChildren(Renderer& renderer, uint8_t displayed) {
@@ -357,24 +364,23 @@ void Node::visitChildren(Renderer& renderer, uint8_t displayed) {
     // this node (a render texture) and place it elsewhere mid-walk.
     const Affine world = _world;
     const WorldStamp stamp = _worldStamp;
-    const size_t n = _children.size();
     const uint8_t passDown = _cascadeOpacity ? displayed : 255;
-    // Hidden children are passed over in visitChild rather than in a call of
-    // their own: a board holds many hidden markers.
-    // The next child is fetched into the cache while this one is drawn: the
-    // walk is otherwise one memory stall per node.
-    size_t i = 0;
-    for (size_t k = 0; k < n && k < kPrefetchAhead; ++k) __builtin_prefetch(_children[k]);
-    for (; i < n && _children[i]->_zOrder < 0; ++i) {
-        if (i + kPrefetchAhead < n) __builtin_prefetch(_children[i + kPrefetchAhead]);
-        visitChild(renderer, _children[i], world, stamp, passDown);
-    }
-    // The node's own transform when still the walk's (a sprite then knows its quad is current).
-    draw(renderer, _worldStamp == stamp ? _world : world, displayed);
-    for (; i < _children.size(); ++i) {
+    // Children with z < 0 first, then this node, then the rest. Hidden children
+    // are passed over in visitChild rather than in a call of their own: a board
+    // holds many hidden markers. The next child is fetched into the cache while
+    // this one is drawn: the walk is otherwise one memory stall per node.
+    bool drawn = false;
+    for (size_t k = 0; k < kPrefetchAhead && k < _children.size(); ++k) __builtin_prefetch(_children[k]);
+    for (size_t i = 0; i < _children.size(); ++i) {
+        if (!drawn && _children[i]->_zOrder >= 0) {
+            drawSelf(renderer, world, stamp, displayed);
+            drawn = true;
+            if (i >= _children.size()) break;  // the draw took children away
+        }
         if (i + kPrefetchAhead < _children.size()) __builtin_prefetch(_children[i + kPrefetchAhead]);
         visitChild(renderer, _children[i], world, stamp, passDown);
     }
+    if (!drawn) drawSelf(renderer, world, stamp, displayed);
 }
 
 } // namespace engine

@@ -193,7 +193,13 @@ protected:
     WorldStamp walkedWorldStamp() const { return _worldStamp; }
 
 
-    void markTransformDirty() { _transformDirty = _worldDirty = true; }
+    // The walk then works the world transform out again: the number of the
+    // parent's it came from is forgotten, which alone tells the walk (a walk
+    // from outside also looks at _worldDirty).
+    void markTransformDirty() {
+        _transformDirty = _worldDirty = true;
+        _worldParentStamp = kUnknownWorld;
+    }
     void insertChildSorted(Node* child);
     void detachChild(Node* child, bool cleanup);
 
@@ -227,6 +233,7 @@ private:
     [[gnu::noinline]] void placeInWorld(const Affine& parentTransform, WorldStamp parentStamp);
     [[gnu::noinline]] void visitChildren(Renderer& renderer, uint8_t displayedOpacity);
     void visitChild(Renderer& renderer, Node* child, const Affine& world, WorldStamp stamp, uint8_t opacity);
+    void drawSelf(Renderer& renderer, const Affine& world, WorldStamp stamp, uint8_t displayedOpacity);
     WorldStamp _worldParentStamp = kUnknownWorld;
     WorldStamp _worldStamp = kUnknownWorld;
     Affine _world;
