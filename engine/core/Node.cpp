@@ -322,20 +322,22 @@ inline uint8_t underOpacity(uint8_t own, uint8_t parent) {
 void Node::visitUnder(Renderer& renderer, const Affine& parentTransform, WorldStamp parentStamp,
                       uint8_t parentOpacity) {
     if (!_visible) return;
-    if (_worldDirty || parentStamp != _worldParentStamp ||
-        (parentStamp == kUnknownWorld && !sameBits(parentTransform, _worldParent)))
-        placeInWorld(parentTransform, parentStamp);
+    if (parentStamp == kUnknownWorld || parentStamp != _worldParentStamp) placeInWorld(parentTransform, parentStamp);
     const uint8_t displayed = underOpacity(_opacity, parentOpacity);
     if (_shownChildren == 0) draw(renderer, _world, displayed);
     else visitChildren(renderer, displayed);
 }
 
 void Node::placeInWorld(const Affine& parentTransform, WorldStamp parentStamp) {
-    _world = parentTransform * nodeToParentTransform();
-    _worldStamp = ++g_lastWorldStamp;
+    const Affine world = parentTransform * nodeToParentTransform();
+    // The same transform as before (the scene under the director every frame, a
+    // node put back where it was) keeps its number: nothing under it is worked
+    // out again.
+    if (_worldStamp == kUnknownWorld || !sameBits(world, _world)) {
+        _world = world;
+        _worldStamp = ++g_lastWorldStamp;
+    }
     _worldParentStamp = parentStamp;
-    if (parentStamp == kUnknownWorld) _worldParent = parentTransform;
-    _worldDirty = false;
 }
 
 // One child of a walk that already placed its parent (`stamp` is never

@@ -181,7 +181,7 @@ protected:
     using WorldStamp = uint64_t;
     static constexpr WorldStamp kUnknownWorld = 0;  // a walk started from outside
     // The walk's step into one node. `parentStamp` names `parentTransform`
-    // (kUnknownWorld: compared bit for bit). The walk steps into plain nodes
+    // (kUnknownWorld: the product is taken again). The walk steps into plain nodes
     // itself, without this call: a node that overrides it (a clipping view)
     // says so with useOwnVisit() in its constructor. An override still returns
     // at once when the node is hidden and calls the base version to draw.
@@ -194,10 +194,9 @@ protected:
 
 
     // The walk then works the world transform out again: the number of the
-    // parent's it came from is forgotten, which alone tells the walk (a walk
-    // from outside also looks at _worldDirty).
+    // parent's it came from is forgotten.
     void markTransformDirty() {
-        _transformDirty = _worldDirty = true;
+        _transformDirty = true;
         _worldParentStamp = kUnknownWorld;
     }
     void insertChildSorted(Node* child);
@@ -214,9 +213,8 @@ private:
     // The walk keeps this node's world transform and the number of the parent's
     // it came from: while neither changed (a board at rest, most pieces while
     // others fall) the product is not taken again. A walk from outside (the
-    // director, a render texture) is compared bit for bit with `_worldParent`,
-    // so it still gets its own transform.
-    bool _worldDirty = true;
+    // director, a render texture) always takes it, and keeps the number when
+    // the product came out the same bit for bit.
     mutable bool _transformDirty = true;
     // How many children are visible: a node whose children are all hidden (a
     // piece and its unused markers) is drawn like a leaf.
@@ -237,7 +235,6 @@ private:
     WorldStamp _worldParentStamp = kUnknownWorld;
     WorldStamp _worldStamp = kUnknownWorld;
     Affine _world;
-    Affine _worldParent;
     mutable Affine _transform;
 
 protected:
