@@ -330,14 +330,13 @@ void Node::visitUnder(Renderer& renderer, const Affine& parentTransform, WorldSt
 
 void Node::placeInWorld(const Affine& parentTransform, WorldStamp parentStamp) {
     const Affine world = parentTransform * nodeToParentTransform();
-    // The same transform as before (the scene under the director every frame, a
-    // node put back where it was) keeps its number: nothing under it is worked
-    // out again.
-    if (_worldStamp == kUnknownWorld || !sameBits(world, _world)) {
-        _world = world;
-        _worldStamp = ++g_lastWorldStamp;
-    }
     _worldParentStamp = parentStamp;
+    // A walk from outside (the director's, every frame) that comes out with the
+    // same transform as before keeps its number: nothing under it is worked
+    // out again. Inside the walk a node is placed because something moved.
+    if (parentStamp == kUnknownWorld && _worldStamp != kUnknownWorld && sameBits(world, _world)) return;
+    _world = world;
+    _worldStamp = ++g_lastWorldStamp;
 }
 
 // One child of a walk that already placed its parent (`stamp` is never

@@ -73,24 +73,29 @@ protected:
 private:
     // The node-space quad (corners and texture coordinates) is worked out again
     // only after the picture, its rect, the flips or the content size change;
-    // every setter of those marks it dirty. Kept first: draw reads it every frame.
+    // every setter of those marks it dirty.
     void rebuildLocalQuad() const;
     // Out of line: the common draw (nothing moved) stays a few instructions.
     [[gnu::noinline]] void drawChecked(Renderer& renderer, const Affine& worldTransform, uint8_t displayedOpacity);
     [[gnu::noinline]] void placeWorldQuad(const Affine& worldTransform);
     mutable Quad _localQuad;
-    mutable bool _quadDirty = true;
-    mutable bool _quadDrawable = false;
     // The last quad handed to the renderer, in design space, and the world
     // transform it was placed with: a sprite that did not move since (most of a
-    // board, every frame) only sets the colour again.
-    mutable bool _worldQuadValid = false;
-    WorldStamp _worldQuadStamp = kUnknownWorld;  // the node's walked transform it was placed with
+    // board, every frame) only sets the opacity again. What such a draw reads
+    // follows the quad's colour, so it shares a cache line or two with it.
     Affine _worldQuadFor;
     Quad _worldQuad;
+    mutable bool _quadDirty = true;
+    mutable bool _quadDrawable = false;
+    mutable bool _worldQuadValid = false;
 
 protected:
     bool _additive = false;
+
+private:
+    WorldStamp _worldQuadStamp = kUnknownWorld;  // the node's walked transform it was placed with
+
+protected:
     Ptr<Texture> _texture;
     Ptr<SpriteFrame> _frame; // the frame given, if any
     Rect _rect;              // in texture pixels
