@@ -130,10 +130,13 @@ void BM_SwapResolvedToRest(benchmark::State& state) {
     std::unique_ptr<LevelRun> run;
     int swapsOnLevel = 0;
     long frames = 0, swaps = 0;
+    int unplayable = 0;  // levels in a row with no swap to make
     for (auto _ : state) {
         Clock::duration spent{};
         for (;;) {
+            if (unplayable > kLevels) break;  // nothing can be played (the tables were not found)
             if (!run || swapsOnLevel >= 3) {
+                ++unplayable;
                 run.reset();
                 level = level % kLevels + 1;
                 run = std::make_unique<LevelRun>(level, 1000 + level);
@@ -166,6 +169,11 @@ void BM_SwapResolvedToRest(benchmark::State& state) {
             frames += n;
             ++swaps;
             ++swapsOnLevel;
+            unplayable = 0;
+            break;
+        }
+        if (unplayable > kLevels) {
+            state.SkipWithError("no level could be played");
             break;
         }
         state.SetIterationTime(std::chrono::duration<double>(spent).count());

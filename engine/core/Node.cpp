@@ -322,19 +322,25 @@ inline uint8_t underOpacity(uint8_t own, uint8_t parent) {
 void Node::visitUnder(Renderer& renderer, const Affine& parentTransform, WorldStamp parentStamp,
                       uint8_t parentOpacity) {
     if (!_visible) return;
-    if (parentStamp == kUnknownWorld || parentStamp != _worldParentStamp) placeInWorld(parentTransform, parentStamp);
+    if (parentStamp == kUnknownWorld) placeFromOutside(parentTransform);
+    else if (parentStamp != _worldParentStamp) placeInWorld(parentTransform, parentStamp);
     const uint8_t displayed = underOpacity(_opacity, parentOpacity);
     if (_shownChildren == 0) draw(renderer, _world, displayed);
     else visitChildren(renderer, displayed);
 }
 
 void Node::placeInWorld(const Affine& parentTransform, WorldStamp parentStamp) {
-    const Affine world = parentTransform * nodeToParentTransform();
+    _world = parentTransform * nodeToParentTransform();
+    _worldStamp = ++g_lastWorldStamp;
     _worldParentStamp = parentStamp;
-    // A walk from outside (the director's, every frame) that comes out with the
-    // same transform as before keeps its number: nothing under it is worked
-    // out again. Inside the walk a node is placed because something moved.
-    if (parentStamp == kUnknownWorld && _worldStamp != kUnknownWorld && sameBits(world, _world)) return;
+}
+
+void Node::placeFromOutside(const Affine& parentTransform) {
+    // The same transform as before (the scene under the director, every frame)
+    // keeps its number: nothing under it is worked out again.
+    const Affine world = parentTransform * nodeToParentTransform();
+    _worldParentStamp = kUnknownWorld;
+    if (_worldStamp != kUnknownWorld && sameBits(world, _world)) return;
     _world = world;
     _worldStamp = ++g_lastWorldStamp;
 }
@@ -354,6 +360,15 @@ inline void Node::visitChild(Renderer& renderer, Node* child, const Affine& worl
     else child->visitChildren(renderer, displayed);
 }
 
+// The i-th child (a draw may have changed the list: its length is read again),
+// with the one after next fetched meanwhile.
+inline void Node::visitChildAt(Renderer& renderer, size_t i, const Affine& world, WorldStamp stamp,
+                               uint8_t opacity) {
+    Node* const* children = _children.data();
+    if (i + kPrefetchAhead < _children.size()) __builtin_prefetch(children[i + kPrefetchAhead]);
+    visitChild(renderer, children[i], world, stamp, opacity);
+}
+
 // The node's own transform when still the walk's (a sprite then knows its
 // quad is current), else the copy the walk took.
 inline void Node::drawSelf(Renderer& renderer, const Affine& world, WorldStamp stamp, uint8_t displayed) {
@@ -370,18 +385,11 @@ void Node::visitChildren(Renderer& renderer, uint8_t displayed) {
     // are passed over in visitChild rather than in a call of their own: a board
     // holds many hidden markers. The next child is fetched into the cache while
     // this one is drawn: the walk is otherwise one memory stall per node.
-    bool drawn = false;
     for (size_t k = 0; k < kPrefetchAhead && k < _children.size(); ++k) __builtin_prefetch(_children[k]);
-    for (size_t i = 0; i < _children.size(); ++i) {
-        if (!drawn && _children[i]->_zOrder >= 0) {
-            drawSelf(renderer, world, stamp, displayed);
-            drawn = true;
-            if (i >= _children.size()) break;  // the draw took children away
-        }
-        if (i + kPrefetchAhead < _children.size()) __builtin_prefetch(_children[i + kPrefetchAhead]);
-        visitChild(renderer, _children[i], world, stamp, passDown);
-    }
-    if (!drawn) drawSelf(renderer, world, stamp, displayed);
+    size_t i = 0;
+    for (; i < _children.size() && _children[i]->_zOrder < 0; ++i) visitChildAt(renderer, i, world, stamp, passDown);
+    drawSelf(renderer, world, stamp, displayed);
+    for (; i < _children.size(); ++i) visitChildAt(renderer, i, world, stamp, passDown);
 }
 
 } // namespace engine

@@ -229,8 +229,10 @@ protected:
 private:
     // Kept out of line so that a leaf's visit stays a few instructions and a tail call.
     [[gnu::noinline]] void placeInWorld(const Affine& parentTransform, WorldStamp parentStamp);
+    void placeFromOutside(const Affine& parentTransform);
     [[gnu::noinline]] void visitChildren(Renderer& renderer, uint8_t displayedOpacity);
     void visitChild(Renderer& renderer, Node* child, const Affine& world, WorldStamp stamp, uint8_t opacity);
+    void visitChildAt(Renderer& renderer, size_t i, const Affine& world, WorldStamp stamp, uint8_t opacity);
     void drawSelf(Renderer& renderer, const Affine& world, WorldStamp stamp, uint8_t displayedOpacity);
     WorldStamp _worldParentStamp = kUnknownWorld;
     WorldStamp _worldStamp = kUnknownWorld;

@@ -189,29 +189,14 @@ void Sprite::draw(Renderer& renderer, const Affine& worldTransform, uint8_t disp
     // The common case (a board at rest, most pieces while others fall): drawn
     // by the walk with the transform its quad was placed with, on a renderer
     // that has the picture. Kept free of calls so it needs no frame.
-    if (_quadDirty || !_worldQuadValid || &worldTransform != &walkedWorld() ||
-        _worldQuadStamp != walkedWorldStamp() || !_texture->hasHandleOn(renderer))
+    if (_worldQuadStamp != walkedWorldStamp() || &worldTransform != &walkedWorld() || _quadDirty ||
+        !_worldQuadValid || !_texture->hasHandleOn(renderer))
         return drawChecked(renderer, worldTransform, displayedOpacity);
     _worldQuad.color.a = displayedOpacity;  // the tint is kept there by setColor
     renderer.drawQuads(_texture->boundHandle(), &_worldQuad, 1, _additive ? BlendMode::Additive : BlendMode::Alpha);
 }
 
-void Sprite::drawChecked(Renderer& renderer, const Affine& worldTransform, uint8_t displayedOpacity) {
-    if (_quadDirty) rebuildLocalQuad();
-    if (!_quadDrawable) return;
-    // Drawn with its own walked transform under the number the quad was placed
-    // with: nothing moved. Otherwise the transform given is compared bit for bit.
-    const bool walked = &worldTransform == &walkedWorld();
-    const bool placed = _worldQuadValid && ((walked && _worldQuadStamp == walkedWorldStamp()) ||
-                                            sameBits(worldTransform, _worldQuadFor));
-    if (!placed) placeWorldQuad(worldTransform);
-    _worldQuadStamp = walked ? walkedWorldStamp() : kUnknownWorld;
-    _worldQuad.color.a = displayedOpacity;
-    renderer.drawQuads(_texture->handleFor(renderer), &_worldQuad, 1,
-                       _additive ? BlendMode::Additive : BlendMode::Alpha);
-}
-
-void Sprite::placeWorldQuad(const Affine& t) {
+inline void Sprite::placeWorldQuad(const Affine& t) {
     // The corners share their x and y values in pairs, so each product is
     // taken once; the sums are the same as Affine::apply's, bit for bit.
     const float x0 = _localQuad.pos[0].x, x1 = _localQuad.pos[1].x;
@@ -226,6 +211,22 @@ void Sprite::placeWorldQuad(const Affine& t) {
     for (int k = 0; k < 4; ++k) q.uv[k] = _localQuad.uv[k];
     _worldQuadFor = t;
     _worldQuadValid = true;
+}
+
+void Sprite::drawChecked(Renderer& renderer, const Affine& worldTransform, uint8_t displayedOpacity) {
+    if (_quadDirty) rebuildLocalQuad();
+    if (!_quadDrawable) return;
+    // Drawn with its own walked transform: the quad is current when placed under
+    // that transform's number (a new number means the node moved, so the quad is
+    // placed again without a look). Any other transform is compared bit for bit.
+    const bool walked = &worldTransform == &walkedWorld();
+    const bool placed = _worldQuadValid && (walked ? _worldQuadStamp == walkedWorldStamp()
+                                                   : sameBits(worldTransform, _worldQuadFor));
+    if (!placed) placeWorldQuad(worldTransform);
+    _worldQuadStamp = walked ? walkedWorldStamp() : kUnknownWorld;
+    _worldQuad.color.a = displayedOpacity;
+    renderer.drawQuads(_texture->handleFor(renderer), &_worldQuad, 1,
+                       _additive ? BlendMode::Additive : BlendMode::Alpha);
 }
 
 void Sprite::setColor(const Color3B& color) {

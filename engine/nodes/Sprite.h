@@ -77,7 +77,7 @@ private:
     void rebuildLocalQuad() const;
     // Out of line: the common draw (nothing moved) stays a few instructions.
     [[gnu::noinline]] void drawChecked(Renderer& renderer, const Affine& worldTransform, uint8_t displayedOpacity);
-    [[gnu::noinline]] void placeWorldQuad(const Affine& worldTransform);
+    void placeWorldQuad(const Affine& worldTransform);
     mutable Quad _localQuad;
     // The last quad handed to the renderer, in design space, and the world
     // transform it was placed with: a sprite that did not move since (most of a
