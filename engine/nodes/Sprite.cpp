@@ -196,7 +196,7 @@ void Sprite::draw(Renderer& renderer, const Affine& worldTransform, uint8_t disp
     renderer.drawQuads(_texture->boundHandle(), &_worldQuad, 1, _additive ? BlendMode::Additive : BlendMode::Alpha);
 }
 
-inline void Sprite::placeWorldQuad(const Affine& t) {
+inline void Sprite::placeWorldQuad(const Affine& t, bool walked) {
     // The corners share their x and y values in pairs, so each product is
     // taken once; the sums are the same as Affine::apply's, bit for bit.
     const float x0 = _localQuad.pos[0].x, x1 = _localQuad.pos[1].x;
@@ -208,8 +208,12 @@ inline void Sprite::placeWorldQuad(const Affine& t) {
     q.pos[1] = Vec2(ax1 + cy0 + t.tx, bx1 + dy0 + t.ty);
     q.pos[2] = Vec2(ax0 + cy1 + t.tx, bx0 + dy1 + t.ty);
     q.pos[3] = Vec2(ax1 + cy1 + t.tx, bx1 + dy1 + t.ty);
-    for (int k = 0; k < 4; ++k) q.uv[k] = _localQuad.uv[k];
-    _worldQuadFor = t;
+    // The texture coordinates change only with the picture (which starts the
+    // quad over); a walked sprite needs no copy of its transform to compare.
+    if (!_worldQuadValid)
+        for (int k = 0; k < 4; ++k) q.uv[k] = _localQuad.uv[k];
+    _worldQuadForKept = !walked;
+    if (!walked) _worldQuadFor = t;
     _worldQuadValid = true;
 }
 
@@ -221,8 +225,8 @@ void Sprite::drawChecked(Renderer& renderer, const Affine& worldTransform, uint8
     // placed again without a look). Any other transform is compared bit for bit.
     const bool walked = &worldTransform == &walkedWorld();
     const bool placed = _worldQuadValid && (walked ? _worldQuadStamp == walkedWorldStamp()
-                                                   : sameBits(worldTransform, _worldQuadFor));
-    if (!placed) placeWorldQuad(worldTransform);
+                                                   : _worldQuadForKept && sameBits(worldTransform, _worldQuadFor));
+    if (!placed) placeWorldQuad(worldTransform, walked);
     _worldQuadStamp = walked ? walkedWorldStamp() : kUnknownWorld;
     _worldQuad.color.a = displayedOpacity;
     renderer.drawQuads(_texture->handleFor(renderer), &_worldQuad, 1,

@@ -77,7 +77,7 @@ private:
     void rebuildLocalQuad() const;
     // Out of line: the common draw (nothing moved) stays a few instructions.
     [[gnu::noinline]] void drawChecked(Renderer& renderer, const Affine& worldTransform, uint8_t displayedOpacity);
-    void placeWorldQuad(const Affine& worldTransform);
+    void placeWorldQuad(const Affine& worldTransform, bool walked);
     mutable Quad _localQuad;
     // The last quad handed to the renderer, in design space, and the world
     // transform it was placed with: a sprite that did not move since (most of a
@@ -88,6 +88,7 @@ private:
     mutable bool _quadDirty = true;
     mutable bool _quadDrawable = false;
     mutable bool _worldQuadValid = false;
+    bool _worldQuadForKept = false;  // _worldQuadFor holds the transform (a draw from outside the walk)
 
 protected:
     bool _additive = false;

@@ -234,6 +234,26 @@ TEST_F(DrawWalk, AStillSpriteKeepsItsQuadAndAMovedOrRetintedOneDoesNot) {
     const Quad q = drawn();
     EXPECT_EQ(q.color, Color4B(1, 2, 3, 100));
     EXPECT_EQ(q.pos[3], Vec2(14, 14));
+
+    // Drawn straight with other node-to-world transforms in between.
+    Affine right;
+    right.tx = 100;
+    for (int twice = 0; twice < 2; ++twice) {
+        quads.quads.clear();
+        s->draw(quads, right, 255);
+        ASSERT_EQ(quads.quads.size(), 1u);
+        EXPECT_EQ(quads.quads[0].pos[0], Vec2(100, 0));
+    }
+    right.ty = 50;
+    quads.quads.clear();
+    s->draw(quads, right, 255);
+    ASSERT_EQ(quads.quads.size(), 1u);
+    EXPECT_EQ(quads.quads[0].pos[0], Vec2(100, 50));
+    EXPECT_EQ(drawn().pos[0], Vec2(6, 6)) << "and the walk's next frame puts it back";
+    quads.quads.clear();
+    s->draw(quads, right, 255);
+    ASSERT_EQ(quads.quads.size(), 1u);
+    EXPECT_EQ(quads.quads[0].pos[0], Vec2(100, 50)) << "the same straight draw as before the walk's frame";
     Director::shared().setRenderer(&r);
 }
 
