@@ -192,7 +192,6 @@ protected:
     const Affine& walkedWorld() const { return _world; }
     WorldStamp walkedWorldStamp() const { return _worldStamp; }
 
-
     // The walk then works the world transform out again: the number of the
     // parent's it came from is forgotten.
     void markTransformDirty() {
@@ -227,7 +226,7 @@ protected:
     std::vector<Node*> _children;
 
 private:
-    // Kept out of line so that a leaf's visit stays a few instructions and a tail call.
+    // Kept out of line so that a leaf's step in the walk stays a few instructions.
     [[gnu::noinline]] void placeInWorld(const Affine& parentTransform, WorldStamp parentStamp);
     void placeFromOutside(const Affine& parentTransform);
     [[gnu::noinline]] void visitChildren(Renderer& renderer, uint8_t displayedOpacity);
