@@ -86,6 +86,18 @@ TEST(LevelBot, TheRandomPolicyPlaysALevelToItsEnd) {
     }
 }
 
+// A play that once never ended: its one swap that makes a line was turned back the first
+// time, and the board (which sees that line) never reshuffles. The bot tries it again.
+TEST(LevelBot, ASwapTurnedBackOnceIsTriedAgainRatherThanWaitingForEver) {
+    LevelBot bot;
+    PlaySpec request;
+    request.level = 156;
+    request.seed = 1633179692;  // play 69 of the run with seed 1
+    const PlayResult r = bot.play(request);
+    ASSERT_TRUE(r.ended) << r.hungReason;
+    EXPECT_GT(r.movesUsed, 0);
+}
+
 TEST(LevelBot, PlaySeedsDependOnRunLevelAndPlayOnly) {
     EXPECT_EQ(playSeed(1, 10, 3), playSeed(1, 10, 3));
     EXPECT_NE(playSeed(1, 10, 3), playSeed(1, 10, 4));

@@ -27,6 +27,8 @@ using Phase = engine::TouchDispatcher::Phase;
 constexpr int64_t kStallFrames = 90 * 60;
 // Frames the finger rests on the neighbour at most.
 constexpr int kDragFrames = 4;
+// After every swap was turned back, this long (2 s) before trying them again.
+constexpr int64_t kRetryFrames = 2 * 60;
 
 bool runs(engine::Node* node, int tag) { return node->getActionByTag(tag) != nullptr; }
 
@@ -129,6 +131,7 @@ PlayResult LevelBot::play(const PlaySpec& request) {
     int lastMoves = 0;
     // Swaps tried since the last spent move; one that did not stand is not tried again.
     std::vector<Swap> tried;
+    int64_t lastTry = 0;
     auto cellPoint = [&](int row, int col) { return board.convertToWorldSpace(board.positionOfItem(row, col)); };
 
     for (;;) {
@@ -170,7 +173,8 @@ PlayResult LevelBot::play(const PlaySpec& request) {
             step();
             continue;
         }
-        std::vector<Swap> swaps = legalSwaps(readBoard(board, targets.open()));
+        const std::vector<Swap> legal = legalSwaps(readBoard(board, targets.open()));
+        std::vector<Swap> swaps = legal;
         swaps.erase(std::remove_if(swaps.begin(), swaps.end(),
                                    [&](const Swap& s) {
                                        for (const Swap& t : tried)
@@ -179,12 +183,20 @@ PlayResult LevelBot::play(const PlaySpec& request) {
                                        return false;
                                    }),
                     swaps.end());
+        // Every swap that makes a line was tried and turned back, yet the board does not
+        // reshuffle (it sees the same lines): a person tries them again after a while, and so
+        // does the bot. A board that really turns them all back is still caught as hung.
+        if (swaps.empty() && !legal.empty() && frame - lastTry > kRetryFrames) {
+            tried.clear();
+            swaps = legal;
+        }
         Swap swap;
         if (!chooseSwap(request.policy, swaps, &rng, &swap)) {
             step();  // a stalemate: the board reshuffles by itself
             continue;
         }
         tried.push_back(swap);
+        lastTry = frame;
         if (request.record)
             rec.checks.push_back(replay::Check{frame, replay::hashText(replay::boardHash(board, scene->getMovesLeft()))});
         // A piece left selected by the last swap would swap with a neighbour the drag starts
