@@ -27,6 +27,7 @@ void LabelAtlas::setString(const std::string& text) {
 
 void LabelAtlas::rebuild() {
     _quads.clear();
+    _placedStamp = kUnknownWorld;  // the next draw places the new text
     const float w = static_cast<float>(_itemWidth), h = static_cast<float>(_itemHeight);
     setContentSize(Size(w * static_cast<float>(_text.size()), h));
     if (!_texture) return;
@@ -55,11 +56,22 @@ void LabelAtlas::rebuild() {
 
 void LabelAtlas::draw(Renderer& renderer, const Affine& worldTransform, uint8_t displayedOpacity) {
     if (_quads.empty() || displayedOpacity == 0) return;
-    _scratch = _quads;
     const Color4B c(_color.r, _color.g, _color.b, displayedOpacity);
-    for (Quad& q : _scratch) {
-        for (Vec2& p : q.pos) p = worldTransform.apply(p);
-        q.color = c;
+    // Placed again only when the text or the walked transform changed (a score
+    // or a counter that did not move keeps its quads); any other transform, a
+    // draw from outside the walk, is always placed.
+    const bool walked = &worldTransform == &walkedWorld();
+    if (!walked || _placedStamp != walkedWorldStamp() || _scratch.size() != _quads.size()) {
+        _scratch = _quads;
+        for (Quad& q : _scratch)
+            for (Vec2& p : q.pos) p = worldTransform.apply(p);
+        _placedStamp = walked ? walkedWorldStamp() : kUnknownWorld;
+        _colourPlaced = false;
+    }
+    if (!_colourPlaced || !(c == _placedColor)) {
+        for (Quad& q : _scratch) q.color = c;
+        _placedColor = c;
+        _colourPlaced = true;
     }
     renderer.drawQuads(_texture->handleFor(renderer), _scratch.data(), static_cast<int>(_scratch.size()),
                        BlendMode::Alpha);

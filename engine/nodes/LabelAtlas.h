@@ -40,7 +40,11 @@ protected:
     int _itemWidth = 0, _itemHeight = 0;
     int _startChar = 0;
     std::vector<Quad> _quads;
+    // The quads as last drawn, the walked transform's number and the colour they were placed with.
     std::vector<Quad> _scratch;
+    WorldStamp _placedStamp = kUnknownWorld;
+    Color4B _placedColor;
+    bool _colourPlaced = false;
 };
 
 } // namespace engine

@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "engine/nodes/LabelAtlas.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/RendererLifetime.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
 
 using namespace engine;
 
@@ -35,6 +37,13 @@ std::map<int, Vec2> drawnSquares(RecordingRenderer& r) {
     for (const auto& f : r.fills) at[f.color.r] = lowerLeft(f);
     return at;
 }
+
+// A renderer that keeps the quads of its last draw call (and lets the pictures know when it goes).
+struct Quads : RecordingRenderer {
+    std::vector<Quad> quads;
+    void drawQuads(TextureHandle, const Quad* q, int n, BlendMode) override { quads.assign(q, q + n); }
+    ~Quads() override { rendererDestroyed(this); }
+};
 
 class DrawWalk : public EngineTest {
 protected:
@@ -201,12 +210,7 @@ TEST_F(DrawWalk, ShownChildrenAreDrawnWhateverOrderTheyWereHiddenShownAddedAndRe
 }
 
 TEST_F(DrawWalk, AStillSpriteKeepsItsQuadAndAMovedOrRetintedOneDoesNot) {
-    // A renderer that keeps the quads of the frame (and lets the picture know when it goes).
-    struct Quads : RecordingRenderer {
-        std::vector<Quad> quads;
-        void drawQuads(TextureHandle, const Quad* q, int n, BlendMode) override { quads.assign(q, q + n); }
-        ~Quads() override { rendererDestroyed(this); }
-    } quads;
+    Quads quads;
     Director::shared().setRenderer(&quads);
     Ptr<Texture> white = Texture::createWithImage(
         Image{4, 4, std::vector<uint8_t>(4 * 4 * 4, 255)}, "white");
@@ -254,6 +258,60 @@ TEST_F(DrawWalk, AStillSpriteKeepsItsQuadAndAMovedOrRetintedOneDoesNot) {
     s->draw(quads, right, 255);
     ASSERT_EQ(quads.quads.size(), 1u);
     EXPECT_EQ(quads.quads[0].pos[0], Vec2(100, 50)) << "the same straight draw as before the walk's frame";
+    Director::shared().setRenderer(&r);
+}
+
+TEST_F(DrawWalk, ALabelKeepsItsGlyphsUntilItsTextPlaceOrLookChanges) {
+    Quads quads;
+    Director::shared().setRenderer(&quads);
+    // Ten 8 x 10 cells, '0' to '9'.
+    TextureCache::shared().addImage(Image{80, 10, std::vector<uint8_t>(80 * 10 * 4, 255)}, "digits");
+    LabelAtlas* label = LabelAtlas::create("7", "digits", 8, 10, '0');
+    label->setPosition(20, 30);
+    scene->addChild(label);
+    auto drawn = [&] {
+        quads.quads.clear();
+        Director::shared().drawScene();
+        return quads.quads;
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> apply;
+        size_t glyphs;
+        Vec2 firstAt;
+        Color4B colour;
+        float firstCellU;  // left edge of the first glyph's cell in the strip
+    };
+    const std::vector<Step> steps = {
+        {"as made", [] {}, 1, {20, 30}, {255, 255, 255, 255}, 0.7f},
+        {"new text", [&] { label->setString("128"); }, 3, {20, 30}, {255, 255, 255, 255}, 0.1f},
+        {"moved", [&] { label->setPosition(0, 0); }, 3, {0, 0}, {255, 255, 255, 255}, 0.1f},
+        {"faded", [&] { label->setOpacity(90); }, 3, {0, 0}, {255, 255, 255, 90}, 0.1f},
+        {"tinted", [&] { label->setColor(Color3B(4, 5, 6)); }, 3, {0, 0}, {4, 5, 6, 90}, 0.1f},
+        {"other digits, as many", [&] { label->setString("456"); }, 3, {0, 0}, {4, 5, 6, 90}, 0.4f},
+        {"shorter text, back to opaque", [&] { label->setString("5"); label->setOpacity(255); }, 1, {0, 0},
+         {4, 5, 6, 255}, 0.5f},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.apply();
+        for (int frame = 0; frame < 2; ++frame) {
+            const std::vector<Quad> q = drawn();
+            ASSERT_EQ(q.size(), step.glyphs);
+            EXPECT_EQ(q[0].pos[0], step.firstAt);
+            if (q.size() > 1) EXPECT_EQ(q[1].pos[0], step.firstAt + Vec2(8, 0));
+            EXPECT_FLOAT_EQ(q[0].uv[0].x, step.firstCellU);
+            for (const Quad& g : q) EXPECT_EQ(g.color, step.colour);
+        }
+    }
+    // Drawn straight under another transform, then by the walk again.
+    Affine up;
+    up.ty = 100;
+    quads.quads.clear();
+    label->draw(quads, up, 255);
+    ASSERT_EQ(quads.quads.size(), 1u);
+    EXPECT_EQ(quads.quads[0].pos[0], Vec2(0, 100));
+    EXPECT_EQ(drawn().at(0).pos[0], Vec2(0, 0));
     Director::shared().setRenderer(&r);
 }
 
