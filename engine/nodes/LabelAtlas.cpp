@@ -61,7 +61,7 @@ void LabelAtlas::draw(Renderer& renderer, const Affine& worldTransform, uint8_t 
     // or a counter that did not move keeps its quads); any other transform, a
     // draw from outside the walk, is always placed.
     const bool walked = &worldTransform == &walkedWorld();
-    if (!walked || _placedStamp != walkedWorldStamp() || _scratch.size() != _quads.size()) {
+    if (!walked || _placedStamp != walkedWorldStamp()) {
         _scratch = _quads;
         for (Quad& q : _scratch)
             for (Vec2& p : q.pos) p = worldTransform.apply(p);

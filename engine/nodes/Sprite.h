@@ -89,14 +89,8 @@ private:
     mutable bool _quadDrawable = false;
     mutable bool _worldQuadValid = false;
     bool _worldQuadForKept = false;  // _worldQuadFor holds the transform (a draw from outside the walk)
-
-protected:
     bool _additive = false;
-
-private:
     WorldStamp _worldQuadStamp = kUnknownWorld;  // the node's walked transform it was placed with
-
-protected:
     Ptr<Texture> _texture;
     Ptr<SpriteFrame> _frame; // the frame given, if any
     Rect _rect;              // in texture pixels
