@@ -69,7 +69,19 @@ long playSeed(long runSeed, int level, int index) {
     return static_cast<long>((z ^ (z >> 33)) & 0x7fffffff);
 }
 
-LevelBot::LevelBot() : _runner(std::make_unique<engine::HeadlessRunner>()) {
+namespace {
+
+engine::HeadlessRunner::Options runnerOptions(const std::string& assetsDir) {
+    engine::HeadlessRunner::Options options;
+    options.assetsDir = assetsDir;
+    return options;
+}
+
+}  // namespace
+
+LevelBot::LevelBot(const std::string& assetsDir)
+    : _runner(std::make_unique<engine::HeadlessRunner>(runnerOptions(assetsDir))),
+      _tables(tables::TableText::read()) {
     UserData::sharedUserData();
     // Nobody looks at the bot's frames: with no renderer the director skips the draw walk,
     // which is most of a frame's cost. Drawing changes nothing the game decides.
@@ -87,6 +99,10 @@ PlayResult LevelBot::play(const PlaySpec& request) {
     rec.seed = request.seed;
     rec.reseedCounter = 0;
     rec.moves = request.movesOverride;
+    if (request.record) {
+        rec.levelRows = _tables.levelRows(request.level);
+        rec.stamp = request.stamp;
+    }
 
     // The last play's scene leaves the stage first: what its teardown does (it may still be
     // busy, it may ask for sounds) must not touch the generator after the new seed.
