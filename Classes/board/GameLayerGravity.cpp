@@ -7,7 +7,8 @@
 // piece is moved in the matrix at once and only then animated, so a piece still dropping
 // (tag 101) already counts in its new cell. The loop runs its stages in a fixed order and
 // stops at the first one that leaves pieces moving; at rest it does a few quick passes
-// over the 64 cells and allocates nothing.
+// over the 64 cells and allocates nothing. What keeps the board busy is read from the
+// pieces once a frame, and again after the refill only when the refill moved a piece.
 #include <cmath>
 
 #include "app/SoundController.h"
@@ -49,8 +50,11 @@ void GameLayer::update(float dt) {
         return;
     }
     if (!busy.moiving && !busy.scripted) {
+        // The refill moves and places pieces only through runTagged: when it started
+        // nothing, the board is as busy as it was, and the pieces need no second look.
+        const uint64_t runs = taggedRuns();
         fillVacancies();
-        busy = busyState();
+        if (taggedRuns() != runs) busy = busyState();
     }
     if (busy.scripted || busy.move || busy.moiving) return;
     checkAndRemoveChain();

@@ -80,7 +80,7 @@ bool writeChart(const std::string& path, const std::vector<LevelReport>& rows, c
         cairo_move_to(cr, x(l) + 0.5, y(0));
         cairo_line_to(cr, x(l) + 0.5, y(0) + 5);
         cairo_stroke(cr);
-        if (l % (tick * 2) == 0 || l == first) {
+        if (tick == 1 || l % (tick * 2) == 0 || l == first) {
             std::snprintf(text, sizeof text, "%d", l);
             cairo_text_extents_t ext;
             cairo_text_extents(cr, text, &ext);
