@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The game's window as a desktop player meets it, on a virtual display:
+# The game's window as a desktop player meets it, on a virtual display with a
+# window manager (openbox):
 #   platform/desktop/window_test.sh PROGRAM WORK_DIR     (run under xvfb-run -a)
 # First start: the window carries the game's title and icon; F11 makes it full
 # screen; closing it (SIGTERM, which SDL turns into the window system's quit)
@@ -30,6 +31,11 @@ quit() {
   grep -q "window closed: quitting" "$work/run.log" || fail "closing did not quit"
 }
 key() { xdotool key --clearmodifiers "$1"; sleep 1; }
+# A player's desktop has a window manager, and full screen is its business.
+openbox --sm-disable > "$work/wm.log" 2>&1 &
+wm=$!
+trap 'kill "$wm" 2>/dev/null || true' EXIT
+sleep 1
 screen=$(xdpyinfo 2>/dev/null | sed -n 's/ *dimensions: *\([0-9x]*\) pixels.*/\1/p')
 
 start
