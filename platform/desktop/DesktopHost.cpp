@@ -23,7 +23,7 @@
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/input/WheelDispatcher.h"
-#include "host/OpJni.h"
+#include "app/HostCallbacks.h"
 
 namespace desktop {
 
@@ -213,7 +213,7 @@ int runWindowed(Application& app, const DesktopOptions& options, Bootstrap& boot
                 // (analytics end, then the director), then the teardown below saves.
                 log("window closed: quitting");
                 running = false;
-                OpJni::exitApp();
+                HostCallbacks::exitApp();
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT && !g_replay) {

@@ -9,8 +9,9 @@
 // tells the player, and a purchase flow asked for anyway is logged and credits nothing.
 // For testing, a simulated store approves or declines every purchase
 // (--store approve|decline): an approved one is answered at once through
-// OpJni::paySucc, the same callback the Java host makes, and is logged and written as a
-// "purchase" line; a declined one is logged only (a cancelled purchase changes nothing). Adverts, sharing, ranking, the market page
+// HostCallbacks::paySucc, the same callback the Java host makes, and is logged and
+// written as a "purchase" line; a declined one is logged only (a cancelled purchase
+// changes nothing). Adverts, sharing, ranking, the market page
 // and more games are logged; the Back press is not answered (false).
 #pragma once
 
