@@ -28,13 +28,14 @@ test: deps
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS) --no-tests=error --timeout 900
 
-# bin/frostfruit and share/frostfruit/{assets,content} under PREFIX.
+# games/frostfruit, games/frostfruit-autoplay and share/games/frostfruit/{assets,content}
+# under PREFIX, with the menu entry, icons, metainfo and manual pages.
 install: release
 	cmake --install $(REL_DIR) --prefix $(PREFIX)
 
-# A Debian package of the same layout under /usr, in build/release/.
+# The Debian packages frostfruit and frostfruit-tools, in build/release/packages/.
 package: release
-	cd $(REL_DIR) && cpack -G DEB
+	./packaging/build-debs.sh $(REL_DIR) $(REL_DIR)/packages
 
 bench: release
 	@for b in $(REL_DIR)/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2 || exit 1; done

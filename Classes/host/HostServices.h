@@ -40,6 +40,9 @@ public:
     virtual void viewInMarket() {}
     virtual void share() {}
     virtual void rank() {}
+    // Whether this host has a store at all. Without one the coin shop tells the player
+    // so and asks for no purchase flow.
+    virtual bool hasStore() const { return true; }
     // Starts the store's purchase flow; success comes back later through HostCallbacks::paySucc.
     virtual void launchPurchaseFlow(const std::string& productId) {}
     virtual void hideBanner() {}
