@@ -76,6 +76,7 @@ bool lineSwap(GameLayer* board, int* r1, int* c1, int* r2, int* c2) {
 json describe() {
     json out;
     out["frames"] = Director::shared().getTotalFrames();
+    out["animating"] = Director::shared().isAnimating(); // false while in the background
     out["screen"] = "other";
     if (MainScene* menu = running<MainScene>()) {
         out["screen"] = "menu";
