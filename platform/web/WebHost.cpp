@@ -31,6 +31,7 @@ struct Loop {
     SDL_Renderer* sdl = nullptr;
     int pixelW = 0, pixelH = 0;
     bool mouseDown = false, inBackground = false;
+    int mouseId = 0;                     // the mouse's touch id while its button is down
     double last = 0, accumulated = 0;
     uint64_t framesShown = 0;
     uint64_t frameLimit = 0; // ?frames=N: the game stops after N steps (launch measurements); 0 = none
@@ -54,16 +55,20 @@ Vec2 fromFinger(const Loop& loop, float fx, float fy) {
     return Director::shared().convertToGL(Vec2(fx * loop.pixelW, fy * loop.pixelH));
 }
 
-// Touch 0 is the mouse's; fingers take the lowest free id after it.
+// As on a phone, the first finger down is touch 0 (the one the board plays
+// with) and each further one takes the lowest id free; the mouse is a finger too.
+int lowestFreeId(const Loop& loop) {
+    for (int id = 0;; ++id) {
+        bool taken = loop.mouseDown && loop.mouseId == id;
+        for (const auto& f : loop.fingers) taken |= f.second == id;
+        if (!taken) return id;
+    }
+}
+
 int touchIdFor(Loop& loop, SDL_FingerID finger) {
     auto it = loop.fingers.find(finger);
     if (it != loop.fingers.end()) return it->second;
-    int id = 1;
-    for (bool taken = true; taken; ++id) {
-        taken = false;
-        for (const auto& f : loop.fingers) taken |= f.second == id;
-        if (!taken) break;
-    }
+    const int id = lowestFreeId(loop);
     loop.fingers[finger] = id;
     return id;
 }
@@ -94,18 +99,19 @@ void handle(Loop& loop, const SDL_Event& e) {
     switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+            loop.mouseId = lowestFreeId(loop);
             loop.mouseDown = true;
-            touches.queueTouch(TouchDispatcher::Phase::Began, 0, fromWindowPoint(loop, e.button.x, e.button.y));
+            touches.queueTouch(TouchDispatcher::Phase::Began, loop.mouseId, fromWindowPoint(loop, e.button.x, e.button.y));
         }
         break;
     case SDL_MOUSEMOTION:
         if (e.motion.which != SDL_TOUCH_MOUSEID && loop.mouseDown)
-            touches.queueTouch(TouchDispatcher::Phase::Moved, 0, fromWindowPoint(loop, e.motion.x, e.motion.y));
+            touches.queueTouch(TouchDispatcher::Phase::Moved, loop.mouseId, fromWindowPoint(loop, e.motion.x, e.motion.y));
         break;
     case SDL_MOUSEBUTTONUP:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && loop.mouseDown) {
             loop.mouseDown = false;
-            touches.queueTouch(TouchDispatcher::Phase::Ended, 0, fromWindowPoint(loop, e.button.x, e.button.y));
+            touches.queueTouch(TouchDispatcher::Phase::Ended, loop.mouseId, fromWindowPoint(loop, e.button.x, e.button.y));
         }
         break;
     case SDL_FINGERDOWN:

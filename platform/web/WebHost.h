@@ -4,8 +4,8 @@
 //   - the main loop is the browser's animation frame: each frame steps the
 //     director by the fixed steps the elapsed time holds, as the desktop does
 //     (the first frame at once, at most kMaxStepsPerLoop per frame);
-//   - the mouse is touch 0 and each finger of a touch screen a touch of its
-//     own; Escape and Backspace are the Back key;
+//   - the mouse and each finger of a touch screen are touches; as on a phone
+//     the first one down is touch 0; Escape and Backspace are the Back key;
 //   - the canvas fills the page (its size comes from the page's CSS, times
 //     the device pixel ratio) and the director letterboxes the portrait game
 //     in it, as in a landscape window;

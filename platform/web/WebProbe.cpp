@@ -3,8 +3,8 @@
 // frames drawn, the screen on show (menu, map, dialog, level or other), and
 // where a player would tap next, as canvas pixels from the top left: the
 // menu's Play, the map's level 1 and its start dialog's Play, and on a level
-// one swap that lines up three (from and to), the moves left and whether a
-// tutorial is up; and the profile's main values (coins, lives, levels).
+// one swap that lines up three (from and to), the moves left, whether the
+// play has ended and whether a tutorial is up; and the profile's main values (coins, lives, levels).
 // It only reads; the test taps through the browser like a player.
 #include <emscripten.h>
 
@@ -96,6 +96,7 @@ json describe() {
         out["screen"] = "level";
         out["moves"] = scene->getMovesLeft();
         out["inputBlocked"] = scene->getInputBlocked();
+        out["ended"] = scene->getGameOver() || scene->getBonusPhase();
         bool tutorial = false;
         for (Node* c : scene->getChildren()) tutorial |= dynamic_cast<TutorialLayer*>(c) != nullptr;
         out["tutorial"] = tutorial;

@@ -8,7 +8,8 @@
 //      finger spends a move (and the first tap started the sound);
 //   3. a hidden tab pauses the game like a phone's background, and a shown
 //      one resumes it;
-//   4. a reload keeps the progress (the profile lives in IndexedDB);
+//   4. level 1 played to its end (won or lost) is in the profile, and a
+//      reload keeps it (the profile lives in IndexedDB);
 //   5. a second tab is told the game is open elsewhere, and starts when the
 //      first one closes.
 //   node browser-test.mjs SITE NATIVE_PROGRAM OUT_DIR
@@ -204,10 +205,21 @@ try {
   check(hidden.animating === false && shown.animating === true, 'a hidden tab pauses the game and a shown one resumes it',
     `animating hidden ${hidden.animating}, shown ${shown.animating}`);
 
-  // ---- 4. a reload keeps the progress --------------------------------------------
-  const kept = shown.profile;
+  // ---- 4. the level played to its end; a reload keeps the progress ----------------
+  const playEnd = Date.now() + 120000;
+  for (;;) {
+    s = await probe();
+    if (s.screen !== 'level' || s.ended) break;
+    if (Date.now() > playEnd) throw new Error(`level 1 never ended: ${JSON.stringify(s)}`);
+    if (s.tutorial && s.tutorialTap) await tap(s.tutorialTap);
+    else if (!s.inputBlocked && s.swapFrom && s.moves > 0) await fingerDrag(s.swapFrom, s.swapTo, 4);
+    await new Promise((ok) => setTimeout(ok, 250));
+  }
+  const kept = await page.waitFor(`(() => { const p = JSON.parse(Module.UTF8ToString(Module._ff_probe())).profile;
+    return p.level1Plays > ${before.level1Plays} ? p : null; })()`, 'the end of level 1 to reach the profile', 60000);
+  await shot('web-level1-end.png');
+  check(true, 'level 1 played to its end is recorded in the profile', `plays ${before.level1Plays} -> ${kept.level1Plays}, unlocked ${before.unlocked} -> ${kept.unlocked}`);
   await page.waitFor('Module.ffProfile.usable && !Module.ffProfile.syncing && Module.ffProfile.writes > 0', 'the profile to be written', 10000);
-  check(kept.level1Plays > before.level1Plays, 'playing level 1 is recorded in the profile', `${before.level1Plays} -> ${kept.level1Plays}`);
   await page.send('Page.reload');
   s = await waitScreen('menu', (x) => x.play);
   check(JSON.stringify(s.profile) === JSON.stringify(kept), 'a reload keeps the progress',
@@ -230,7 +242,10 @@ try {
   }
 } catch (e) {
   check(false, 'the browser session ran to its end', e.message);
-  if (page) console.log('page log:\n  ' + page.console.slice(-40).join('\n  '));
+  if (page) {
+    console.log('page log:\n  ' + page.console.slice(-40).join('\n  '));
+    await shot('web-failure.png').catch(() => {});
+  }
 } finally {
   await browser.close();
   server.close();
