@@ -10,7 +10,7 @@
 // over the 64 cells and allocates nothing.
 #include <cmath>
 
-#include "app/SoundController.h"
+#include "ui/SoundController.h"
 #include "board/FruitBox.h"
 #include "board/FruitSprite.h"
 #include "board/GameLayer.h"

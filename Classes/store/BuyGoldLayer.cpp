@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "app/SoundController.h"
-#include "app/UIUtil.h"
+#include "ui/SoundController.h"
+#include "ui/UIUtil.h"
 #include "data/UserData.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
@@ -14,7 +14,7 @@
 #include "engine/nodes/MenuItem.h"
 #include "engine/nodes/Sprite.h"
 #include "host/OpJni.h"
-#include "store/Armature.h"
+#include "engine/armature/Armature.h"
 #include "store/BuyGoldData.h"
 
 using engine::Vec2;
@@ -63,7 +63,7 @@ BuyGoldLayer* BuyGoldLayer::create() {
 
 bool BuyGoldLayer::init() {
     if (!Layer::init()) return false;
-    ArmatureDataManager::shared().addArmatureFileInfo(kAnimationFile);
+    engine::ArmatureDataManager::shared().addArmatureFileInfo(kAnimationFile);
     m_ready = true;
     buildPanel();
     if (!m_panel || !m_menu) return false;
@@ -178,7 +178,7 @@ void BuyGoldLayer::purchaseSucc(intptr_t object) {
     label->runAction(engine::Sequence::create(engine::FadeIn::create(1.0f), engine::DelayTime::create(0.2f),
                                               engine::MoveBy::create(0.5f, Vec2(0, 30)), engine::DelayTime::create(0.3f),
                                               engine::RemoveSelf::create()));
-    Armature* coins = Armature::create(kAnimationName);
+    engine::Armature* coins = engine::Armature::create(kAnimationName);
     coins->setPosition(centre);
     m_panel->addChild(coins, 10, kAnimationTag);
     coins->playByIndex(0);

@@ -19,7 +19,7 @@
 #include "data/UserData.h"
 #include "engine/core/Clock.h"
 #include "engine/store/SettingsStore.h"
-#include "host/DesktopHostServices.h"
+#include "platform/desktop/DesktopHostServices.h"
 #include "host/HostServices.h"
 #include "platform/boot/Bootstrap.h"
 

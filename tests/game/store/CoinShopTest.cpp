@@ -8,7 +8,7 @@
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/Sprite.h"
-#include "store/Armature.h"
+#include "engine/armature/Armature.h"
 #include "store/BuyGoldLayer.h"
 
 namespace {
@@ -60,7 +60,7 @@ TEST_F(CoinShopTest, ThePanelSlidesInToTheCentreAboveEverything) {
     EXPECT_EQ(shop->getMenu()->getTouchPriority(), BuyGoldLayer::kDefaultMenuPriority);
     shop->setMenuTouchPriority(-600);
     EXPECT_EQ(shop->getMenu()->getTouchPriority(), -600);
-    EXPECT_NE(ArmatureDataManager::shared().animation("Gold3"), nullptr) << "building registers the animation";
+    EXPECT_NE(engine::ArmatureDataManager::shared().animation("Gold3"), nullptr) << "building registers the animation";
 }
 
 TEST_F(CoinShopTest, EachButtonStartsThePurchaseOfItsPack) {
@@ -108,10 +108,10 @@ TEST_F(CoinShopTest, APackPurchaseShowsTheRisingAmountAndTheCoinAnimation) {
     auto* label = dynamic_cast<engine::LabelAtlas*>(shop->getPanel()->getChildByTag(BuyGoldLayer::kAmountLabelTag));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getString(), ";46000");
-    auto* coins = dynamic_cast<Armature*>(shop->getPanel()->getChildByTag(BuyGoldLayer::kAnimationTag));
+    auto* coins = dynamic_cast<engine::Armature*>(shop->getPanel()->getChildByTag(BuyGoldLayer::kAnimationTag));
     ASSERT_NE(coins, nullptr);
     EXPECT_EQ(coins->currentMovement(), 0);
-    EXPECT_GT(coins->getNumberOfRunningActionsByTag(Armature::kPlayTag), 0);
+    EXPECT_GT(coins->getNumberOfRunningActionsByTag(engine::Armature::kPlayTag), 0);
     EXPECT_EQ(shop->getPanel()->getChildByTag(BuyGoldLayer::kItemPictureTag), nullptr);
     EXPECT_EQ(runner->audio().count(engine::AudioEvent::Kind::PlayEffect, "sound/diaoluo_da.mp3"), 1);
     // The label fades in over a second, then rises and goes; the animation goes after 2 s.

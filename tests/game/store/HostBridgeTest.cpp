@@ -7,7 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/Menu.h"
-#include "host/DesktopHostServices.h"
+#include "platform/desktop/DesktopHostServices.h"
+#include "app/HostCallbacks.h"
 #include "host/OpJni.h"
 #include "play/GameScene.h"
 #include "store/BuyGoldLayer.h"
@@ -74,18 +75,18 @@ TEST_F(HostBridgeTest, ARewardAddsThreeMovesInALevel) {
     ASSERT_NE(level, nullptr);
     const int moves = level->getMovesLeft();
     level->setGameOver(true);
-    OpJni::coinsReward(50);
+    HostCallbacks::coinsReward(50);
     EXPECT_EQ(level->getMovesLeft(), moves + 3);
     EXPECT_FALSE(level->getGameOver());
-    OpJni::coinsRewardByTapjoy(0);
+    HostCallbacks::coinsRewardByTapjoy(0);
     EXPECT_EQ(level->getMovesLeft(), moves + 6);
 }
 
 TEST_F(HostBridgeTest, ARewardOutsideALevelChangesNothing) {
     user->SetUserGold(12);
     engine::LogCapture log;
-    OpJni::coinsReward(50);
-    OpJni::coinsRewardByTapjoy(50);
+    HostCallbacks::coinsReward(50);
+    HostCallbacks::coinsRewardByTapjoy(50);
     runner->step(10);
     EXPECT_EQ(user->GetUserGold(), 12);
     EXPECT_TRUE(host->calls().empty());
@@ -97,8 +98,8 @@ TEST_F(HostBridgeTest, ARewardFailureOnlyLogs) {
     ASSERT_NE(level, nullptr);
     const int moves = level->getMovesLeft();
     engine::LogCapture log;
-    OpJni::coinsRewardFail();
-    OpJni::signSucc();
+    HostCallbacks::coinsRewardFail();
+    HostCallbacks::signSucc();
     runner->step(10);
     EXPECT_EQ(level->getMovesLeft(), moves);
     EXPECT_TRUE(log.contains("call back error"));
@@ -106,7 +107,7 @@ TEST_F(HostBridgeTest, ARewardFailureOnlyLogs) {
 }
 
 TEST_F(HostBridgeTest, ExitEndsTheAnalyticsThenTheDirector) {
-    OpJni::exitApp();
+    HostCallbacks::exitApp();
     EXPECT_EQ(host->names(), (std::vector<std::string>{"analyticsEnd"}));
     EXPECT_TRUE(engine::Director::shared().hasEnded());
 }

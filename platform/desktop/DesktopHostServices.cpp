@@ -1,6 +1,6 @@
 // DesktopHostServices: JSON lines, one per call, appended and closed at once so that a
 // crash loses nothing already reported.
-#include "host/DesktopHostServices.h"
+#include "platform/desktop/DesktopHostServices.h"
 
 #include <ctime>
 #include <fstream>
@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
-#include "host/OpJni.h"
+#include "app/HostCallbacks.h"
 
 namespace {
 
@@ -85,5 +85,5 @@ void DesktopHostServices::launchPurchaseFlow(const std::string& productId) {
     nlohmann::json line = record("purchase");
     line["product"] = productId;
     append(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
-    OpJni::paySucc(productId.c_str());
+    HostCallbacks::paySucc(productId.c_str());
 }

@@ -4,7 +4,7 @@
 // the list with one entry a frame, so runs of it are kept as one "analyticsFrame" entry
 // whose count grows; frames() gives the total. The platform services are recorded
 // under their own names ("launchPurchaseFlow", "hideBanner", ...); a purchase is
-// not answered: a test calls OpJni::paySucc as the store would.
+// not answered: a test calls HostCallbacks::paySucc as the store would.
 #pragma once
 
 #include <string>

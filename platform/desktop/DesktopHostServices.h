@@ -6,7 +6,7 @@
 // wall-clock time in seconds. With no data folder (an in-memory run) nothing is
 // written. A file that cannot be opened gets one log line and the game goes on.
 // The store approves or declines every purchase (--store approve|decline): an approved
-// one is answered at once through OpJni::paySucc, the same callback the Java host
+// one is answered at once through HostCallbacks::paySucc, the same callback the Java host
 // makes, and is logged and written as a "purchase" line; a declined one is logged only
 // (a cancelled purchase changes nothing). Adverts, sharing, ranking, the market page
 // and more games are logged; the Back press is not answered (false).
