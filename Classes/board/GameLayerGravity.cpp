@@ -13,7 +13,7 @@
 // the refill moved a piece.
 #include <cmath>
 
-#include "app/SoundController.h"
+#include "ui/SoundController.h"
 #include "board/FruitBox.h"
 #include "board/FruitSprite.h"
 #include "board/GameLayer.h"

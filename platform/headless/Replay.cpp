@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/SoundController.h"
+#include "ui/SoundController.h"
 #include "board/GameLayer.h"
 #include "data/UserData.h"
 #include "engine/core/Scene.h"

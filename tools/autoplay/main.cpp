@@ -2,6 +2,7 @@
 //   frostfruit-autoplay --levels 1-230 --plays N --jobs J --seed S --policy greedy|random --out DIR
 //                       [--assets DIR] [--shard I/N] [--measure-moves M] [--replays] [--quiet]
 //   frostfruit-autoplay merge DIR... [--out DIR] [--allow-mixed] [--allow-missing]
+//   frostfruit-autoplay --version | --help
 // Usage errors, and levels or content that cannot be played, exit with status 2 before any
 // play; a play that never ends (or a file that cannot be written) makes the status 1;
 // Ctrl-C makes it 130, with the finished levels in a report marked partial.
@@ -9,6 +10,7 @@
 
 #include <cstdio>
 
+#include "CommandLineManual.h"
 #include "Policy.h"
 #include "Report.h"
 #include "TableRun.h"
@@ -16,6 +18,10 @@
 int main(int argc, char** argv) {
     CLI::App app{"frostfruit-autoplay: plays levels with a bot and reports how hard they are"};
     app.require_subcommand(0, 1);
+    app.set_version_flag("--version", "frostfruit-autoplay " FF_VERSION, "print the version and exit");
+    bool manPage = false;
+    // Used by the build to write the manual page from this table; not shown in --help.
+    app.add_flag("--manpage", manPage, "print the manual page")->group("");
 
     std::string levels = "1-230", policy = "greedy", shard;
     autoplay::RunOptions o;
@@ -50,6 +56,10 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         const int status = app.exit(e);
         return e.get_exit_code() == 0 ? 0 : (status == 0 ? 0 : 2);
+    }
+    if (manPage) {
+        std::fputs(autoplay::manualPage(app).c_str(), stdout);
+        return 0;
     }
     if (merge->parsed()) return autoplay::mergeReports(dirs, mergeOut, mergeOptions);
 
