@@ -7,6 +7,8 @@
 // new level map (the win dialog's next button has already moved the current level on).
 #pragma once
 
+#include <functional>
+
 namespace LevelExits {
 
 // The level map (win dialog: map button; pause dialog: quit).
@@ -16,5 +18,10 @@ void toLevelMapOfferingCurrentLevel();
 // The level map, which offers the same level's start dialog again 0.3 s later
 // (out-of-moves dialog: end game; pause dialog: replay).
 void toLevelMapOfferingLevelAgain();
+
+// A tool that starts a level without the map (the level editor's play) sends every way
+// out back to its own screen: while a detour is set, each exit above calls it instead
+// of opening the map. An empty function gives the exits back to the map.
+void setDetour(std::function<void()> detour);
 
 }  // namespace LevelExits
