@@ -105,3 +105,22 @@ TEST_F(EditorTest, EditorFruitBrushTappedAgainMovesToTheNextColour) {
     tap(EditorScene::cellPoint(1, 2));
     EXPECT_EQ(session->draft().pieceAt(1, 2), 301);
 }
+
+TEST_F(EditorTest, EditorLeavingALevelWithUnsavedChangesAsksFirst) {
+    open(12);
+    tap(EditorScene::valuePoint(19, true));
+    tap(EditorScene::nextLevelPoint());
+    EXPECT_EQ(session->level(), 12);
+    EXPECT_NE(session->message().find("unsaved changes"), std::string::npos) << session->message();
+    // Another change in between: the leave asks again.
+    tap(EditorScene::valuePoint(19, true));
+    tap(EditorScene::nextLevelPoint());
+    EXPECT_EQ(session->level(), 12);
+    tap(EditorScene::nextLevelPoint());
+    EXPECT_EQ(session->level(), 13);
+    EXPECT_FALSE(session->history().changedSinceSave());
+    // Nothing unsaved: one tap goes.
+    tap(EditorScene::previousLevelPoint());
+    EXPECT_EQ(session->level(), 12);
+    EXPECT_EQ(session->draft().params.moves, 27);
+}

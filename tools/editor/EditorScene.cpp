@@ -69,6 +69,9 @@ void EditorScene::update(float) {
 
 bool EditorScene::onTouchBegan(engine::Touch* touch) {
     const engine::Vec2 p = touch->getLocation();
+    // A leave asked for is confirmed only by the very next tap.
+    _askedLeave = _leaveFor;
+    _leaveFor = 0;
     int x = 0, y = 0;
     if (cellUnder(p, &x, &y)) {
         _stroke = true;

@@ -83,6 +83,8 @@ private:
     void buildValues();
     void buildPalette();
     void showMeasure();
+    // Opens another level, once the designer has been told of unsaved changes.
+    void leaveFor(int level);
 
     EditorSession& _session;
     engine::Node* _board = nullptr;  // rebuilt by refresh
@@ -93,6 +95,8 @@ private:
     bool _stroke = false;
     bool _measureShown = false;
     long _playSeed = 1;
+    int _leaveFor = 0;    // the level a first tap asked for while changes were unsaved
+    int _askedLeave = 0;  // the same, as of the tap before this one
 };
 
 }  // namespace editor

@@ -69,6 +69,7 @@ void EditorScene::buildBoard() {
             const engine::Vec2 at = cellPoint(x, y);
             const int kind = d.kind(x, y);
             if (kind == cell::kNormal || kind == cell::kLawn || kind == cell::kGap) {
+                // The game's own cell picture (the same checkerboard as on the board).
                 FruitBox* box = FruitBox::create(x, y, kind, nullptr);
                 fit(box, kCell);
                 box->setPosition(at);
@@ -76,7 +77,11 @@ void EditorScene::buildBoard() {
                 _board->addChild(box, 1);
             }
             if (kind == cell::kGap) {
-                auto* arrow = engine::LabelTTF::create("v", "Arial", 22);
+                // Pieces fall through a gap: a faint cell with an arrow down.
+                auto* shade = engine::LayerColor::create(engine::Color4B(150, 190, 240, 60), kCell - 6, kCell - 6);
+                shade->setPosition(at.x - kCell / 2 + 3, at.y - kCell / 2 + 3);
+                _board->addChild(shade, 1);
+                auto* arrow = engine::LabelTTF::create("\u2193", "Arial", 24);
                 arrow->setPosition(at);
                 arrow->setColor(engine::Color3B(170, 210, 255));
                 _board->addChild(arrow, 3);

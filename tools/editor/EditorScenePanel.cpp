@@ -102,18 +102,9 @@ void EditorScene::buildPanel() {
 
     // The level bar.
     const int level = _session.level(), count = _session.levelCount();
-    addButton(Rect(8, 756, 44, 32), "<", level > 1, [this, level] {
-        _session.open(level - 1);
-        refresh();
-    });
-    addButton(Rect(58, 756, 44, 32), ">", level <= count, [this, level] {
-        _session.open(level + 1);
-        refresh();
-    });
-    addButton(Rect(400, 756, 72, 32), "new", !_session.isNewLevel(), [this, count] {
-        _session.open(count + 1);
-        refresh();
-    });
+    addButton(Rect(8, 756, 44, 32), "<", level > 1, [this, level] { leaveFor(level - 1); });
+    addButton(Rect(58, 756, 44, 32), ">", level <= count, [this, level] { leaveFor(level + 1); });
+    addButton(Rect(400, 756, 72, 32), "new", !_session.isNewLevel(), [this, count] { leaveFor(count + 1); });
     char title[96];
     std::snprintf(title, sizeof title, "%s %d%s", _session.isNewLevel() ? "new level" : "level", level,
                   _session.history().changedSinceSave() ? " *" : "");
@@ -157,10 +148,23 @@ void EditorScene::buildPanel() {
                                              engine::TextAlign::Left);
     _messageLabel->setAnchorPoint(Vec2(0, 0.5f));
     _messageLabel->setPosition(10, 72);
-    const bool bad = _session.message().rfind("not saved", 0) == 0 || _session.message().rfind("cannot", 0) == 0;
+    const std::string& m = _session.message();
+    const bool bad = m.rfind("not saved", 0) == 0 || m.rfind("cannot", 0) == 0 || m.find("unsaved") != std::string::npos;
     _messageLabel->setColor(bad ? kWarn : kText);
     _panel->addChild(_messageLabel, 3);
     showMeasure();
+}
+
+void EditorScene::leaveFor(int level) {
+    // Unsaved changes are not dropped on one tap: the first says so, a second one goes.
+    if (_session.history().changedSinceSave() && _askedLeave != level) {
+        _leaveFor = level;
+        _session.say("level " + std::to_string(_session.level()) +
+                     " has unsaved changes: save them, or tap again to leave them");
+    } else {
+        _session.open(level);
+    }
+    refresh();
 }
 
 void EditorScene::buildPalette() {
