@@ -5,6 +5,8 @@
 #include "EditorFixture.h"
 #include "Staging.h"
 #include <unistd.h>
+
+#include <functional>
 #include "support/Pictures.h"
 
 using editor::EditorScene;
@@ -81,5 +83,34 @@ TEST_F(EditorTest, EditorSaveGoesThroughATemporaryFileAndLeavesNoneBehind) {
     if (!rootCanWriteAnyway) {
         EXPECT_EQ(session->message().rfind("not saved: cannot write", 0), 0u) << session->message();
         EXPECT_TRUE(session->history().changedSinceSave());
+    }
+}
+
+TEST_F(EditorTest, EditorSavesALevelTheToolWouldWarnAboutAndSaysWhy) {
+    struct Case {
+        const char* name;
+        std::function<void(editor::EditorSession&)> edit;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"weights", [](editor::EditorSession& s) { s.stepValue(1, 10); }, "spawn weights add up to 1010, not 1000"},
+        {"plants", [](editor::EditorSession& s) { s.stepValue(17, 20); }, "more plants asked for than the board holds"},
+        {"unfed cell",
+         [](editor::EditorSession& s) {
+             // A row of plants across the board shuts off every cell under it.
+             s.brush() = editor::Brush{editor::BrushKind::Plant, 1};
+             for (int x = 0; x < 8; ++x) s.paintAt(x, 6);
+             s.history().commit();
+         },
+         "a cell can never be filled"},
+    };
+    for (const Case& c : cases) {
+        open(15);
+        c.edit(*session);
+        ASSERT_TRUE(session->save()) << c.name << ": " << session->message();
+        EXPECT_EQ(session->message().rfind("level 15 saved; the level tool would warn: ", 0), 0u) << session->message();
+        EXPECT_NE(session->message().find(c.warning), std::string::npos) << c.name << ": " << session->message();
+        for (const char* name : editortest::kTables) content.write(name, original[name]);
+        ASSERT_TRUE(session->load(content.path()));
     }
 }

@@ -149,7 +149,8 @@ void EditorScene::buildPanel() {
     _messageLabel->setAnchorPoint(Vec2(0, 0.5f));
     _messageLabel->setPosition(10, 72);
     const std::string& m = _session.message();
-    const bool bad = m.rfind("not saved", 0) == 0 || m.rfind("cannot", 0) == 0 || m.find("unsaved") != std::string::npos;
+    const bool bad = m.rfind("not saved", 0) == 0 || m.rfind("cannot", 0) == 0 || m.find("unsaved") != std::string::npos ||
+                     m.find("would warn") != std::string::npos;
     _messageLabel->setColor(bad ? kWarn : kText);
     _panel->addChild(_messageLabel, 3);
     showMeasure();

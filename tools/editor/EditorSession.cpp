@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "DesignRules.h"
 #include "Staging.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
@@ -84,7 +85,10 @@ bool EditorSession::save() {
     }
     _tables = next;
     _history.markSaved();
-    say("level " + std::to_string(level()) + " saved");
+    const std::vector<std::string> warnings = designWarnings(_history.draft());
+    if (warnings.empty()) say("level " + std::to_string(level()) + " saved");
+    else say("level " + std::to_string(level()) + " saved; the level tool would warn: " + warnings[0] +
+             (warnings.size() > 1 ? " (and " + std::to_string(warnings.size() - 1) + " more)" : ""));
     return true;
 }
 
