@@ -120,7 +120,7 @@ int runWindowed(Application& app, const DesktopOptions& options, Bootstrap& boot
     int w = options.windowWidth, h = options.windowHeight;
     if (w <= 0 || h <= 0) defaultWindowSize(&w, &h);
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    SDL_Window* window = SDL_CreateWindow("Frostfruit", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    SDL_Window* window = SDL_CreateWindow(options.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window) {
         log("cannot open a window: %s", SDL_GetError());
         SDL_Quit();

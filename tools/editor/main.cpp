@@ -55,6 +55,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     options.framesGiven = frames->count() > 0;
+    options.windowTitle = "Frostfruit level editor";
 
     engine::BootOptions boot;
     boot.assetsDir = options.assetsDir;
@@ -95,6 +96,8 @@ int main(int argc, char** argv) {
         status = options.headless ? desktop::runHeadless(application, options, engine)
                                   : desktop::runWindowed(application, options, engine);
     }
+    if (session.history().changedSinceSave())
+        engine::log("editor: level %d closed with unsaved changes (they are not in the tables)", session.level());
     HostServices::setShared(nullptr);
     return status;
 }
