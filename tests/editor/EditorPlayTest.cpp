@@ -24,6 +24,9 @@ TEST_F(EditorTest, EditorPlayRunsTheEditedLevelInTheGameAndReturnKeepsTheEdit) {
     runner->step(30);
     GameScene* game = GameScene::runningGameScene();
     ASSERT_NE(game, nullptr);
+    // The game reads the edited tables for as long as the level runs.
+    EXPECT_TRUE(session->isPlaying());
+    EXPECT_EQ(LevelData::SharedLevelData()->GetProbabilityDataByLevel(12).moves, 29);
     EXPECT_EQ(game->getMovesLeft(), 29);                        // the edited moves, not the saved 27
     EXPECT_EQ(game->getGameLayer()->cellKind(3, 4), 0);         // the painted hole
     EXPECT_EQ(game->getGameLayer()->cellKind(4, 4), 1);
@@ -94,9 +97,16 @@ TEST_F(EditorTest, EditorMeasureReportsTheWinRateOfTheEditedLevelAgainstTheCurve
         if (c.wins) EXPECT_GT(m.won, 0) << c.moves;
         else EXPECT_EQ(m.won, 0) << c.moves;
         // The message names the rate, its interval and the designed rate of level 5 (95 %).
-        EXPECT_NE(session->message().find("measured 4/4: won"), std::string::npos) << session->message();
+        EXPECT_NE(session->message().find("level 5 measured 4/4: won"), std::string::npos) << session->message();
         EXPECT_NE(session->message().find("designed 95 %"), std::string::npos) << session->message();
     }
     testpictures::keepPicture(*runner, "editor-measured");
+    // The run is over, so the button starts a new one; while that runs, it stops it.
+    tap(EditorScene::buttonPoint(EditorScene::kMeasure));
+    EXPECT_TRUE(session->measureRun().running()) << session->message();
+    tap(EditorScene::buttonPoint(EditorScene::kMeasure));
+    EXPECT_FALSE(session->measureRun().running());
+    runner->step(2);
+    EXPECT_NE(session->message().find("measure stopped"), std::string::npos) << session->message();
     for (const char* name : editortest::kTables) EXPECT_EQ(file(name), original[name]) << name;
 }

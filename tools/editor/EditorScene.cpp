@@ -33,6 +33,7 @@ EditorScene* EditorScene::create(EditorSession& session) {
 bool EditorScene::init() {
     if (!Layer::init()) return false;
     setTouchEnabled(true);
+    _bornAfterPlays = _session.playsStarted();
     // The game's own sky behind everything.
     if (auto* sky = engine::Sprite::create(GameScene::kBackgroundPicture)) {
         const engine::Size s = sky->getContentSize();
@@ -53,17 +54,24 @@ void EditorScene::refresh() {
 
 void EditorScene::update(float) {
     engine::Director& director = engine::Director::shared();
-    if (_session.isPlaying() && !director.isFading() && director.sceneStackSize() == 1 &&
+    // Only the screen the level's exit made hands the tables back (the one that started the
+    // play still runs the frame in which it did).
+    if (_session.isPlaying() && _bornAfterPlays == _session.playsStarted() && !director.isFading() &&
+        director.sceneStackSize() == 1 &&
         director.getRunningScene() == getParent()) {
         _session.endPlay();
         _session.say("back from level " + std::to_string(_session.level()));
         refresh();
     }
     const bool running = _session.measureRun().running();
-    if (running || _measureShown) {
+    if (running) {
         showMeasure();
-        // One last look once the run is over, then the message stays as it is.
-        _measureShown = running;
+        _measureShown = true;
+    } else if (_measureShown) {
+        // The run is over: its last word, then the buttons as they are without it.
+        showMeasure();
+        _measureShown = false;
+        refresh();
     }
 }
 

@@ -97,6 +97,7 @@ private:
     long _playSeed = 1;
     int _leaveFor = 0;    // the level a first tap asked for while changes were unsaved
     int _askedLeave = 0;  // the same, as of the tap before this one
+    int _bornAfterPlays = 0;  // plays started when this screen was made
 };
 
 }  // namespace editor

@@ -107,6 +107,7 @@ bool EditorSession::play(long seed) {
         return false;
     }
     _playTables = std::make_unique<TablesInUse>(_playStage->dir());
+    ++_playsStarted;
     LevelExits::setDetour([this] {
         LevelExits::setDetour(nullptr);
         if (_sceneMaker) engine::Director::shared().replaceAllScenesWithFade(_sceneMaker(*this));

@@ -65,6 +65,8 @@ public:
     // of the level comes back to the editor's screen. False (and why) when it cannot.
     bool play(long seed);
     bool isPlaying() const { return _playTables != nullptr; }
+    // Plays started so far: a screen made after the last one started is the one it came back to.
+    int playsStarted() const { return _playsStarted; }
     // Puts the game's tables back once the level's screen is gone.
     void endPlay();
 
@@ -92,6 +94,7 @@ private:
     std::unique_ptr<TablesInUse> _playTables;
     SceneMaker _sceneMaker = nullptr;
     std::string _program;
+    int _playsStarted = 0;
 };
 
 }  // namespace editor

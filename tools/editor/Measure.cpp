@@ -63,6 +63,7 @@ bool MeasureRun::start(const std::string& program, const LevelTables& tables, in
         _progress.plays = plays;
     }
     _child = pid;
+    _reaped = false;
     _reader = std::thread([this, fd = fds[0]] { readLines(fd); });
     return true;
 }
@@ -96,6 +97,7 @@ void MeasureRun::readLines(int fd) {
     const pid_t child = _child;
     if (child > 0) ::waitpid(child, &status, 0);
     std::lock_guard<std::mutex> hold(_lock);
+    _reaped = true;  // from here on the id may name another process: never signalled again
     _progress.finished = done && _progress.played == _progress.plays;
     if (!_progress.finished && _progress.failure.empty())
         _progress.failure = WIFSIGNALED(status) ? "the bot was stopped" : "the bot ended before its last play";
@@ -103,7 +105,7 @@ void MeasureRun::readLines(int fd) {
 
 bool MeasureRun::running() const {
     std::lock_guard<std::mutex> hold(_lock);
-    return _child > 0 && !_progress.finished && _progress.failure.empty();
+    return _child > 0 && !_reaped;
 }
 
 MeasureProgress MeasureRun::progress() const {
@@ -112,7 +114,10 @@ MeasureProgress MeasureRun::progress() const {
 }
 
 void MeasureRun::stop() {
-    if (_child > 0 && running()) ::kill(_child, SIGTERM);
+    {
+        std::lock_guard<std::mutex> hold(_lock);
+        if (_child > 0 && !_reaped) ::kill(_child, SIGTERM);
+    }
     if (_reader.joinable()) _reader.join();
     _child = -1;
     _staged.reset();
@@ -121,17 +126,17 @@ void MeasureRun::stop() {
 std::string measureSummary(const MeasureProgress& p) {
     char text[200];
     if (!p.failure.empty()) {
-        std::snprintf(text, sizeof text, "measure stopped after %d of %d plays: %s", p.played, p.plays,
-                      p.failure.c_str());
+        std::snprintf(text, sizeof text, "level %d: measure stopped after %d of %d plays: %s", p.level, p.played,
+                      p.plays, p.failure.c_str());
         return text;
     }
-    if (p.played == 0) return "measuring ...";
+    if (p.played == 0) return "level " + std::to_string(p.level) + ": measuring ...";
     double low = 0, high = 0;
     autoplay::wilson(p.won, p.played, &low, &high);
     const double designed = levelgen::designedWinRate(p.level);
     const char* verdict = designed < low ? "too easy" : designed > high ? "too hard" : "on the curve";
-    std::snprintf(text, sizeof text, "%s %d/%d: won %.0f %% (%.0f-%.0f %%), designed %.0f %%: %s",
-                  p.finished ? "measured" : "measuring", p.played, p.plays, 100.0 * p.won / p.played, 100 * low,
+    std::snprintf(text, sizeof text, "level %d %s %d/%d: won %.0f %% (%.0f-%.0f %%), designed %.0f %%: %s",
+                  p.level, p.finished ? "measured" : "measuring", p.played, p.plays, 100.0 * p.won / p.played, 100 * low,
                   100 * high, 100 * designed, verdict);
     return text;
 }

@@ -54,6 +54,7 @@ private:
     std::unique_ptr<StagedTables> _staged;
     std::thread _reader;
     pid_t _child = -1;
+    bool _reaped = false;  // the child has ended and been waited for
 };
 
 // What the report line says: the win rate with its 95 % interval against the designed rate.
