@@ -16,14 +16,14 @@
 
 #include "EditorScene.h"
 #include "EditorSession.h"
-#include "app/SoundController.h"
+#include "ui/SoundController.h"
 #include "data/LevelData.h"
 #include "data/TutorialData.h"
 #include "data/UserData.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "host/HostServices.h"
-#include "host/RecordingHostServices.h"
+#include "support/RecordingHostServices.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "support/TempDir.h"
 

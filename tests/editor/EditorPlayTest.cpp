@@ -7,7 +7,7 @@
 #include "EditorFixture.h"
 #include "board/GameLayer.h"
 #include "play/GameScene.h"
-#include "play/LevelExits.h"
+#include "ui/Navigator.h"
 #include "support/Pictures.h"
 
 using editor::EditorScene;
@@ -32,7 +32,7 @@ TEST_F(EditorTest, EditorPlayRunsTheEditedLevelInTheGameAndReturnKeepsTheEdit) {
     EXPECT_EQ(game->getGameLayer()->cellKind(4, 4), 1);
     testpictures::keepPicture(*runner, "editor-playing-level12");
 
-    LevelExits::toLevelMap();  // what the pause dialog's quit does
+    Navigator::toLevelMap();  // what the pause dialog's quit does
     runner->step(60);
     EXPECT_FALSE(session->isPlaying());
     EXPECT_EQ(GameScene::runningGameScene(), nullptr);

@@ -10,14 +10,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "platform/headless/Replay.h"
-#include "play/LevelExits.h"
+#include "ui/Navigator.h"
 
 namespace editor {
 
 EditorSession::EditorSession() = default;
 
 EditorSession::~EditorSession() {
-    LevelExits::setDetour(nullptr);
+    Navigator::setLevelExitDetour(nullptr);
     _measure.stop();
 }
 
@@ -108,8 +108,8 @@ bool EditorSession::play(long seed) {
     }
     _playTables = std::make_unique<TablesInUse>(_playStage->dir());
     ++_playsStarted;
-    LevelExits::setDetour([this] {
-        LevelExits::setDetour(nullptr);
+    Navigator::setLevelExitDetour([this] {
+        Navigator::setLevelExitDetour(nullptr);
         if (_sceneMaker) engine::Director::shared().replaceAllScenesWithFade(_sceneMaker(*this));
     });
     engine::Director::shared().replaceScene(replay::startLevel(level(), seed, 0));

@@ -7,26 +7,33 @@
 // so playing levels from it never touches a player's progress.
 // A measure run starts this program again as its own child:
 //   frostfruit-editor --measure-level N --plays P --tables DIR
+//   frostfruit-editor --version | --help
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
 #include <iostream>
 #include <memory>
 
 #include "DesktopHost.h"
 #include "DesktopOptions.h"
 #include "EditorApp.h"
+#include "EditorManual.h"
 #include "EditorSession.h"
 #include "Measure.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
-#include "host/DesktopHostServices.h"
+#include "DesktopHostServices.h"
 #include "host/HostServices.h"
 #include "platform/boot/AssetRoot.h"
 #include "platform/boot/Bootstrap.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"frostfruit-editor: makes and changes the game's levels"};
+    app.set_version_flag("--version", "frostfruit-editor " FF_VERSION, "print the version and exit");
+    bool manPage = false;
+    // Used by the build to write the manual page from this table; not shown in --help.
+    app.add_flag("--manpage", manPage, "print the manual page")->group("");
     desktop::DesktopOptions options;
     int level = 1, measureLevel = 0, plays = 200;
     std::string content, tables, windowSize;
@@ -47,6 +54,10 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         const int status = app.exit(e);
         return e.get_exit_code() == 0 ? 0 : (status == 0 ? 0 : 2);
+    }
+    if (manPage) {
+        std::fputs(editor::manualPage(app).c_str(), stdout);
+        return 0;
     }
     if (measure->count() > 0) return editor::runMeasureChild(measureLevel, plays, tables);
     if (!windowSize.empty() &&
@@ -69,7 +80,7 @@ int main(int argc, char** argv) {
         boot.clock = engine::BootOptions::Time::System;
     }
     engine::Bootstrap engine(boot);
-    HostServices::setShared(std::make_shared<DesktopHostServices>(std::string(), true));
+    HostServices::setShared(std::make_shared<DesktopHostServices>(std::string()));
 
     if (content.empty()) {
         const std::string root = engine::findAssetRoot(options.assetsDir);
