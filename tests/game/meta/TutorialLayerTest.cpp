@@ -10,6 +10,8 @@
 #include "meta/TutorialLayer.h"
 #include "play/GameScene.h"
 #include "play/TargetFruit.h"
+#include "board/GameLayer.h"
+#include "support/Pictures.h"
 
 using engine::Vec2;
 using metatest::MetaTest;
@@ -298,4 +300,29 @@ TEST_F(MetaTest, LevelOnesSecondTutorialStepLightsTheTargetPanel) {
     for (engine::Node* c : overlay->getBackdrop()->getChildren())
         if (auto* band = dynamic_cast<engine::LayerColor*>(c))
             EXPECT_FALSE(band->getBoundingBox().containsPoint(icon)) << "a dark band lies over the target icon";
+}
+
+TEST_F(MetaTest, TheTutorialDarkensTheLevelOutsideWhatItShows) {
+    start(480, 800, true);
+    TutorialData::shareTutorialData()->loadTutorialData();
+    UserData::currentLevel = 1;
+    engine::Director::shared().runWithScene(GameScene::scene());
+    runner->step();
+    GameScene* scene = GameScene::runningGameScene();
+    ASSERT_NE(scene, nullptr);
+    runner->step(140);
+    ASSERT_NE(overlayOf(scene), nullptr);
+    engine::Director::shared().drawScene();
+    const engine::Image shown = testpictures::takePicture(*runner, "tutorial-step-1");
+    // A board cell at the left edge, outside the demonstration board: the dark backdrop lies over it.
+    const Vec2 cell = scene->getGameLayer()->convertToWorldSpace(scene->getGameLayer()->positionOfItem(0, 4));
+    const testpictures::Rgb under = testpictures::pixelAt(shown, cell + Vec2(0, 20));
+    EXPECT_LT(under.sum(), 3 * 140) << "the level shows through undimmed: " << under.r << "," << under.g << "," << under.b;
+    runner->tap(Vec2(240, 100));
+    engine::Director::shared().drawScene();
+    const engine::Image second = testpictures::takePicture(*runner, "tutorial-step-2-targets-lit");
+    const Vec2 icon = scene->getTargetList().front()->convertToWorldSpaceAR(Vec2(0, 0));
+    const testpictures::Rgb lit = testpictures::pixelAt(second, icon + Vec2(0, -20));
+    const testpictures::Rgb dark = testpictures::pixelAt(second, cell + Vec2(0, 20));
+    EXPECT_GT(lit.sum(), dark.sum() + 60) << "the target panel is lit, the board dark";
 }
