@@ -119,6 +119,14 @@ int runWindowed(Application& app, const DesktopOptions& options, Bootstrap& boot
     }
     int w = options.windowWidth, h = options.windowHeight;
     if (w <= 0 || h <= 0) defaultWindowSize(&w, &h);
+    // Full screen asks for a window of the screen's size too: without a window manager
+    // the request to fill the screen is never honoured, and the window would keep its
+    // windowed size while SDL (and so the layout) took it for the whole screen.
+    SDL_DisplayMode desktop;
+    if (options.fullscreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0) {
+        w = desktop.w;
+        h = desktop.h;
+    }
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     SDL_Window* window = SDL_CreateWindow("Frostfruit", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window) {

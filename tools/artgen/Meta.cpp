@@ -325,13 +325,14 @@ void registerMeta(Registry& r) {
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height();
     cairo_rectangle(cr, 0, 0, w, h - 12);
-    fillVertical(cr, 0, h - 12, hex(0x4a9af0, 0.92), hex(0x2a5ec0, 0.92));
+    // Opaque: the map scrolls under it.
+    fillVertical(cr, 0, h - 12, hex(0x4a9af0), hex(0x2a5ec0));
     cairo_new_path(cr);
     cairo_move_to(cr, 0, h - 12);
     for (int i = 0; i <= 20; ++i) cairo_line_to(cr, w * i / 20.0, h - 12 + ((i % 3 == 1) ? 10 : 4));
     cairo_line_to(cr, w, h - 12);
     cairo_close_path(cr);
-    setColor(cr, hex(0x2a5ec0, 0.92));
+    setColor(cr, hex(0x2a5ec0));
     cairo_fill(cr);
     cairo_move_to(cr, 0, h - 13);
     cairo_line_to(cr, w, h - 13);
