@@ -18,7 +18,7 @@
 
 #include "JniHostServices.h"
 #include "JniSession.h"
-#include "host/OpJni.h"
+#include "app/HostCallbacks.h"
 
 namespace {
 
@@ -70,22 +70,22 @@ JNIEXPORT void JNICALL Java_com_frostfruit_engine_FrostRenderer_nativeOnResume(J
 
 // ---- the host's callbacks ---------------------------------------------------------------
 
-JNIEXPORT void JNICALL Java_com_nusk_op_OpMain_signSucc(JNIEnv*, jclass) { OpJni::signSucc(); }
+JNIEXPORT void JNICALL Java_com_nusk_op_OpMain_signSucc(JNIEnv*, jclass) { HostCallbacks::signSucc(); }
 
-JNIEXPORT void JNICALL Java_com_nusk_op_OpMain_exitApp(JNIEnv*, jclass) { OpJni::exitApp(); }
+JNIEXPORT void JNICALL Java_com_nusk_op_OpMain_exitApp(JNIEnv*, jclass) { HostCallbacks::exitApp(); }
 
 JNIEXPORT void JNICALL Java_com_nusk_op_OpMain_paySucc(JNIEnv* env, jclass, jstring productId) {
     const std::string id = copyString(env, productId);
-    OpJni::paySucc(id.c_str());
+    HostCallbacks::paySucc(id.c_str());
 }
 
-JNIEXPORT void JNICALL Java_com_nusk_op_OpMain_coinsReward(JNIEnv*, jclass, jint amount) { OpJni::coinsReward(amount); }
+JNIEXPORT void JNICALL Java_com_nusk_op_OpMain_coinsReward(JNIEnv*, jclass, jint amount) { HostCallbacks::coinsReward(amount); }
 
 JNIEXPORT void JNICALL Java_com_nusk_op_OpMain_coinsRewardByTapjoy(JNIEnv*, jclass, jint amount) {
-    OpJni::coinsRewardByTapjoy(amount);
+    HostCallbacks::coinsRewardByTapjoy(amount);
 }
 
-JNIEXPORT void JNICALL Java_com_nusk_op_OpMain_coinsRewardFail(JNIEnv*, jclass) { OpJni::coinsRewardFail(); }
+JNIEXPORT void JNICALL Java_com_nusk_op_OpMain_coinsRewardFail(JNIEnv*, jclass) { HostCallbacks::coinsRewardFail(); }
 
 // ---- what the host check reads and asks for ---------------------------------------------
 
