@@ -50,9 +50,9 @@ void OpJni::exitApp() {
     engine::Director::shared().end();
 }
 
-void OpJni::paySucc(const char* productId) {
+void OpJni::paySucc(const char* productId, const char* ticket) {
     engine::log("paySucc");
-    BuyGoldData::SharedBuyGoldData()->buySucc(text(productId));
+    BuyGoldData::SharedBuyGoldData()->buySucc(text(productId), text(ticket));
 }
 
 void OpJni::coinsReward(int amount) {
