@@ -76,15 +76,23 @@ public final class FrostDesktop implements GLEventListener {
         animator.start();
     }
 
+    /** Stops drawing and closes the window (the process goes on). */
+    public void close() {
+        animator.stop();
+        window.destroy();
+    }
+
     /** The activity pauses: the next frame tells the game, later frames draw nothing. */
     public void onPause() {
         if (paused) return;
+        System.out.println("host: paused");
         paused = true;
         FrostRenderer.nativeOnPause();
     }
 
     public void onResume() {
         if (!paused) return;
+        System.out.println("host: resumed");
         FrostRenderer.nativeOnResume();
         paused = false;
     }
@@ -139,8 +147,7 @@ public final class FrostDesktop implements GLEventListener {
         if (finishing) {
             // The frame ran exitApp; close the window from outside the GL thread.
             new Thread(() -> {
-                animator.stop();
-                window.destroy();
+                close();
                 System.exit(0);
             }, "close").start();
         }

@@ -75,6 +75,7 @@ public final class DesktopCheck {
         try {
             final Process p = new ProcessBuilder(cmd).inheritIO().start();
             if (!p.waitFor(10, TimeUnit.SECONDS) || p.exitValue() != 0) check(false, "xdotool " + String.join(" ", args));
+            sleep(30);  // the X server passes the event on
         } catch (IOException e) {
             check(false, "xdotool cannot run: " + e.getMessage());
         } catch (InterruptedException e) {
@@ -90,7 +91,7 @@ public final class DesktopCheck {
 
     private static void tap(int x, int y) {
         final String[] p = at(x, y);
-        xdotool("mousemove", "--sync", p[0], p[1]);
+        xdotool("mousemove", p[0], p[1]);
         xdotool("mousedown", "1");
         sleep(60);
         xdotool("mouseup", "1");
@@ -98,14 +99,44 @@ public final class DesktopCheck {
 
     private static void drag(int x0, int y0, int x1, int y1) {
         final String[] a = at(x0, y0), b = at((x0 + x1) / 2, (y0 + y1) / 2), c = at(x1, y1);
-        xdotool("mousemove", "--sync", a[0], a[1]);
+        xdotool("mousemove", a[0], a[1]);
         xdotool("mousedown", "1");
         sleep(60);
-        xdotool("mousemove", "--sync", b[0], b[1]);
+        xdotool("mousemove", b[0], b[1]);
         sleep(60);
-        xdotool("mousemove", "--sync", c[0], c[1]);
+        xdotool("mousemove", c[0], c[1]);
         sleep(60);
         xdotool("mouseup", "1");
+    }
+
+    /** The next frame as read back from GL (rows bottom first, RGBA). */
+    private static ByteBuffer grab() throws InterruptedException {
+        final ByteBuffer pixels = ByteBuffer.allocateDirect(W * H * 4);
+        final CountDownLatch drawn = new CountDownLatch(1);
+        host.setAfterFrame(d -> {
+            if (drawn.getCount() == 0) return;
+            final GL gl = d.getGL();
+            gl.glPixelStorei(GL.GL_PACK_ALIGNMENT, 1);
+            gl.glReadPixels(0, 0, W, H, GL.GL_RGBA, GL.GL_UNSIGNED_BYTE, pixels);
+            drawn.countDown();
+        });
+        drawn.await(10, TimeUnit.SECONDS);
+        host.setAfterFrame(null);
+        return pixels;
+    }
+
+    /** Keeps a frame as PNG in FF_CHECK_PICTURES (when set), to look at. */
+    private static void keep(String name) throws Exception {
+        final String dir = System.getenv("FF_CHECK_PICTURES");
+        if (dir == null || dir.isEmpty()) return;
+        final ByteBuffer gl = grab();
+        final BufferedImage img = new BufferedImage(W, H, BufferedImage.TYPE_INT_RGB);
+        for (int y = 0; y < H; y++)
+            for (int x = 0; x < W; x++) {
+                final int i = ((H - 1 - y) * W + x) * 4;
+                img.setRGB(x, y, ((gl.get(i) & 255) << 16) | ((gl.get(i + 1) & 255) << 8) | (gl.get(i + 2) & 255));
+            }
+        ImageIO.write(img, "png", new File(dir, name + ".png"));
     }
 
     /** Mean channel difference and the share of pixels off by more than 48 in a channel. */
@@ -169,11 +200,13 @@ public final class DesktopCheck {
         check(waitFor(10, () -> probe("map") == 1), "a tap on Play reaches the level map");
         sleep(500);
         System.out.println("draw calls a frame: map " + probe("drawcalls") + " (" + probe("quads") + " quads)");
+        keep("map");
 
         // ---- a swap on level 1 spends a move --------------------------------------------
         check(command("level 1"), "level 1 opens");
         check(waitFor(10, () -> probe("moves") > 0), "level 1 is on the screen");
-        sleep(1500);
+        check(waitFor(10, () -> probe("tutorial") == 1), "level 1 shows its tutorial");
+        sleep(500);
         for (int i = 0; i < 10 && probe("tutorial") == 1; i++) {
             tap(W / 2, H / 2);  // each tap shows the tutorial's next step
             sleep(700);
@@ -184,6 +217,8 @@ public final class DesktopCheck {
         final int from = probe("swap-from"), to = probe("swap-to");
         check(from >= 0 && to >= 0, "the board has a swap that makes a line");
         System.out.println("draw calls a frame: level " + probe("drawcalls") + " (" + probe("quads") + " quads)");
+        keep("level");
+        System.out.println("swap from " + (from >> 16) + "," + (from & 0xffff) + " to " + (to >> 16) + "," + (to & 0xffff));
         if (from >= 0 && to >= 0) {
             drag(from >> 16, from & 0xffff, to >> 16, to & 0xffff);
             check(waitFor(5, () -> probe("moves") == moves - 1), "the swap spends a move (" + moves + " -> " + probe("moves") + ")");
@@ -203,11 +238,13 @@ public final class DesktopCheck {
         check(waitFor(10, () -> probe("map") == 1), "the map is on the screen");
         sleep(500);
         final String[] p = at(W / 2, 20);
-        xdotool("mousemove", "--sync", p[0], p[1]);
+        xdotool("mousemove", p[0], p[1]);
         xdotool("key", "Escape");
         check(waitFor(10, () -> probe("menu") == 1), "Back on the map returns to the main menu");
 
+        keep("menu-again");
         System.out.println(failures == 0 ? "desktop check passed" : failures + " desktop check(s) failed");
+        host.close();
         System.exit(failures == 0 ? 0 : 1);
     }
 }
