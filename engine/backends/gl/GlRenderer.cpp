@@ -83,10 +83,12 @@ GlRendererBackend::~GlRendererBackend() {
     rendererDestroyed(this);
     if (!_live) return;
     for (auto& entry : _textures) {
+        if (entry.second.place.page >= 0) continue;  // on a page, deleted below
         glDeleteTextures(1, &entry.second.texture);
         if (entry.second.framebuffer) glDeleteFramebuffers(1, &entry.second.framebuffer);
     }
-    glDeleteTextures(1, &_white);
+    if (_white.place.page < 0) glDeleteTextures(1, &_white.texture);
+    _atlas.deleteAll();
     glDeleteBuffers(1, &_vertexBuffer);
     glDeleteBuffers(1, &_indexBuffer);
     glDeleteProgram(_program);
@@ -132,9 +134,16 @@ bool GlRendererBackend::setUpContext() {
                  GL_STATIC_DRAW);
     glGenBuffers(1, &_vertexBuffer);
 
-    const uint8_t white[4] = {255, 255, 255, 255};
-    _white = makeTexture(1, 1, white);
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &_maxTextureSize);
+    _atlas.setMaxTextureSize(_maxTextureSize);
+    Image white;
+    white.width = white.height = 1;
+    white.pixels = {255, 255, 255, 255};
+    if (_atlas.add(white, &_white.place)) {
+        _white.texture = _white.place.texture;
+    } else {
+        _white.texture = makeTexture(1, 1, white.pixels.data());
+    }
     log("gl: drawing with %s (%s)", reinterpret_cast<const char*>(version),
         reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     return true;
@@ -144,8 +153,10 @@ void GlRendererBackend::abandonContext() {
     // The names belong to a context that is gone; deleting them could hit the new one's.
     _live = false;
     _textures.clear();
+    _atlas.abandon();
     _batch.clear();
-    _program = _vertexBuffer = _indexBuffer = _white = 0;
+    _program = _vertexBuffer = _indexBuffer = 0;
+    _white = TextureInfo();
 }
 
 void GlRendererBackend::setViewport(const Rect& designVisible, int pixelWidth, int pixelHeight) {
@@ -176,8 +187,13 @@ TextureHandle GlRendererBackend::createTexture(const Image& image) {
         log("gl: a %dx%d picture is larger than this GPU's textures (%d)", image.width, image.height, _maxTextureSize);
         return 0;
     }
-    flush();
-    _textures[h] = TextureInfo{makeTexture(image.width, image.height, image.pixels.data()), 0, image.width, image.height};
+    flush();  // a page may be written over where an earlier picture sat
+    TextureInfo info;
+    info.width = image.width;
+    info.height = image.height;
+    if (_atlas.add(image, &info.place)) info.texture = info.place.texture;
+    else info.texture = makeTexture(image.width, image.height, image.pixels.data());
+    _textures[h] = info;
     return h;
 }
 
@@ -186,8 +202,12 @@ void GlRendererBackend::destroyTexture(TextureHandle texture) {
     if (it == _textures.end()) return;
     if (_live) {
         if (_batchTexture == it->second.texture) flush();
-        glDeleteTextures(1, &it->second.texture);
-        if (it->second.framebuffer) glDeleteFramebuffers(1, &it->second.framebuffer);
+        if (it->second.place.page >= 0) {
+            _atlas.remove(it->second.place);
+        } else {
+            glDeleteTextures(1, &it->second.texture);
+            if (it->second.framebuffer) glDeleteFramebuffers(1, &it->second.framebuffer);
+        }
     }
     _textures.erase(it);
 }
@@ -278,6 +298,7 @@ void GlRendererBackend::flush() {
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, r)));
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(_batch.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
     ++_drawCalls;
+
     _batch.clear();
 }
 
@@ -286,15 +307,31 @@ void GlRendererBackend::drawQuads(TextureHandle texture, const Quad* quads, int 
     _quads += count;
     auto it = _textures.find(texture);
     if (it == _textures.end() || !_live) return;
-    const GLuint name = it->second.texture;
-    for (int q = 0; q < count; ++q) queue(name, blend, quads[q].pos, quads[q].uv, quads[q].color);
+    const TextureInfo& info = it->second;
+    if (info.place.page < 0) {
+        for (int q = 0; q < count; ++q) queue(info.texture, blend, quads[q].pos, quads[q].uv, quads[q].color);
+        return;
+    }
+    // On a shared page: the picture's coordinates map into its place (clamped to it, as
+    // a texture of its own clamps).
+    const GlTextureAtlas::Place& p = info.place;
+    for (int q = 0; q < count; ++q) {
+        Vec2 uv[4];
+        for (int k = 0; k < 4; ++k) {
+            const float u = std::clamp(quads[q].uv[k].x, 0.0f, 1.0f), v = std::clamp(quads[q].uv[k].y, 0.0f, 1.0f);
+            uv[k] = Vec2(p.u0 + u * p.su, p.v0 + v * p.sv);
+        }
+        queue(info.texture, blend, quads[q].pos, uv, quads[q].color);
+    }
 }
 
 void GlRendererBackend::fillQuad(const Vec2 corners[4], Color4B color) {
     ++_quads;
     if (!_live) return;
-    static const Vec2 kCentre[4] = {Vec2(0.5f, 0.5f), Vec2(0.5f, 0.5f), Vec2(0.5f, 0.5f), Vec2(0.5f, 0.5f)};
-    queue(_white, BlendMode::Alpha, corners, kCentre, color);
+    const GlTextureAtlas::Place& p = _white.place;
+    const Vec2 centre(p.u0 + 0.5f * p.su, p.v0 + 0.5f * p.sv);
+    const Vec2 uv[4] = {centre, centre, centre, centre};
+    queue(_white.texture, BlendMode::Alpha, corners, uv, color);
 }
 
 void GlRendererBackend::setClip(const Rect* designRect) {
@@ -317,6 +354,7 @@ void GlRendererBackend::endFrame() {
     while (!_saved.empty()) endTarget();
     flush();
     _drawCallsLastFrame = _drawCalls;
+
 }
 
 TextureHandle GlRendererBackend::createTarget(int width, int height) {
@@ -384,7 +422,7 @@ void GlRendererBackend::endTarget() {
     applyOutput();
 }
 
-Image GlRendererBackend::readFramebuffer(GLuint framebuffer, int width, int height, bool bottomUp) {
+Image GlRendererBackend::readFramebuffer(GLuint framebuffer, int width, int height, bool bottomUp, int x, int y) {
     Image img;
     if (!_live || width <= 0 || height <= 0) return img;
     flush();
@@ -393,7 +431,7 @@ Image GlRendererBackend::readFramebuffer(GLuint framebuffer, int width, int heig
     img.pixels.resize(static_cast<size_t>(width) * height * 4);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, img.pixels.data());
+    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, img.pixels.data());
     glBindFramebuffer(GL_FRAMEBUFFER, _output.framebuffer);
     if (bottomUp) {
         const size_t row = static_cast<size_t>(width) * 4;
@@ -424,7 +462,7 @@ Image GlRendererBackend::readTexture(TextureHandle texture) {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, info.texture, 0);
     Image img;
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE)
-        img = readFramebuffer(framebuffer, info.width, info.height, false);
+        img = readFramebuffer(framebuffer, info.width, info.height, false, info.place.x, info.place.y);
     glBindFramebuffer(GL_FRAMEBUFFER, _output.framebuffer);
     glDeleteFramebuffers(1, &framebuffer);
     return img;

@@ -3,9 +3,11 @@
 // index buffer, RGBA textures, framebuffer objects), so the same code serves a phone's
 // GL surface and a desktop's ES context.
 // Supports: the whole Renderer contract. Quads are batched: consecutive quads of the
-// same texture and blend go to the GPU in one draw call (fills draw with a white
-// texel, so they join a batch of fills); a batch is sent when the texture, the blend,
-// the clip or the output changes, or at the end of the frame. Alpha and additive
+// same texture and blend go to the GPU in one draw call; pictures up to 512 pixels a
+// side share a few page textures (GlTextureAtlas.h), and fills draw with a white pixel
+// on a page too, so a screen's quads of many small pictures and fills mostly share one
+// texture. A batch is sent when the texture, the blend, the clip or the output
+// changes, or at the end of the frame. Alpha and additive
 // blending (the SDL backend's equations, so pictures match); scissor clips; render
 // targets (framebuffer objects, nested); reading back the frame and any texture.
 // Does not: mipmaps (linear filtering, clamped edges: any picture size works on ES
@@ -22,6 +24,7 @@
 #include <vector>
 
 #include "engine/backends/gl/GlRenderer.h"
+#include "engine/backends/gl/GlTextureAtlas.h"
 
 namespace engine {
 
@@ -60,6 +63,7 @@ private:
         GLuint texture = 0;
         GLuint framebuffer = 0;  // render targets only
         int width = 0, height = 0;
+        GlTextureAtlas::Place place;  // where a small picture sits on a shared page
     };
     struct Output {
         GLuint framebuffer = 0;  // 0: the host's
@@ -77,10 +81,12 @@ private:
     void applyClip();
     void flush();
     void queue(GLuint texture, BlendMode blend, const Vec2 pos[4], const Vec2 uv[4], Color4B color);
-    Image readFramebuffer(GLuint framebuffer, int width, int height, bool bottomUp);
+    Image readFramebuffer(GLuint framebuffer, int width, int height, bool bottomUp, int x = 0, int y = 0);
 
     bool _live = false;  // a context was current at construction and is not abandoned
-    GLuint _program = 0, _vertexBuffer = 0, _indexBuffer = 0, _white = 0;
+    GLuint _program = 0, _vertexBuffer = 0, _indexBuffer = 0;
+    GlTextureAtlas _atlas;
+    TextureInfo _white;  // one white pixel that fills are drawn with
     GLint _mapUniform = -1;
     GLint _maxTextureSize = 0;
     Mapping _screen;
