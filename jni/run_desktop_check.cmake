@@ -11,13 +11,22 @@ execute_process(
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "the headless screenshot failed (${status}):\n${out}\n${err}")
 endif()
-execute_process(
-  COMMAND xvfb-run -a -s "-screen 0 800x1000x24"
-          "${JAVA}" -Xcheck:jni -Djava.awt.headless=true -Djava.library.path=${LIBDIR} -cp "${CLASSES}"
-          com.frostfruit.desktopcheck.DesktopCheck "${ROOT}" "${WORK}/data" "${WORK}/menu.png"
-  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 240)
-message("${out}")
-message("${err}")
+# xvfb-run -a can lose the race for a display number to another test starting at the
+# same moment; a run that never got its window is tried again, with a fresh folder.
+foreach(attempt 1 2 3)
+  file(REMOVE_RECURSE "${WORK}/data")
+  execute_process(
+    COMMAND xvfb-run -a -s "-screen 0 800x1000x24"
+            "${JAVA}" -Xcheck:jni -Djava.awt.headless=true -Djava.library.path=${LIBDIR} -cp "${CLASSES}"
+            com.frostfruit.desktopcheck.DesktopCheck "${ROOT}" "${WORK}/data" "${WORK}/menu.png"
+    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 240)
+  message("${out}")
+  message("${err}")
+  if(status EQUAL 0 OR out MATCHES "ok: the window draws its first frame")
+    break()
+  endif()
+  message("no window on attempt ${attempt}; trying again")
+endforeach()
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "the desktop Java host check ended with status ${status}")
 endif()

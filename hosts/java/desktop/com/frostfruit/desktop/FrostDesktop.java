@@ -21,7 +21,8 @@ import java.util.function.Consumer;
  * GLSurfaceView's renderer (init = onSurfaceCreated, reshape = onSurfaceChanged,
  * display = onDrawFrame), drawn by an animator thread at 60 frames a second. Mouse and
  * keys are queued to that GL thread, as an Android view queues its events with
- * queueEvent. Focus lost and gained stand for the activity's pause and resume.
+ * queueEvent. Focus lost and gained stand for the activity's pause and resume (a
+ * host check calls onPause and onResume itself instead).
  *
  * Usage: FrostDesktop ASSET_ROOT DATA_DIR [WIDTHxHEIGHT]
  */
@@ -35,7 +36,8 @@ public final class FrostDesktop implements GLEventListener {
     private volatile boolean finishing = false;
     private volatile Consumer<GLAutoDrawable> afterFrame;
 
-    public FrostDesktop(int width, int height) {
+    /** A window of this size; `pauseOnFocus`: focus lost and gained pause and resume the game. */
+    public FrostDesktop(int width, int height, boolean pauseOnFocus) {
         // OpenGL ES 2.0, what a phone gives; Mesa provides it on the desktop too.
         window = GLWindow.create(new GLCapabilities(GLProfile.get(GLProfile.GLES2)));
         window.setTitle("Frostfruit");
@@ -56,10 +58,14 @@ public final class FrostDesktop implements GLEventListener {
         });
         window.addWindowListener(new WindowAdapter() {
             @Override
-            public void windowGainedFocus(WindowEvent e) { onResume(); }
+            public void windowGainedFocus(WindowEvent e) {
+                if (pauseOnFocus) onResume();
+            }
 
             @Override
-            public void windowLostFocus(WindowEvent e) { onPause(); }
+            public void windowLostFocus(WindowEvent e) {
+                if (pauseOnFocus) onPause();
+            }
 
             @Override
             public void windowDestroyNotify(WindowEvent e) { finish(); }
@@ -200,6 +206,6 @@ public final class FrostDesktop implements GLEventListener {
         }
         FrostRenderer.load();
         FrostRenderer.nativeSetPaths(args[0], args[1]);
-        new FrostDesktop(width, height).start();
+        new FrostDesktop(width, height, true).start();
     }
 }

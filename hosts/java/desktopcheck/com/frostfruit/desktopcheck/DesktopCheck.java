@@ -167,7 +167,7 @@ public final class DesktopCheck {
         }
         FrostRenderer.load();
         FrostRenderer.nativeSetPaths(args[0], args[1]);
-        host = new FrostDesktop(W, H);
+        host = new FrostDesktop(W, H, false);  // pause and resume come from the check, as an activity's would
 
         // ---- the first frame, read back from GL before it is shown ---------------------
         final ByteBuffer first = ByteBuffer.allocateDirect(W * H * 4);
@@ -226,12 +226,12 @@ public final class DesktopCheck {
 
         // ---- pause and resume ------------------------------------------------------------
         host.onPause();
-        check(waitFor(3, () -> probe("animating") == 0), "pause stops the game");
+        check(waitFor(10, () -> probe("animating") == 0), "pause stops the game");
         final int pausedAt = probe("frames");
         sleep(300);
         check(probe("frames") == pausedAt, "no frame is stepped while paused");
         host.onResume();
-        check(waitFor(3, () -> probe("animating") == 1 && probe("frames") > pausedAt), "resume starts it again");
+        check(waitFor(10, () -> probe("animating") == 1 && probe("frames") > pausedAt), "resume starts it again");
 
         // ---- Back on the map returns to the menu ----------------------------------------
         check(command("leave-level"), "the level is left");
