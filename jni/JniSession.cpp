@@ -13,6 +13,7 @@
 #include "engine/input/TouchDispatcher.h"
 #include "engine/store/SettingsStore.h"
 #include "host/HostServices.h"
+#include "app/HostCallbacks.h"
 #include "host/OpJni.h"
 #include "platform/boot/Bootstrap.h"
 #include "store/BuyGoldData.h"
@@ -198,7 +199,7 @@ void JniSession::run(const HostCall& call) {
             return;
         }
         // One an earlier run committed but did not mark is credited already.
-        if (m_journal.isOutstanding(call.ticket)) OpJni::paySucc(call.productId.c_str(), call.ticket.c_str());
+        if (m_journal.isOutstanding(call.ticket)) HostCallbacks::paySucc(call.productId.c_str(), call.ticket.c_str());
         return;
     }
     switch (call.kind) {
@@ -224,11 +225,11 @@ void JniSession::run(const HostCall& call) {
     engine::TouchDispatcher& touches = director.getTouchDispatcher();
     const engine::Vec2 at = director.convertToGL(engine::Vec2(call.x, call.y));
     switch (call.kind) {
-    case Kind::SignSucc: OpJni::signSucc(); break;
+    case Kind::SignSucc: HostCallbacks::signSucc(); break;
     case Kind::ExitApp: closeGame(); break;
-    case Kind::CoinsReward: OpJni::coinsReward(call.id); break;
-    case Kind::CoinsRewardByTapjoy: OpJni::coinsRewardByTapjoy(call.id); break;
-    case Kind::CoinsRewardFail: OpJni::coinsRewardFail(); break;
+    case Kind::CoinsReward: HostCallbacks::coinsReward(call.id); break;
+    case Kind::CoinsRewardByTapjoy: HostCallbacks::coinsRewardByTapjoy(call.id); break;
+    case Kind::CoinsRewardFail: HostCallbacks::coinsRewardFail(); break;
     case Kind::TouchBegan: touches.queueTouch(engine::TouchDispatcher::Phase::Began, call.id, at); break;
     case Kind::TouchMoved: touches.queueTouch(engine::TouchDispatcher::Phase::Moved, call.id, at); break;
     case Kind::TouchEnded: touches.queueTouch(engine::TouchDispatcher::Phase::Ended, call.id, at); break;
@@ -243,7 +244,7 @@ void JniSession::closeGame() {
     // and committed first.
     BuyGoldData::SharedBuyGoldData()->creditAllPending();
     commitCredits();
-    OpJni::exitApp();
+    HostCallbacks::exitApp();
     engine::SettingsStore::shared().flush();
 }
 

@@ -20,7 +20,7 @@
 #include "host/OpJni.h"
 #include "meta/LevelScene.h"
 #include "meta/MainScene.h"
-#include "meta/TutorialLayer.h"
+#include "play/TutorialLayer.h"
 #include "play/GameScene.h"
 
 namespace {

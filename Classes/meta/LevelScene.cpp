@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/SoundController.h"
+#include "ui/SoundController.h"
 #include "data/LevelData.h"
 #include "data/OnlineReward.h"
 #include "data/UserData.h"
@@ -27,11 +27,11 @@
 #include "engine/store/SettingsStore.h"
 #include "meta/LevelMapLayout.h"
 #include "meta/LevelSprite.h"
-#include "meta/MainScene.h"
 #include "meta/PlayLayer.h"
-#include "store/Armature.h"
+#include "engine/armature/Armature.h"
 #include "store/BuyGoldLayer.h"
 #include "store/BuyLivesLayer.h"
+#include "ui/Navigator.h"
 
 using engine::Vec2;
 
@@ -201,7 +201,7 @@ void LevelScene::onExit() {
     for (const char* name : {"GoldLayerClose", "LivesLayerClose", "GoldLayerOpen", "GoldValueChanged", "LivesValueChanged"})
         center.removeObserver(this, name);
     // The coin shop reads its animation again when it is next built.
-    ArmatureDataManager::shared().removeAll();
+    engine::ArmatureDataManager::shared().removeAll();
     OnlineReward::saveData();
     unschedule("LevelScene.updateOnlineTime");
     Layer::onExit();
@@ -225,5 +225,5 @@ void LevelScene::keyBackClicked() {
 
 void LevelScene::onBack(engine::Ref*) {
     SoundController::shareSoundController()->effectSound("btn_click");
-    engine::Director::shared().replaceSceneWithFade(MainScene::scene(0), 0.2f);
+    Navigator::toMainMenu();
 }

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "app/MenuEx.h"
-#include "app/SoundController.h"
-#include "app/UIUtil.h"
+#include "ui/MenuEx.h"
+#include "ui/SoundController.h"
+#include "ui/UIUtil.h"
 #include "data/LevelData.h"
 #include "data/OnlineReward.h"
 #include "data/UserData.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/SoundController.h"
+#include "ui/SoundController.h"
 #include "data/UserData.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"

@@ -8,7 +8,7 @@
 // are children of the scene and die with it; the pause screen is a scene of its own.
 #include <cstdio>
 
-#include "app/SoundController.h"
+#include "ui/SoundController.h"
 #include "board/GameLayer.h"
 #include "data/UserData.h"
 #include "engine/audio/Audio.h"

@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/SoundController.h"
+#include "ui/SoundController.h"
 #include "board/GameLayer.h"
 #include "data/UserData.h"
 #include "engine/actions/Actions.h"

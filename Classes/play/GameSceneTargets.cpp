@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/SoundController.h"
+#include "ui/SoundController.h"
 #include "board/FruitSprite.h"
 #include "board/GameLayer.h"
 #include "data/LevelData.h"
@@ -21,7 +21,7 @@
 #include "engine/nodes/LabelAtlas.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/Sprite.h"
-#include "meta/TutorialLayer.h"
+#include "play/TutorialLayer.h"
 #include "play/GameScene.h"
 #include "play/TargetFruit.h"
 

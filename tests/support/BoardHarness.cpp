@@ -12,7 +12,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "app/SoundController.h"
+#include "ui/SoundController.h"
 #include "data/LevelData.h"
 #include "data/UserData.h"
 #include "engine/backends/Backends.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "MetaFixture.h"
-#include "app/MenuEx.h"
+#include "ui/MenuEx.h"
 #include "engine/core/Log.h"
 #include "engine/nodes/LabelAtlas.h"
 #include "engine/nodes/MenuItem.h"

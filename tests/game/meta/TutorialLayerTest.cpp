@@ -7,7 +7,7 @@
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
-#include "meta/TutorialLayer.h"
+#include "play/TutorialLayer.h"
 #include "play/GameScene.h"
 
 using engine::Vec2;

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "app/SoundController.h"
+#include "ui/SoundController.h"
 #include "board/FruitSprite.h"
 #include "board/GameLayer.h"
 #include "data/LevelData.h"
@@ -28,7 +28,7 @@
 #include "engine/nodes/ProgressTimer.h"
 #include "engine/store/SettingsStore.h"
 #include "host/HostServices.h"
-#include "host/RecordingHostServices.h"
+#include "support/RecordingHostServices.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "play/GameScene.h"
 #include "play/PlayOnLayer.h"

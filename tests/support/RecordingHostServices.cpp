@@ -1,5 +1,5 @@
 // RecordingHostServices: the call list.
-#include "host/RecordingHostServices.h"
+#include "support/RecordingHostServices.h"
 
 void RecordingHostServices::add(const std::string& what, std::vector<std::string> args) {
     m_calls.push_back(Call{what, std::move(args), 1});

@@ -1,7 +1,7 @@
 // DialogMotion: the shared entry, landing and closing moves of the level's dialogs.
 //
 // Read first: only actions are started here; the dialog owns every node it passes in.
-#include "play/DialogMotion.h"
+#include "ui/DialogMotion.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"

@@ -1,5 +1,5 @@
 // Read first: the sprite-button helper (see UIUtil.h).
-#include "app/UIUtil.h"
+#include "ui/UIUtil.h"
 
 #include "engine/core/Director.h"
 

@@ -5,11 +5,11 @@
 // board picture. The box text names cell backgrounds one character a cell (";" and ","
 // are skipped); the grid text names pieces one comma-separated token a cell. An empty
 // token (two commas in a row) still takes its cell and leaves it empty.
-#include "meta/TutorialLayer.h"
+#include "play/TutorialLayer.h"
 
 #include <cstdio>
 
-#include "app/SoundController.h"
+#include "ui/SoundController.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/nodes/LabelAtlas.h"

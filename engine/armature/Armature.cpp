@@ -1,5 +1,5 @@
 // Armature: reading the animation files and playing their movements as frame animations.
-#include "store/Armature.h"
+#include "engine/armature/Armature.h"
 
 #include <nlohmann/json.hpp>
 
@@ -8,6 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/TextureCache.h"
+
+namespace engine {
 
 namespace {
 
@@ -128,3 +130,5 @@ bool Armature::playByIndex(int index) {
     m_movement = index;
     return true;
 }
+
+}  // namespace engine

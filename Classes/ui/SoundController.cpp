@@ -1,7 +1,7 @@
 // Read first: see SoundController.h. Times are the clock's milliseconds kept
 // to their low 31 bits; the gap since an effect last played is taken modulo
 // 2^31 too, so the repeat guard keeps working when that counter wraps.
-#include "app/SoundController.h"
+#include "ui/SoundController.h"
 
 #include <cstdlib>
 

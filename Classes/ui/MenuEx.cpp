@@ -1,5 +1,5 @@
 // Read first: the tap-only menu (see MenuEx.h).
-#include "app/MenuEx.h"
+#include "ui/MenuEx.h"
 
 #include <cmath>
 

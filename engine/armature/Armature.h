@@ -19,6 +19,8 @@
 #include "engine/core/Geometry.h"
 #include "engine/nodes/Sprite.h"
 
+namespace engine {
+
 struct ArmatureMovement {
     std::string name;
     bool loop = false;
@@ -28,7 +30,7 @@ struct ArmatureMovement {
 struct ArmatureAnimation {
     std::string name;
     float frameRate = 24;
-    engine::Size size;
+    Size size;
     std::vector<ArmatureMovement> movements;
 };
 
@@ -48,7 +50,7 @@ private:
     std::map<std::string, bool> m_files;  // file path -> read successfully
 };
 
-class Armature : public engine::Sprite {
+class Armature : public Sprite {
 public:
     // An armature of a registered animation (autoreleased); never null.
     static Armature* create(const std::string& name);
@@ -68,3 +70,5 @@ private:
     const ArmatureAnimation* m_animation = nullptr;
     int m_movement = -1;
 };
+
+}  // namespace engine

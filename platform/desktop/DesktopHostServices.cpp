@@ -1,6 +1,6 @@
 // DesktopHostServices: JSON lines, one per call, appended and closed at once so that a
 // crash loses nothing already reported.
-#include "host/DesktopHostServices.h"
+#include "platform/desktop/DesktopHostServices.h"
 
 #include <ctime>
 #include <fstream>
@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
-#include "host/OpJni.h"
+#include "app/HostCallbacks.h"
 
 namespace {
 
@@ -21,8 +21,8 @@ nlohmann::json record(const char* call) {
 
 }  // namespace
 
-DesktopHostServices::DesktopHostServices(std::string dataDir, bool storeApproves)
-    : m_path(dataDir.empty() ? std::string() : dataDir + kFileName), m_storeApproves(storeApproves) {}
+DesktopHostServices::DesktopHostServices(std::string dataDir, Store store)
+    : m_path(dataDir.empty() ? std::string() : dataDir + kFileName), m_store(store) {}
 
 void DesktopHostServices::append(const std::string& jsonLine) {
     if (m_path.empty()) return;
@@ -77,7 +77,11 @@ void DesktopHostServices::rank() { engine::log("host: ranking"); }
 void DesktopHostServices::hideBanner() { engine::log("host: banner hidden"); }
 
 void DesktopHostServices::launchPurchaseFlow(const std::string& productId) {
-    if (!m_storeApproves) {
+    if (m_store == Store::None) {
+        engine::log("store: none on this desktop; %s is not bought", productId.c_str());
+        return;
+    }
+    if (m_store == Store::Decline) {
         engine::log("store: purchase of %s declined", productId.c_str());
         return;
     }
@@ -85,5 +89,5 @@ void DesktopHostServices::launchPurchaseFlow(const std::string& productId) {
     nlohmann::json line = record("purchase");
     line["product"] = productId;
     append(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
-    OpJni::paySucc(productId.c_str());
+    HostCallbacks::paySucc(productId.c_str());
 }
