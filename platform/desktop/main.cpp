@@ -60,6 +60,7 @@ int main(int argc, char** argv) {
         boot.clock = engine::BootOptions::Time::System;
     }
     engine::Bootstrap engine(boot);
+    if (replayPlayer && !desktop::replayFitsTables(*replayPlayer)) return 1;
     HostServices::setShared(std::make_shared<DesktopHostServices>(dataDir, hostStore(options.store)));
 
     // The profile exists before the level is chosen, so that nothing resets the choice.
