@@ -258,6 +258,8 @@ int runWindowed(Application& app, const DesktopOptions& options, Bootstrap& boot
                         log("window: cannot switch to %s: %s", toFull ? "full screen" : "a window", SDL_GetError());
                     else
                         log("window: %s", toFull ? "full screen" : "windowed");
+                    // A window opened full screen was made at the screen's size (above).
+                    if (!toFull && state.width > 0 && state.height > 0) SDL_SetWindowSize(window, state.width, state.height);
                     break;
                 }
                 if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
