@@ -259,7 +259,8 @@ int runWindowed(Application& app, const DesktopOptions& options, Bootstrap& boot
                         log("window: cannot switch to %s: %s", toFull ? "full screen" : "a window", SDL_GetError());
                     } else {
                         // A window opened full screen was made at the screen's size: back to the kept size.
-                        if (!toFull) SDL_SetWindowSize(window, windowed.width, windowed.height);
+                        if (!toFull && windowed.width > 0 && windowed.height > 0)
+                            SDL_SetWindowSize(window, windowed.width, windowed.height);
                         log("window: %s", toFull ? "full screen" : "windowed");
                     }
                     break;
