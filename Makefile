@@ -11,7 +11,7 @@ FUZZ_SECONDS ?= 60
 RUN_ARGS  ?=
 PREFIX    ?= /usr/local
 
-.PHONY: all deps release run test bench soak fuzz install package web serve clean
+.PHONY: all deps release run run-java test bench soak fuzz install package web serve clean
 
 all: release
 
@@ -24,6 +24,15 @@ release: deps
 
 run: release
 	$(REL_DIR)/platform/desktop/frostfruit $(RUN_ARGS)
+
+# The game in the desktop Java host (JOGL): the shipped JNI library in a GL window.
+JAVA_DATA ?= $(HOME)/.local/share/frostfruit-java
+run-java: deps
+	@test -f $(REL_DIR)/CMakeCache.txt || cmake -S . -B $(REL_DIR) $(GEN) -DCMAKE_BUILD_TYPE=Release -DFF_TESTS=OFF -DFF_BENCH=ON
+	cmake -S . -B $(REL_DIR) -DFF_JNI=ON >/dev/null
+	cmake --build $(REL_DIR) -j $(JOBS) --target frostfruit_java_desktop ffassets
+	. $(REL_DIR)/jni/run-java.env && java -Djava.library.path=$$LIBPATH -cp $$CP \
+	  com.frostfruit.desktop.FrostDesktop $(REL_DIR) $(JAVA_DATA)
 
 test: deps web
 	@test -f $(TEST_DIR)/CMakeCache.txt || cmake -S . -B $(TEST_DIR) $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFF_SANITIZE=ON

@@ -46,6 +46,9 @@ public:
     // Starts the store's purchase flow; success comes back later through HostCallbacks::paySucc.
     virtual void launchPurchaseFlow(const std::string& productId) {}
     virtual void hideBanner() {}
+    // The coins of a reported purchase are committed to the profile: the host may now
+    // consume the purchase with its store.
+    virtual void purchaseCredited(const std::string& productId) {}
 
     // The host the game talks to; never null (a silent host until one is installed).
     static HostServices& shared();
