@@ -22,7 +22,7 @@
 #include "meta/LevelSprite.h"
 #include "meta/MainScene.h"
 #include "meta/PlayLayer.h"
-#include "meta/TutorialLayer.h"
+#include "play/TutorialLayer.h"
 #include "data/UserData.h"
 #include "play/GameScene.h"
 

@@ -14,7 +14,7 @@
 #include "WebProfile.h"
 #include "app/GameApp.h"
 #include "data/UserData.h"
-#include "host/DesktopHostServices.h"
+#include "platform/desktop/DesktopHostServices.h"
 #include "host/HostServices.h"
 #include "platform/boot/Bootstrap.h"
 

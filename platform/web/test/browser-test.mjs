@@ -3,7 +3,8 @@
 //   1. the first menu frame (the page's ?frames=1) matches the desktop's
 //      headless screenshot of the same frame within a small tolerance, and
 //      comes within the start budget;
-//   2. a tap on Play reaches the map; a tap on level 1 opens its start
+//   2. in a landscape window the game is centred in a canvas that fills the
+//      page; a tap on Play reaches the map; a tap on level 1 opens its start
 //      dialog and a tap on its Play starts the level; a swap dragged with a
 //      finger spends a move (and the first tap started the sound);
 //   3. a hidden tab pauses the game like a phone's background, and a shown
@@ -157,9 +158,19 @@ try {
   const before = s.profile;
   await new Promise((ok) => setTimeout(ok, 500));
   await shot('web-menu.png');
+  // A landscape window: the canvas fills it, the portrait game sits in its
+  // middle, and a tap lands where the picture shows the button.
+  await page.send('Emulation.setDeviceMetricsOverride', { width: 900, height: 500, deviceScaleFactor: 1, mobile: false });
+  await new Promise((ok) => setTimeout(ok, 500));
+  const canvas = await page.evaluate('[Module.canvas.width, Module.canvas.height]');
+  s = await probe();
+  check(canvas[0] === 900 && canvas[1] === 500 && Math.abs(s.play[0] - 450) < 2 && Math.abs(s.play[1] - 250) < 2,
+    'in a landscape window the canvas fills the page and the game is centred in it', `canvas ${canvas}, Play at ${s.play.map(Math.round)}`);
+  await shot('web-menu-landscape.png');
   await tap(s.play);
   s = await waitScreen('map', (x) => x.level1);
   check(true, 'a tap on Play reaches the map');
+  await page.send('Emulation.setDeviceMetricsOverride', { width: WIDTH, height: HEIGHT, deviceScaleFactor: 1, mobile: false });
   const sound = await page.evaluate('Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none"');
   check(sound === 'running', 'the first tap started the sound', sound);
   await new Promise((ok) => setTimeout(ok, 1500)); // the map settles
