@@ -11,7 +11,9 @@
 //      one resumes it;
 //   4. level 1 played to its end (won or lost) is in the profile, and a
 //      reload keeps it (the profile lives in IndexedDB);
-//   5. a second tab is told the game is open elsewhere, and starts when the
+//   5. a write to IndexedDB the browser refuses is tried again, and nothing
+//      is lost;
+//   6. a second tab is told the game is open elsewhere, and starts when the
 //      first one closes.
 //   node browser-test.mjs SITE NATIVE_PROGRAM OUT_DIR
 // NATIVE_PROGRAM is the desktop build's frostfruit (for the reference
@@ -63,8 +65,10 @@ const browser = await Browser.launch(chromium);
 let page;
 const probe = () => page.evaluate('JSON.parse(Module.UTF8ToString(Module._ff_probe()))');
 
+const pagesOpened = [];
 async function openPage(url) {
   const p = await browser.newPage();
+  pagesOpened.push(p);
   await p.send('Page.enable');
   await p.send('Runtime.enable');
   await p.send('Emulation.setDeviceMetricsOverride', { width: WIDTH, height: HEIGHT, deviceScaleFactor: 1, mobile: false });
@@ -236,7 +240,30 @@ try {
   check(JSON.stringify(s.profile) === JSON.stringify(kept), 'a reload keeps the progress',
     `${JSON.stringify(kept)} -> ${JSON.stringify(s.profile)}`);
 
-  // ---- 5. a second tab --------------------------------------------------------------
+  // ---- 5. a write to IndexedDB that fails loses nothing -----------------------
+  // The browser refuses every write for a while (as with a full disk); the
+  // sound switch is turned meanwhile. The game plays on with the new value,
+  // the write is tried again once the browser takes writes, and a reload
+  // then shows the switch as it was left.
+  await page.evaluate(`(() => { window.ffPut = IDBObjectStore.prototype.put;
+    IDBObjectStore.prototype.put = function () { throw new DOMException('refused for the test', 'QuotaExceededError'); };
+    return true; })()`);
+  const failuresBefore = await page.evaluate('Module.ffProfile.failures');
+  const soundBefore = s.profile.sound;
+  await tap(s.soundSwitch);
+  await page.waitFor(`Module.ffProfile.failures > ${failuresBefore}`, 'a refused write', 10000);
+  const meanwhile = await probe();
+  const writesBefore = await page.evaluate('Module.ffProfile.writes');
+  await page.evaluate('IDBObjectStore.prototype.put = window.ffPut, true');
+  await page.waitFor(`Module.ffProfile.writes > ${writesBefore} && !Module.ffProfile.syncing`, 'the write to be tried again', 15000);
+  await page.send('Page.reload');
+  s = await waitScreen('menu', (x) => x.play);
+  check(meanwhile.profile.sound === !soundBefore && s.profile.sound === !soundBefore,
+    'a write the browser refused is tried again and nothing is lost',
+    `sound ${soundBefore} -> ${meanwhile.profile.sound} while refused -> ${s.profile.sound} after the reload`);
+  kept.sound = s.profile.sound;
+
+  // ---- 6. a second tab --------------------------------------------------------------
   const firstPage = page;
   page = await openPage(base);
   const elsewhere = await page.waitFor('window.Module && Module.ffOpenElsewhere === true && !document.getElementById("notice").hidden',
@@ -258,6 +285,7 @@ try {
     await shot('web-failure.png').catch(() => {});
   }
 } finally {
+  for (const [i, p] of pagesOpened.entries()) writeFileSync(join(outDir, `console-${i + 1}.txt`), p.console.join('\n') + '\n');
   await browser.close();
   server.close();
 }
