@@ -77,6 +77,14 @@ async function openPage(url) {
   return p;
 }
 
+// Reloads the page and waits for the new document's game: until then the old
+// document may still answer.
+async function reload() {
+  await page.evaluate('window.ffOldDocument = true');
+  await page.send('Page.reload');
+  await page.waitFor('!window.ffOldDocument && window.ffFirstFrameMs', 'the reloaded page\'s first frame', 30000);
+}
+
 async function shot(name) {
   const { data } = await page.send('Page.captureScreenshot', { format: 'png' });
   writeFileSync(join(outDir, name), Buffer.from(data, 'base64'));
@@ -235,7 +243,7 @@ try {
   await shot('web-level1-end.png');
   check(true, 'level 1 played to its end is recorded in the profile', `plays ${before.level1Plays} -> ${kept.level1Plays}, unlocked ${before.unlocked} -> ${kept.unlocked}`);
   await page.waitFor('Module.ffProfile.usable && !Module.ffProfile.syncing && Module.ffProfile.writes > 0', 'the profile to be written', 10000);
-  await page.send('Page.reload');
+  await reload();
   s = await waitScreen('menu', (x) => x.play);
   check(JSON.stringify(s.profile) === JSON.stringify(kept), 'a reload keeps the progress',
     `${JSON.stringify(kept)} -> ${JSON.stringify(s.profile)}`);
@@ -248,15 +256,17 @@ try {
   await page.evaluate(`(() => { window.ffPut = IDBObjectStore.prototype.put;
     IDBObjectStore.prototype.put = function () { throw new DOMException('refused for the test', 'QuotaExceededError'); };
     return true; })()`);
-  const failuresBefore = await page.evaluate('Module.ffProfile.failures');
   const soundBefore = s.profile.sound;
   await tap(s.soundSwitch);
-  await page.waitFor(`Module.ffProfile.failures > ${failuresBefore}`, 'a refused write', 10000);
+  await page.waitFor(`JSON.parse(Module.UTF8ToString(Module._ff_probe())).profile.sound === ${!soundBefore}`, 'the switch to turn', 10000);
+  // A write refused after the switch turned (the refused ones are retried every 2 s).
+  const failuresAtTurn = await page.evaluate('Module.ffProfile.failures');
+  await page.waitFor(`Module.ffProfile.failures > ${failuresAtTurn}`, 'a refused write', 10000);
   const meanwhile = await probe();
   const writesBefore = await page.evaluate('Module.ffProfile.writes');
   await page.evaluate('IDBObjectStore.prototype.put = window.ffPut, true');
   await page.waitFor(`Module.ffProfile.writes > ${writesBefore} && !Module.ffProfile.syncing`, 'the write to be tried again', 15000);
-  await page.send('Page.reload');
+  await reload();
   s = await waitScreen('menu', (x) => x.play);
   check(meanwhile.profile.sound === !soundBefore && s.profile.sound === !soundBefore,
     'a write the browser refused is tried again and nothing is lost',
@@ -265,11 +275,12 @@ try {
 
   // ---- 6. a second tab --------------------------------------------------------------
   const firstPage = page;
+  const locks = await page.evaluate('navigator.locks.query().then((q) => JSON.stringify({ held: q.held.length, pending: q.pending.length }))');
   page = await openPage(base);
   const elsewhere = await page.waitFor('window.Module && Module.ffOpenElsewhere === true && !document.getElementById("notice").hidden',
     'the second tab to say the game is open elsewhere', 10000).catch(() => false);
   const started = await page.evaluate('!!window.ffFirstFrameMs');
-  check(elsewhere && !started, 'a second tab is told the game is open elsewhere, and waits');
+  check(elsewhere && !started, 'a second tab is told the game is open elsewhere, and waits', `first tab's locks before: ${locks}`);
   await shot('web-second-tab.png');
   await firstPage.close();
   const took = await page.waitFor('window.ffFirstFrameMs', 'the second tab to start', 15000).catch(() => false);
