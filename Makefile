@@ -11,7 +11,7 @@ FUZZ_SECONDS ?= 60
 RUN_ARGS  ?=
 PREFIX    ?= /usr/local
 
-.PHONY: all deps release run test bench soak fuzz install package web serve clean
+.PHONY: all deps release run run-java test bench soak fuzz install package web serve clean
 
 all: release
 
@@ -24,6 +24,15 @@ release: deps
 
 run: release
 	$(REL_DIR)/platform/desktop/frostfruit $(RUN_ARGS)
+
+# The game in the desktop Java host (JOGL): the shipped JNI library in a GL window.
+JAVA_DATA ?= $(HOME)/.local/share/frostfruit-java
+run-java: deps
+	@test -f $(REL_DIR)/CMakeCache.txt || cmake -S . -B $(REL_DIR) $(GEN) -DCMAKE_BUILD_TYPE=Release -DFF_TESTS=OFF -DFF_BENCH=ON
+	cmake -S . -B $(REL_DIR) -DFF_JNI=ON >/dev/null
+	cmake --build $(REL_DIR) -j $(JOBS) --target frostfruit_java_desktop ffassets
+	. $(REL_DIR)/jni/run-java.env && java -Djava.library.path=$$LIBPATH -cp $$CP \
+	  com.frostfruit.desktop.FrostDesktop $(REL_DIR) $(JAVA_DATA)
 
 test: deps web
 	@test -f $(TEST_DIR)/CMakeCache.txt || cmake -S . -B $(TEST_DIR) $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFF_SANITIZE=ON
@@ -46,13 +55,14 @@ web: deps
 serve: web
 	node platform/web/serve.mjs $(WEB_DIR)/site $(PORT)
 
-# bin/frostfruit and share/frostfruit/{assets,content} under PREFIX.
+# games/frostfruit, games/frostfruit-autoplay and share/games/frostfruit/{assets,content}
+# under PREFIX, with the menu entry, icons, metainfo and manual pages.
 install: release
 	cmake --install $(REL_DIR) --prefix $(PREFIX)
 
-# A Debian package of the same layout under /usr, in build/release/.
+# The Debian packages frostfruit and frostfruit-tools, in build/release/packages/.
 package: release
-	cd $(REL_DIR) && cpack -G DEB
+	./packaging/build-debs.sh $(REL_DIR) $(REL_DIR)/packages
 
 bench: release
 	@for b in $(REL_DIR)/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2 || exit 1; done
