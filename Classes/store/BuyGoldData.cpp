@@ -111,5 +111,7 @@ void BuyGoldData::credit(const std::string& productId) {
         user->setIsAdFree(true);
         OpJni::hiddenBanner();
     }
+    // What the player paid for is on disk before any frame shows it.
+    user->commitNow();
     OpJni::onEvent(pack->event, productId.c_str(), pack->eventValue);
 }
