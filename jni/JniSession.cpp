@@ -48,6 +48,7 @@ void JniSession::surfaceCreated(int width, int height) {
     ++m_surfaces;
     engine::Director& director = engine::Director::shared();
     if (!m_app) {
+        if (m_boot) return;  // booted, but the data folder was in use
         engine::BootOptions options;
         options.renderer = engine::BootOptions::Screen::Null;
         options.pixelWidth = width > 0 ? width : engine::kDesignPixelWidth;
@@ -57,6 +58,11 @@ void JniSession::surfaceCreated(int width, int height) {
         options.assetsDir = m_assetRoot;
         if (!m_dataDir.empty()) options.dataDir = m_dataDir.back() == '/' ? m_dataDir : m_dataDir + "/";
         m_boot = std::make_unique<engine::Bootstrap>(options);
+        if (!m_boot->folderInUse().empty()) {
+            // The game does not start: the host asks "data-folder-in-use" and tells the player.
+            engine::log("jni: %s; the game does not start", m_boot->folderInUse().c_str());
+            return;
+        }
         HostServices::setShared(std::make_shared<JniHostServices>());
         director.setFrameSize(static_cast<float>(options.pixelWidth), static_cast<float>(options.pixelHeight));
         engine::NotificationCenter::shared().addObserver(&s_observer, "event_come_to_foreground",
@@ -95,6 +101,7 @@ int JniSession::probe(const std::string& what) {
     if (what == "foreground") return m_foregroundPosts;
     if (what == "frames") return static_cast<int>(director.getTotalFrames());
     if (what == "ended") return director.hasEnded() ? 1 : 0;
+    if (what == "data-folder-in-use") return m_boot && !m_boot->folderInUse().empty() ? 1 : 0;
     if (what == "back") return OpJni::callOnBackPressed() ? 1 : 0;
     if (!m_app) return -1;
     if (what == "gold") return UserData::sharedUserData()->GetUserGold();

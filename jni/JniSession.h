@@ -34,7 +34,8 @@ public:
     // when the engine's shared application is the session's GameApp), "surfaces",
     // "foreground" ("event_come_to_foreground" posts seen), "back" (the host's answer to
     // the Back press, 0 or 1), "ended", "frames", "map" (1 while the level map is on the
-    // screen). Unknown: -1.
+    // screen), "data-folder-in-use" (1 when another game holds the data folder: the game
+    // did not start and wrote nothing). Unknown: -1.
     int probe(const std::string& what);
     // "level N", "leave-level" (to the level map), "call NAME [ARG]" with NAME one of OpJni's calls into the
     // host, "repeat N COMMAND" (N times in one native call). False (and a log line) for
