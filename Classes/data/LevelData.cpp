@@ -176,11 +176,6 @@ std::string LevelData::whyUnplayable(int level) const {
         return "its board is not in CSV/level.csv (the table has " + std::to_string(_levelRows.size()) +
                " rows; the level needs rows " + std::to_string(first + 1) + " to " + std::to_string(last + 1) + ")";
     }
-    if (last >= static_cast<long>(_fruitRows.size())) {
-        return "its pieces are not in CSV/levelfruit.csv (the table has " + std::to_string(_fruitRows.size()) +
-               " rows; the level needs rows " + std::to_string(first + 1) + " to " + std::to_string(last + 1) + ")";
-    }
-    if (std::string why = whyParametersUnusable(_probabilities, level); !why.empty()) return why;
     auto rests = [&](int x, int y) {
         if (x < 0 || x > 7 || y < 0 || y > 7) return false;
         int code = 0;
@@ -195,9 +190,14 @@ std::string LevelData::whyUnplayable(int level) const {
             ++cells;
             line = line || (rests(x + 1, y) && rests(x + 2, y)) || (rests(x, y + 1) && rests(x, y + 2));
         }
-    if (line) return "";
-    return "its board in CSV/level.csv has " + std::to_string(cells) +
-           " cell(s) where pieces rest and no three of them in a row or a column";
+    if (!line)
+        return "its board in CSV/level.csv has " + std::to_string(cells) +
+               " cell(s) where pieces rest and no three of them in a row or a column";
+    if (last >= static_cast<long>(_fruitRows.size())) {
+        return "its pieces are not in CSV/levelfruit.csv (the table has " + std::to_string(_fruitRows.size()) +
+               " rows; the level needs rows " + std::to_string(first + 1) + " to " + std::to_string(last + 1) + ")";
+    }
+    return whyParametersUnusable(_probabilities, level);
 }
 
 bool LevelData::checkPlayable(int level) {

@@ -3,6 +3,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "platform/boot/AssetRoot.h"
+
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -15,7 +17,9 @@ DesktopOptions& current() {
     return options;
 }
 
-constexpr int kMinSide = 64, kMaxSide = 16384;
+// The largest window a real screen holds: an 8K screen either way round.
+constexpr int kMinSide = 64, kMaxSide = 7680;
+constexpr long kMaxPixels = 7680L * 4320L;
 
 // "" when the text is a size within the limits, otherwise what is wrong with it.
 std::string parseSize(const std::string& text, int* w, int* h) {
@@ -26,6 +30,8 @@ std::string parseSize(const std::string& text, int* w, int* h) {
     if (a < kMinSide || b < kMinSide || a > kMaxSide || b > kMaxSide)
         return "--window-size " + text + " is out of range: width and height must each be " +
                std::to_string(kMinSide) + " to " + std::to_string(kMaxSide) + " pixels";
+    if (static_cast<long>(a) * b > kMaxPixels)
+        return "--window-size " + text + " is larger than an 8K screen (7680x4320 pixels in all)";
     *w = a;
     *h = b;
     return "";
@@ -41,7 +47,8 @@ int parseDesktopOptions(int argc, char** argv, DesktopOptions* out) {
                        ->check(CLI::Range(1, 10000000));
     app.add_option("--screenshot", o.screenshot, "Headless: write the last frame to this PNG file");
     app.add_option("--data-dir", o.dataDir, "Folder for the saved progress (default: the user's data folder)");
-    app.add_option("--window-size", windowSize, "Window size in pixels, WxH");
+    app.add_option("--window-size", windowSize,
+                   "Window size in pixels, WxH: each side 64 to 7680, and at most 7680x4320 in all (an 8K screen)");
     app.add_flag("--fullscreen", o.fullscreen, "Fill the screen");
     app.add_option("--renderer", o.renderer,
                    "How the window draws: gl, software (SDL's), or auto (software where the only OpenGL is a "
@@ -65,6 +72,12 @@ int parseDesktopOptions(int argc, char** argv, DesktopOptions* out) {
         const std::string wrong = parseSize(windowSize, &o.windowWidth, &o.windowHeight);
         if (!wrong.empty()) {
             std::cerr << "frostfruit: " << wrong << "\n\n" << app.help();
+            return 2;
+        }
+    }
+    if (!o.assetsDir.empty()) {
+        if (const std::string why = engine::whyNotAssetRoot(o.assetsDir); !why.empty()) {
+            std::cerr << "frostfruit: --assets " << o.assetsDir << ": " << why << "\n";
             return 2;
         }
     }

@@ -116,7 +116,7 @@ TEST(PaidProgressSoak, AKillDuringAPurchaseOrAPaidBoosterLosesAtMostTheFrameInFl
     const char* seedText = std::getenv("FF_SOAK_SEED");
     const unsigned seed = seedText ? static_cast<unsigned>(std::atoi(seedText)) : 20u;
     std::mt19937 random(seed);
-    std::uniform_int_distribution<int> pause(0, 400); // milliseconds of play before the kill
+    std::uniform_int_distribution<int> pause(0, 300); // milliseconds of paid frames before the kill
 
     testsupport::TempDir dir;
     int committedCoins = -1, frames = 0, inFlight = 0;
@@ -134,13 +134,18 @@ TEST(PaidProgressSoak, AKillDuringAPurchaseOrAPaidBoosterLosesAtMostTheFrameInFl
         ASSERT_EQ(read(pipeFds[0], first, sizeof first), static_cast<ssize_t>(sizeof first))
             << "the game ended before its first frame";
         if (committedCoins >= 0) EXPECT_EQ(first[1], committedCoins) << "kill " << kill << ": the game started on other coins";
+        // The kill falls among the paid frames: the clock starts once the first is under way.
+        int32_t have = first[1], expect = -1;
+        for (int32_t m[2]; expect < 0 && read(pipeFds[0], m, sizeof m) == sizeof m;) {
+            if (m[0] == kExpect) expect = m[1];
+            else have = m[1];
+        }
         usleep(static_cast<useconds_t>(pause(random)) * 1000);
         ASSERT_EQ(::kill(child, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the game stopped by itself, status " << status;
 
-        int32_t have = first[1], expect = -1;
         for (int32_t m[2]; read(pipeFds[0], m, sizeof m) == sizeof m;) {
             if (m[0] == kExpect) expect = m[1];
             else {
