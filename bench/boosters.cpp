@@ -46,7 +46,10 @@ struct SceneBench {
         : runner(options), level(lv) {
         UserData* user = UserData::sharedUserData();
         user->SetUnlockLevel(230);
-        for (int item = 2; item <= 5; ++item) user->SetPropCnt(item, paid ? 0 : 1000000);
+        for (int item = 2; item <= 5; ++item) {
+            user->SetPropCnt(item, paid ? 0 : 1000000);
+            if (paid) user->SetIsGivedTool(item, 2); // the two free ones were given long ago
+        }
         if (paid) user->SetUserGold(2000000000);
         UserData::currentLevel = level;
         engine::Director::shared().runWithScene(GameScene::scene());

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "app/GameApp.h"
-#include "app/SoundController.h"
+#include "ui/SoundController.h"
 #include "data/LevelData.h"
 #include "data/OnlineReward.h"
 #include "data/TutorialData.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/core/AutoreleasePool.h"
-#include "store/Armature.h"
+#include "engine/armature/Armature.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     setenv("FF_QUIET_LOG", "1", 0);
@@ -16,18 +16,18 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    ArmatureDataManager& manager = ArmatureDataManager::shared();
+    engine::ArmatureDataManager& manager = engine::ArmatureDataManager::shared();
     manager.removeAll();
     const std::string text(reinterpret_cast<const char*>(data), size);
     if (manager.addArmatureFromText(text, "EFF/eff5/Fuzz.ExportJson")) {
         // The animation is kept by the name the file gives; try the names a file may carry.
         for (const char* name : {"Gold3", "Fuzz", ""}) {
-            const ArmatureAnimation* a = manager.animation(name);
+            const engine::ArmatureAnimation* a = manager.animation(name);
             if (!a) continue;
-            for (const ArmatureMovement& m : a->movements)
+            for (const engine::ArmatureMovement& m : a->movements)
                 for (const std::string& f : m.framePaths)
                     if (f.empty()) std::abort();
-            Armature* armature = Armature::create(name);
+            engine::Armature* armature = engine::Armature::create(name);
             for (int i = -1; i <= static_cast<int>(a->movements.size()); ++i) armature->playByIndex(i);
             armature->play("play");
         }

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/SoundController.h"
+#include "ui/SoundController.h"
 #include "board/BoardEffects.h"
 #include "board/FruitBox.h"
 #include "board/FruitSprite.h"

@@ -18,7 +18,7 @@
 // effect decodes nothing.
 #include <cstdio>
 
-#include "app/SoundController.h"
+#include "ui/SoundController.h"
 #include "board/BoardEffects.h"
 #include "board/FruitBox.h"
 #include "board/FruitSprite.h"

@@ -9,7 +9,7 @@
 // lists have grown.
 #include <algorithm>
 
-#include "app/SoundController.h"
+#include "ui/SoundController.h"
 #include "board/FruitBox.h"
 #include "board/FruitSprite.h"
 #include "board/GameLayer.h"

@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/SoundController.h"
+#include "ui/SoundController.h"
 #include "board/BoardEffects.h"
 #include "board/FruitBox.h"
 #include "board/FruitSprite.h"

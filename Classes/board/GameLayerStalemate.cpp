@@ -10,7 +10,7 @@
 #include <array>
 #include <utility>
 
-#include "app/SoundController.h"
+#include "ui/SoundController.h"
 #include "board/FruitBox.h"
 #include "board/FruitSprite.h"
 #include "board/GameLayer.h"

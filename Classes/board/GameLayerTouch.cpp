@@ -9,7 +9,7 @@
 #include "board/FruitBox.h"
 #include "board/FruitSprite.h"
 #include "board/GameLayer.h"
-#include "app/SoundController.h"
+#include "ui/SoundController.h"
 #include "data/UserData.h"
 #include "engine/actions/Actions.h"
 

@@ -7,7 +7,7 @@
 // desktop build writes events to a file and simulates the store, tests record every
 // call). Until one is installed a silent host takes the calls. The platform services
 // have do-nothing defaults, so a host offers only what it has. A host answers a
-// purchase through OpJni::paySucc, the same door the Java host's callback uses. This
+// purchase through HostCallbacks::paySucc, the same door the Java host's callback uses. This
 // header knows nothing of the engine, so any host can implement it.
 #pragma once
 
@@ -40,9 +40,15 @@ public:
     virtual void viewInMarket() {}
     virtual void share() {}
     virtual void rank() {}
-    // Starts the store's purchase flow; success comes back later through OpJni::paySucc.
+    // Whether this host has a store at all. Without one the coin shop tells the player
+    // so and asks for no purchase flow.
+    virtual bool hasStore() const { return true; }
+    // Starts the store's purchase flow; success comes back later through HostCallbacks::paySucc.
     virtual void launchPurchaseFlow(const std::string& productId) {}
     virtual void hideBanner() {}
+    // The coins of a reported purchase are committed to the profile: the host may now
+    // consume the purchase with its store.
+    virtual void purchaseCredited(const std::string& productId) {}
 
     // The host the game talks to; never null (a silent host until one is installed).
     static HostServices& shared();

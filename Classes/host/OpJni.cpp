@@ -1,13 +1,8 @@
-// OpJni: calls into the host through the installed HostServices, and the host's
-// callbacks into the game.
+// OpJni: calls into the host through the installed HostServices.
 #include "host/OpJni.h"
 
-#include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "host/HostServices.h"
-#include "host/MobClickCpp.h"
-#include "play/GameScene.h"
-#include "store/BuyGoldData.h"
 
 namespace {
 
@@ -31,6 +26,8 @@ void OpJni::callShare() { HostServices::shared().share(); }
 
 void OpJni::callRank() { HostServices::shared().rank(); }
 
+bool OpJni::hasStore() { return HostServices::shared().hasStore(); }
+
 void OpJni::callLaunchPurchaseFlow(const char* productId) {
     engine::log("send purchase %s", text(productId));
     HostServices::shared().launchPurchaseFlow(text(productId));
@@ -41,28 +38,3 @@ void OpJni::hiddenBanner() { HostServices::shared().hideBanner(); }
 void OpJni::onEvent(const char* id, const char* label, int value) {
     HostServices::shared().onEvent(text(id), text(label), value);
 }
-
-void OpJni::signSucc() { engine::log("signSucc"); }
-
-void OpJni::exitApp() {
-    engine::log("exitApp");
-    MobClickCpp::end();
-    engine::Director::shared().end();
-}
-
-void OpJni::paySucc(const char* productId) {
-    engine::log("paySucc");
-    BuyGoldData::SharedBuyGoldData()->buySucc(text(productId));
-}
-
-void OpJni::coinsReward(int amount) {
-    engine::log("coinsReward");
-    if (GameScene* scene = GameScene::runningGameScene()) scene->addmoves();
-}
-
-void OpJni::coinsRewardByTapjoy(int amount) {
-    engine::log("coinsRewardByTapjoy");
-    if (GameScene* scene = GameScene::runningGameScene()) scene->addmoves();
-}
-
-void OpJni::coinsRewardFail() { engine::log("call back error"); }

@@ -1,11 +1,9 @@
-// OpJni: the game's channel to its host app, both ways.
+// OpJni: the game's channel to its host app.
 //
 // Read first: a class of static calls, no state. Calls into the host are handed to the
 // installed HostServices (the JNI host looks the Java static methods up; a host that
-// lacks one does nothing). The host's answers come back through the static callbacks
-// below: the JNI library's exported functions call them, and so does the desktop's
-// simulated store. They run on the engine's thread, at once; only paySucc defers its
-// crediting (BuyGoldData credits it 0.1 s later on the engine's scheduler).
+// lacks one does nothing). The host's answers come back the other way, through
+// HostCallbacks (app/HostCallbacks.h), which sits above the screens it reaches.
 #pragma once
 
 class OpJni {
@@ -21,20 +19,11 @@ public:
     static void callToMarket();
     static void callShare();
     static void callRank();
+    // Whether the host has a store to buy from (a store-less desktop has none).
+    static bool hasStore();
     // Starts the store's purchase flow for a product id (logs "send purchase %s").
     static void callLaunchPurchaseFlow(const char* productId);
     static void hiddenBanner();
     // Reports an analytics event (id, label, value). Null texts are sent as empty.
     static void onEvent(const char* id, const char* label, int value);
-
-    // ---- callbacks from the host -------------------------------------------------------
-    static void signSucc();
-    // Ends the analytics SDK and then the director (the game closes).
-    static void exitApp();
-    // A purchase succeeded: the product id goes to BuyGoldData (null is taken as "").
-    static void paySucc(const char* productId);
-    // A reward: three more moves when a level is being played, nothing elsewhere.
-    static void coinsReward(int amount);
-    static void coinsRewardByTapjoy(int amount);
-    static void coinsRewardFail();
 };

@@ -1,19 +1,20 @@
 // LevelScene: building the pages and nodes, the marker, the scroll target, the stage and
-// the Back key.
+// the Back key, which closes the topmost dialog first.
 //
 // Read first: page i shows picture (i mod 4) + 1 scaled to the screen width, one page
 // height above the last; its nodes come from levelmap::nodesOfPage and sit at their
 // position rows inside the page picture. While the nodes are made in increasing level
 // order, the highest unlocked level gets the marker (and, right after a win, the unlock
 // animation) and the current level (or the unlocked one after the main menu) sets the
-// scroll target. Levels past 230 have no node, so the marker and the scroll target
+// scroll target, unless the unlock animation plays: then the map stands at the level
+// being unlocked, whichever way the player came back. Levels past 230 have no node, so the marker and the scroll target
 // stand at level 230 for a player who has won every level.
 #include "meta/LevelScene.h"
 
 #include <algorithm>
 #include <string>
 
-#include "app/SoundController.h"
+#include "ui/SoundController.h"
 #include "data/LevelData.h"
 #include "data/OnlineReward.h"
 #include "data/UserData.h"
@@ -27,11 +28,11 @@
 #include "engine/store/SettingsStore.h"
 #include "meta/LevelMapLayout.h"
 #include "meta/LevelSprite.h"
-#include "meta/MainScene.h"
 #include "meta/PlayLayer.h"
-#include "store/Armature.h"
+#include "engine/armature/Armature.h"
 #include "store/BuyGoldLayer.h"
 #include "store/BuyLivesLayer.h"
+#include "ui/Navigator.h"
 
 using engine::Vec2;
 
@@ -138,14 +139,16 @@ void LevelScene::buildPages() {
                     animateFrom = pageToContainer(i, Vec2(before.x, before.y + 0.9f * nodeHeight));
                     // The level before sits on the page below when its row lies higher.
                     if (animateFrom.y > m_markerPoint.y) animateFrom.y -= m_pageHeight;
-                    m_scrollPositionId = n.level;
+                    // The map stands where the unlock plays out.
+                    m_scrollPage = i;
+                    m_scrollPositionId = levelmap::scrollPositionIdOfLevel(n.level);
                     animate = true;
                 } else {
                     m_marker->setPosition(m_markerPoint);
                 }
                 node->doBreathFix();
             }
-            if (n.level == scrollLevel) {
+            if (n.level == scrollLevel && !animate) {
                 m_scrollPage = i;
                 m_scrollPositionId = levelmap::scrollPositionIdOfLevel(n.level);
             }
@@ -201,13 +204,27 @@ void LevelScene::onExit() {
     for (const char* name : {"GoldLayerClose", "LivesLayerClose", "GoldLayerOpen", "GoldValueChanged", "LivesValueChanged"})
         center.removeObserver(this, name);
     // The coin shop reads its animation again when it is next built.
-    ArmatureDataManager::shared().removeAll();
+    engine::ArmatureDataManager::shared().removeAll();
     OnlineReward::saveData();
     unschedule("LevelScene.updateOnlineTime");
     Layer::onExit();
 }
 
 void LevelScene::keyBackClicked() {
+    // The topmost thing on the map goes first: what was just collected, the reward
+    // dialog, the rating prompt, then the shops and the start dialog; else the menu.
+    if (getChildByTag(kRewardAnimationTag)) {
+        rewardRemove(nullptr);
+        return;
+    }
+    if (getChildByTag(kRewardDialogTag)) {
+        closeReward(nullptr);
+        return;
+    }
+    if (getChildByTag(kFiveStarTag)) {
+        closeFiveStar(nullptr);
+        return;
+    }
     if (m_buyGoldLayer) {
         m_buyGoldLayer->onClose(nullptr);
         return;
@@ -225,5 +242,5 @@ void LevelScene::keyBackClicked() {
 
 void LevelScene::onBack(engine::Ref*) {
     SoundController::shareSoundController()->effectSound("btn_click");
-    engine::Director::shared().replaceSceneWithFade(MainScene::scene(0), 0.2f);
+    Navigator::toMainMenu();
 }

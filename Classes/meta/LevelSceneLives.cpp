@@ -9,7 +9,7 @@
 // the window.
 #include <cstdio>
 
-#include "app/UIUtil.h"
+#include "ui/UIUtil.h"
 #include "data/UserData.h"
 #include "engine/core/Director.h"
 #include "engine/nodes/Menu.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/MenuEx.h"
+#include "ui/MenuEx.h"
 #include "data/UserData.h"
 #include "engine/actions/Actions.h"
 #include "engine/nodes/LabelAtlas.h"

@@ -8,8 +8,8 @@
 
 #include <cstdio>
 
-#include "app/SoundController.h"
-#include "app/UIUtil.h"
+#include "ui/SoundController.h"
+#include "ui/UIUtil.h"
 #include "data/UserData.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Clock.h"
@@ -22,7 +22,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/store/SettingsStore.h"
 #include "host/OpJni.h"
-#include "meta/LevelScene.h"
+#include "ui/Navigator.h"
 
 using engine::Vec2;
 
@@ -134,7 +134,7 @@ void MainScene::buildMenu() {
 void MainScene::onPlay(engine::Ref* sender) {
     if (sender) click();
     UserData::currentLevel = 0;  // the map scrolls to the highest unlocked level
-    engine::Director::shared().replaceSceneWithFade(LevelScene::scene(), 0.2f);
+    Navigator::toLevelMapFromMenu();
 }
 
 void MainScene::onMore(engine::Ref*) {

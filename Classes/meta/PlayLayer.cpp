@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/SoundController.h"
-#include "app/UIUtil.h"
+#include "ui/SoundController.h"
+#include "ui/UIUtil.h"
 #include "data/LevelData.h"
 #include "data/UserData.h"
 #include "engine/actions/Actions.h"
@@ -26,7 +26,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "host/MobClickCpp.h"
 #include "meta/LevelScene.h"
-#include "play/GameScene.h"
+#include "ui/Navigator.h"
 
 using engine::Vec2;
 
@@ -213,13 +213,11 @@ void PlayLayer::leave(bool play) {
 
 void PlayLayer::menuPlayCallback() {
     UserData::currentLevel = m_level;
-    engine::Scene* level = GameScene::scene();
-    if (!level) {
+    if (!Navigator::toCurrentLevel()) {
         // The level cannot be played (one line says why): the dialog goes, the map stays.
         removeFromParent();
         return;
     }
-    engine::Director::shared().replaceSceneWithFade(level, 0.2f);
     MobClickCpp::startLevel(std::to_string(m_level).c_str());
 }
 

@@ -9,8 +9,8 @@
 
 #include <cstdio>
 
-#include "app/SoundController.h"
-#include "app/UIUtil.h"
+#include "ui/SoundController.h"
+#include "ui/UIUtil.h"
 #include "board/FruitSprite.h"
 #include "board/GameLayer.h"
 #include "data/LevelData.h"

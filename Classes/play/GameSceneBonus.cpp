@@ -6,7 +6,7 @@
 // they are gone, flies every coin left on it here and calls gameWin. A coin that leaves
 // the board counts for the level at once and for the player when its flight lands; the
 // coin label shows each arrival. goldModify shows coins just spent, in red.
-#include "app/SoundController.h"
+#include "ui/SoundController.h"
 #include "board/FruitSprite.h"
 #include "board/GameLayer.h"
 #include "data/UserData.h"

@@ -10,7 +10,7 @@
 // the finger uses the booster there; the board has the selected button pay while it
 // acts (updatePropCnt). Only the finger that started a drag moves or ends it; a touch
 // the system cancels drops the drag without using the booster.
-#include "app/SoundController.h"
+#include "ui/SoundController.h"
 #include "board/FruitSprite.h"
 #include "board/GameLayer.h"
 #include "data/UserData.h"

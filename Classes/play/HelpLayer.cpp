@@ -3,14 +3,14 @@
 // Read first: the sheet appears at once (no slide-in); only closing moves it.
 #include "play/HelpLayer.h"
 
-#include "app/SoundController.h"
-#include "app/UIUtil.h"
+#include "ui/SoundController.h"
+#include "ui/UIUtil.h"
 #include "engine/core/Director.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/MenuItem.h"
 #include "engine/nodes/Sprite.h"
-#include "play/DialogMotion.h"
+#include "ui/DialogMotion.h"
 
 namespace {
 

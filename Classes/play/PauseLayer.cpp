@@ -7,8 +7,8 @@
 // Back key while the dialog is leaving does nothing.
 #include "play/PauseLayer.h"
 
-#include "app/SoundController.h"
-#include "app/UIUtil.h"
+#include "ui/SoundController.h"
+#include "ui/UIUtil.h"
 #include "data/UserData.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Director.h"
@@ -20,8 +20,8 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "host/OpJni.h"
-#include "play/DialogMotion.h"
-#include "play/LevelExits.h"
+#include "ui/DialogMotion.h"
+#include "ui/Navigator.h"
 
 using engine::Vec2;
 
@@ -160,12 +160,12 @@ void PauseLayer::menuResumeCallback() {
 void PauseLayer::menuQuitCallback() {
     SoundController::shareSoundController()->backgroundSound(SoundController::kMainMusic, true);
     removeAllChildren();
-    LevelExits::toLevelMap();
+    Navigator::toLevelMap();
 }
 
 void PauseLayer::menuReplayCallback() {
     removeAllChildren();
-    LevelExits::toLevelMapOfferingLevelAgain();
+    Navigator::toLevelMapOfferingLevelAgain();
     SoundController::shareSoundController()->backgroundSound(SoundController::kMainMusic, true);
 }
 

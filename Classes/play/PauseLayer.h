@@ -4,7 +4,7 @@
 // scene, which leaves the stage and so stops). That scene shows a greyed still picture of
 // the level, taken just before, with this dialog on top: resume, replay, quit and the
 // sound and music switches. Resume pops the pause scene and the level goes on where it
-// stopped; quit and replay leave the level through LevelExits. Neither records anything
+// stopped; quit and replay leave the level through the Navigator. Neither records anything
 // in the profile: a life taken at the level's first swap stays spent. The Back key on the
 // dialog resumes at once.
 #pragma once

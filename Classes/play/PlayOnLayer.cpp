@@ -4,14 +4,14 @@
 // after 0.4 s; its panel lands at 0.4 s; the buttons show at 0.3 s and the host may show
 // an advert 0.3 s later. Play on spends the coins itself, tells the scene to add the
 // moves ("ContinueGame") and the coin counter what was spent ("GoldValueChanged"), and
-// closes; end game leaves the level through LevelExits.
+// closes; end game leaves the level through the Navigator.
 #include "play/PlayOnLayer.h"
 
 #include <cstdio>
 #include <string>
 
-#include "app/SoundController.h"
-#include "app/UIUtil.h"
+#include "ui/SoundController.h"
+#include "ui/UIUtil.h"
 #include "data/UserData.h"
 #include "engine/core/Director.h"
 #include "engine/core/NotificationCenter.h"
@@ -21,9 +21,9 @@
 #include "engine/nodes/Sprite.h"
 #include "host/MobClickCpp.h"
 #include "host/OpJni.h"
-#include "play/DialogMotion.h"
+#include "ui/DialogMotion.h"
 #include "play/GameScene.h"
-#include "play/LevelExits.h"
+#include "ui/Navigator.h"
 
 using engine::Vec2;
 
@@ -152,7 +152,7 @@ void PlayOnLayer::onEndGame(engine::Ref*) {
     SoundController::shareSoundController()->effectSound("btn_click");
     engine::Ptr<PlayOnLayer> keep(this);
     removeAllChildren();
-    LevelExits::toLevelMapOfferingLevelAgain();
+    Navigator::toLevelMapOfferingLevelAgain();
     const int level = UserData::currentLevel;
     UserData* user = UserData::sharedUserData();
     user->setLevelLostTimes(level, user->getLevelLostTimes(level) + 1);

@@ -8,7 +8,7 @@
 
 #include <cstdio>
 
-#include "app/SoundController.h"
+#include "ui/SoundController.h"
 #include "engine/actions/Actions.h"
 #include "engine/nodes/LabelAtlas.h"
 #include "engine/render/SpriteFrameCache.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/SoundController.h"
-#include "app/UIUtil.h"
+#include "ui/SoundController.h"
+#include "ui/UIUtil.h"
 #include "data/UserData.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
@@ -24,9 +24,9 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "host/MobClickCpp.h"
 #include "host/OpJni.h"
-#include "play/DialogMotion.h"
+#include "ui/DialogMotion.h"
 #include "play/GameScene.h"
-#include "play/LevelExits.h"
+#include "ui/Navigator.h"
 
 using engine::Vec2;
 
@@ -257,7 +257,7 @@ void WinLayer::touchDownAction(engine::Ref* sender) {
 
 void WinLayer::menuMainCallback() {
     removeAllChildren();
-    LevelExits::toLevelMap();
+    Navigator::toLevelMap();
     SoundController::shareSoundController()->backgroundSound(SoundController::kMainMusic, true);
 }
 
@@ -267,6 +267,6 @@ void WinLayer::menuNextCallback() {
     UserData::currentLevel = played + 1;
     if (played > kLastLevel - 1) UserData::currentLevel = 1;
     removeAllChildren();
-    LevelExits::toLevelMapOfferingCurrentLevel();
+    Navigator::toLevelMapOfferingCurrentLevel();
     SoundController::shareSoundController()->backgroundSound(SoundController::kMainMusic, true);
 }

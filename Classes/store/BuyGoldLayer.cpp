@@ -3,18 +3,19 @@
 
 #include <cstdio>
 
-#include "app/SoundController.h"
-#include "app/UIUtil.h"
+#include "ui/SoundController.h"
+#include "ui/UIUtil.h"
 #include "data/UserData.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
+#include "engine/core/Log.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/nodes/LabelAtlas.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/MenuItem.h"
 #include "engine/nodes/Sprite.h"
 #include "host/OpJni.h"
-#include "store/Armature.h"
+#include "engine/armature/Armature.h"
 #include "store/BuyGoldData.h"
 
 using engine::Vec2;
@@ -40,6 +41,9 @@ std::string format(const char* pattern, int n) {
 
 const engine::Color3B kAmountTint(230, 40, 70);
 
+// Long enough to read the note's two lines.
+constexpr float kNoStoreSeconds = 2.6f;
+
 // Down by 20, up by 30, down by 10, 0.05 s each.
 engine::FiniteTimeAction* shake() {
     return engine::Sequence::create(engine::MoveBy::create(0.05f, Vec2(0, -20)), engine::MoveBy::create(0.05f, Vec2(0, 30)),
@@ -63,7 +67,7 @@ BuyGoldLayer* BuyGoldLayer::create() {
 
 bool BuyGoldLayer::init() {
     if (!Layer::init()) return false;
-    ArmatureDataManager::shared().addArmatureFileInfo(kAnimationFile);
+    engine::ArmatureDataManager::shared().addArmatureFileInfo(kAnimationFile);
     m_ready = true;
     buildPanel();
     if (!m_panel || !m_menu) return false;
@@ -140,7 +144,25 @@ void BuyGoldLayer::purchase(engine::Ref* sender) {
     if (!button) return;
     const int index = button->getTag() - kFirstButtonTag;
     if (index < 0 || index >= 6) return;
+    if (!OpJni::hasStore()) {
+        engine::log("store: no store here; %s is not bought", skuIdArr[index].c_str());
+        showNoStore();
+        return;
+    }
     OpJni::callLaunchPurchaseFlow(skuIdArr[index].c_str());
+}
+
+void BuyGoldLayer::showNoStore() {
+    // One note at a time: a new tap shows it afresh for its full time.
+    if (engine::Node* old = m_panel->getChildByTag(kNoStoreTag)) old->removeFromParent();
+    engine::Sprite* note = engine::Sprite::create(kNoStorePicture);
+    const engine::Size size = m_panel->getContentSize();
+    note->setPosition(size.width / 2, size.height * 0.5f);
+    note->setScale(0.6f);
+    m_panel->addChild(note, 12, kNoStoreTag);
+    note->runAction(engine::Sequence::create(engine::ScaleTo::create(0.12f, 1.05f), engine::ScaleTo::create(0.08f, 1.0f),
+                                             engine::DelayTime::create(kNoStoreSeconds), engine::FadeOut::create(0.4f),
+                                             engine::RemoveSelf::create()));
 }
 
 void BuyGoldLayer::purchaseSucc(intptr_t object) {
@@ -178,7 +200,7 @@ void BuyGoldLayer::purchaseSucc(intptr_t object) {
     label->runAction(engine::Sequence::create(engine::FadeIn::create(1.0f), engine::DelayTime::create(0.2f),
                                               engine::MoveBy::create(0.5f, Vec2(0, 30)), engine::DelayTime::create(0.3f),
                                               engine::RemoveSelf::create()));
-    Armature* coins = Armature::create(kAnimationName);
+    engine::Armature* coins = engine::Armature::create(kAnimationName);
     coins->setPosition(centre);
     m_panel->addChild(coins, 10, kAnimationTag);
     coins->playByIndex(0);

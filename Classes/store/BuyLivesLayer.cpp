@@ -1,8 +1,8 @@
 // BuyLivesLayer: the panel, the offer's three outcomes and the close.
 #include "store/BuyLivesLayer.h"
 
-#include "app/SoundController.h"
-#include "app/UIUtil.h"
+#include "ui/SoundController.h"
+#include "ui/UIUtil.h"
 #include "data/UserData.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"

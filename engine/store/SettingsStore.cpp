@@ -30,6 +30,7 @@ std::shared_ptr<SettingsStore> SettingsStore::openInMemory() {
 
 void SettingsStore::markPending(const std::string& key) {
     if (_saving != Saving::Memory) _pending.insert(key);
+    else _changedInMemory = true;
 }
 
 bool SettingsStore::getBoolForKey(const std::string& key, bool def) {

@@ -77,6 +77,9 @@ public:
         NewerVersion, // made by a newer version of the game: shown, never saved
     };
     Saving saving() const { return _saving; }
+    // How many commits wrote something since the store opened: a host that copies
+    // the file elsewhere after a commit (the browser's storage) watches it.
+    uint64_t commits() const { return _commits; }
     size_t pendingCount() const { return _pending.size(); }
 
     // The file behind the store ("" when in memory).
@@ -126,6 +129,8 @@ private:
     Saving _saving = Saving::Memory;
     bool _readOnlyConnection = false; // opened read-only after a fault; reopened to save
     int _retryIn = 0;                 // frames until the next attempt after a failure
+    uint64_t _commits = 0;
+    bool _changedInMemory = false; // a store with no file: written since its last "commit"
     std::string _path;
 };
 

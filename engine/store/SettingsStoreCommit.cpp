@@ -29,6 +29,7 @@ bool SettingsStore::flush() {
 }
 
 void SettingsStore::commitFrame() {
+    if (_changedInMemory) commitPending(false);
     if (_pending.empty()) return;
     if (_retryIn > 0) {
         --_retryIn;
@@ -38,6 +39,11 @@ void SettingsStore::commitFrame() {
 }
 
 bool SettingsStore::commitPending(bool wait) {
+    if (_changedInMemory) {
+        // Nothing to write to, but a commit all the same for whoever counts them.
+        _changedInMemory = false;
+        ++_commits;
+    }
     if (_pending.empty()) return true;
     if (_saving == Saving::Memory || _saving == Saving::ReadOnly || _saving == Saving::NewerVersion) return false;
     if ((_readOnlyConnection || !_db) && !reopenForWriting()) {
@@ -66,6 +72,7 @@ bool SettingsStore::commitPending(bool wait) {
         return false;
     }
     _pending.clear();
+    ++_commits;
     noteSaved();
     return true;
 }

@@ -21,9 +21,21 @@
 #include "data/UserData.h"
 #include "engine/core/Clock.h"
 #include "engine/store/SettingsStore.h"
-#include "host/DesktopHostServices.h"
+#include "platform/desktop/DesktopHostServices.h"
 #include "host/HostServices.h"
 #include "platform/boot/Bootstrap.h"
+
+namespace {
+
+DesktopHostServices::Store hostStore(desktop::DesktopOptions::Store store) {
+    switch (store) {
+    case desktop::DesktopOptions::Store::Approve: return DesktopHostServices::Store::Approve;
+    case desktop::DesktopOptions::Store::Decline: return DesktopHostServices::Store::Decline;
+    default: return DesktopHostServices::Store::None;
+    }
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     desktop::DesktopOptions options;
@@ -55,12 +67,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "frostfruit: %s; only one game can use it at a time\n", engine.folderInUse().c_str());
         return 1;
     }
-    HostServices::setShared(std::make_shared<DesktopHostServices>(dataDir, options.storeApproves));
+    if (replayPlayer && !desktop::replayFitsTables(*replayPlayer)) return 1;
+    HostServices::setShared(std::make_shared<DesktopHostServices>(dataDir, hostStore(options.store)));
 
     // The profile exists before the level is chosen, so that nothing resets the choice.
     UserData::sharedUserData();
     GameApp::setStartLevel(options.startLevel);
 
+    // From here on, the data folder in use ("" when there is none).
+    options.dataDir = dataDir;
     int status = 0;
     {
         // The application's teardown saves the online time while the store is still open.

@@ -12,7 +12,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "app/SoundController.h"
+#include "ui/SoundController.h"
 #include "data/LevelData.h"
 #include "data/UserData.h"
 #include "engine/backends/Backends.h"
@@ -355,6 +355,10 @@ int BoardHarness::effectCount(const std::string& name) const {
 void BoardHarness::clearReports() {
     _reports.clear();
     _moves = _chains = _boosterPays = _strawManResets = 0;
+}
+
+void BoardHarness::collectGold(FruitSprite* piece) {
+    _coins.push_back({piece->getRow(), piece->getCol(), piece->getDelayIndex()});
 }
 
 void BoardHarness::AddNum(TargetFruitType targetKind, FruitSprite* piece, int count) {

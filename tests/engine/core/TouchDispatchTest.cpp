@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "EngineFixture.h"
-#include "app/MenuEx.h"
-#include "app/UIUtil.h"
+#include "ui/MenuEx.h"
+#include "ui/UIUtil.h"
 #include "engine/core/Log.h"
 #include "engine/input/WheelDispatcher.h"
 #include "engine/nodes/Layer.h"

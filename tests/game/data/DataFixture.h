@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "app/SoundController.h"
+#include "ui/SoundController.h"
 #include "support/TempDir.h"
 #include "data/LevelData.h"
 #include "data/OnlineReward.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/SoundController.h"
+#include "ui/SoundController.h"
 #include "data/LevelData.h"
 #include "data/OnlineReward.h"
 #include "data/TutorialData.h"
@@ -20,7 +20,7 @@
 #include "engine/core/Scene.h"
 #include "engine/store/SettingsStore.h"
 #include "host/HostServices.h"
-#include "host/RecordingHostServices.h"
+#include "support/RecordingHostServices.h"
 #include "meta/LevelScene.h"
 #include "meta/MainScene.h"
 #include "platform/headless/HeadlessRunner.h"

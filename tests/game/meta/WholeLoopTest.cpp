@@ -18,7 +18,7 @@
 #include "engine/render/Renderer.h"
 #include "meta/LevelSprite.h"
 #include "meta/PlayLayer.h"
-#include "meta/TutorialLayer.h"
+#include "play/TutorialLayer.h"
 #include "play/GameScene.h"
 #include "play/PlayOnLayer.h"
 #include "play/WinLayer.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "app/SoundController.h"
+#include "ui/SoundController.h"
 #include "board/FruitSprite.h"
 #include "board/GameLayer.h"
 #include "data/LevelData.h"
@@ -18,7 +18,7 @@
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/Scene.h"
 #include "host/HostServices.h"
-#include "host/RecordingHostServices.h"
+#include "support/RecordingHostServices.h"
 #include "meta/LevelScene.h"
 #include "meta/PlayLayer.h"
 #include "platform/headless/HeadlessRunner.h"

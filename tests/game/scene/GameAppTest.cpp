@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/GameApp.h"
-#include "app/SoundController.h"
+#include "ui/SoundController.h"
 #include "board/GameLayer.h"
 #include "data/LevelData.h"
 #include "data/OnlineReward.h"
@@ -20,7 +20,7 @@
 #include "engine/store/SettingsStore.h"
 #include "host/HostServices.h"
 #include "host/MobClickCppDelegate.h"
-#include "host/RecordingHostServices.h"
+#include "support/RecordingHostServices.h"
 #include "meta/MainScene.h"
 #include "play/GameScene.h"
 #include "platform/headless/HeadlessRunner.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "app/SoundController.h"
+#include "ui/SoundController.h"
 #include "board/FruitSprite.h"
 #include "board/GameLayer.h"
 #include "data/LevelData.h"
@@ -21,7 +21,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/store/SettingsStore.h"
 #include "host/HostServices.h"
-#include "host/RecordingHostServices.h"
+#include "support/RecordingHostServices.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "play/GameScene.h"
 #include "support/BoardRest.h"

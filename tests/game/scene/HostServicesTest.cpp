@@ -12,11 +12,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
-#include "host/DesktopHostServices.h"
+#include "platform/desktop/DesktopHostServices.h"
 #include "host/HostServices.h"
 #include "host/MobClickCpp.h"
 #include "host/OpJni.h"
-#include "host/RecordingHostServices.h"
+#include "support/RecordingHostServices.h"
 
 namespace fs = std::filesystem;
 

@@ -7,14 +7,14 @@
 #include <memory>
 #include <string>
 
-#include "app/SoundController.h"
+#include "ui/SoundController.h"
 #include "board/FruitSprite.h"
 #include "board/GameLayer.h"
 #include "data/LevelData.h"
 #include "data/UserData.h"
 #include "engine/core/Director.h"
 #include "host/HostServices.h"
-#include "host/RecordingHostServices.h"
+#include "support/RecordingHostServices.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "play/GameScene.h"
 #include "support/BoardRest.h"

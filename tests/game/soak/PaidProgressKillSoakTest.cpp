@@ -67,7 +67,10 @@ bool targetCell(GameLayer* board, int& row, int& col) {
     engine::Director::shared().setRenderer(nullptr); // nobody looks at these frames
     UserData* user = UserData::sharedUserData();
     user->SetUnlockLevel(230);
-    for (int item = 2; item <= 5; ++item) user->SetPropCnt(item, 0); // every booster is paid for
+    for (int item = 2; item <= 5; ++item) {
+        user->SetPropCnt(item, 0);       // every booster is paid for:
+        user->SetIsGivedTool(item, 2);   // the two free ones were given long ago
+    }
     if (user->GetUserGold() < 1000000) user->SetUserGold(50000000);
     user->commitNow();
     tell(fd, kHave, user->GetUserGold());
@@ -102,8 +105,11 @@ bool targetCell(GameLayer* board, int& row, int& col) {
         runner.touchDown(pointOf(scene, button));
         runner.touchMove(finger);
         if (scene->getSelectedProp() != button) continue;
-        tell(fd, kExpect, user->GetUserGold() - user->GetPropCost(PropsSprite::itemIdOf(static_cast<PropsSpriteType>(type))));
+        const int price = user->GetPropCost(PropsSprite::itemIdOf(static_cast<PropsSpriteType>(type)));
+        const int coins = user->GetUserGold();
+        tell(fd, kExpect, coins - price);
         runner.touchUp(finger);
+        if (user->GetUserGold() != coins - price) _exit(5); // the frame did not pay
         tell(fd, kHave, user->GetUserGold());
     }
 }

@@ -4,7 +4,7 @@
 
 #include "SpecialsFixture.h"
 #include "host/HostServices.h"
-#include "host/RecordingHostServices.h"
+#include "support/RecordingHostServices.h"
 
 using namespace specials;
 using engine::Vec2;

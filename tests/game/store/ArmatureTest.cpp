@@ -5,30 +5,30 @@
 #include "engine/core/Log.h"
 #include "engine/core/Assets.h"
 #include "engine/render/Texture.h"
-#include "store/Armature.h"
+#include "engine/armature/Armature.h"
 
 namespace {
 
 class ArmatureTest : public storetest::StoreFixture {
 protected:
     void TearDown() override {
-        ArmatureDataManager::shared().removeAll();
+        engine::ArmatureDataManager::shared().removeAll();
         storetest::StoreFixture::TearDown();
     }
 };
 
 TEST_F(ArmatureTest, TheGeneratedCoinAnimationIsReadAndPlayed) {
-    ASSERT_TRUE(ArmatureDataManager::shared().addArmatureFileInfo("EFF/eff5/Gold3.ExportJson"));
-    const ArmatureAnimation* data = ArmatureDataManager::shared().animation("Gold3");
+    ASSERT_TRUE(engine::ArmatureDataManager::shared().addArmatureFileInfo("EFF/eff5/Gold3.ExportJson"));
+    const engine::ArmatureAnimation* data = engine::ArmatureDataManager::shared().animation("Gold3");
     ASSERT_NE(data, nullptr);
     ASSERT_FALSE(data->movements.empty());
-    const ArmatureMovement& first = data->movements[0];
+    const engine::ArmatureMovement& first = data->movements[0];
     ASSERT_FALSE(first.framePaths.empty());
     EXPECT_EQ(first.framePaths[0].rfind("EFF/eff5/", 0), 0u) << "frames are found beside the file";
     for (const std::string& path : first.framePaths)
         EXPECT_TRUE(engine::Assets::shared().exists(path)) << path;
 
-    Armature* coins = Armature::create("Gold3");
+    engine::Armature* coins = engine::Armature::create("Gold3");
     scene->addChild(coins);
     ASSERT_TRUE(coins->playByIndex(0));
     engine::Texture* shown = coins->getTexture();
@@ -37,12 +37,12 @@ TEST_F(ArmatureTest, TheGeneratedCoinAnimationIsReadAndPlayed) {
     EXPECT_NE(coins->getTexture(), shown) << "the frames move on";
     // A movement that does not loop ends after its frames.
     runner->step(static_cast<int>(60.0f * frames / data->frameRate) + 2);
-    EXPECT_EQ(coins->getNumberOfRunningActionsByTag(Armature::kPlayTag), first.loop ? 1 : 0);
+    EXPECT_EQ(coins->getNumberOfRunningActionsByTag(engine::Armature::kPlayTag), first.loop ? 1 : 0);
     EXPECT_FALSE(coins->playByIndex(static_cast<int>(data->movements.size())));
 }
 
 TEST_F(ArmatureTest, BadFilesLogOneLineAndPlayNothing) {
-    ArmatureDataManager& m = ArmatureDataManager::shared();
+    engine::ArmatureDataManager& m = engine::ArmatureDataManager::shared();
     struct Bad {
         const char* text;
         bool registers;
@@ -63,10 +63,10 @@ TEST_F(ArmatureTest, BadFilesLogOneLineAndPlayNothing) {
     engine::LogCapture log;
     EXPECT_FALSE(m.addArmatureFileInfo("EFF/none/Missing.ExportJson"));
     EXPECT_TRUE(log.contains("cannot read"));
-    Armature* none = Armature::create("NotThere");
+    engine::Armature* none = engine::Armature::create("NotThere");
     EXPECT_FALSE(none->hasAnimation());
     EXPECT_FALSE(none->playByIndex(0));
-    Armature* empty = Armature::create("Escape");
+    engine::Armature* empty = engine::Armature::create("Escape");
     EXPECT_FALSE(empty->playByIndex(0));
 }
 

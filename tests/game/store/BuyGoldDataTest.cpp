@@ -3,7 +3,7 @@
 #include "StoreFixture.h"
 
 #include "engine/core/Log.h"
-#include "host/OpJni.h"
+#include "app/HostCallbacks.h"
 
 using storetest::kDay;
 using storetest::kTen;
@@ -177,8 +177,8 @@ TEST_F(BuyGoldDataTest, AnUnknownProductIdCreditsNothingAndSaysSo) {
 TEST_F(BuyGoldDataTest, TwoPurchasesReportedInOneFrameAreEachCreditedOnce) {
     watch({"PurchaseSucc"});
     // The host's callback, twice before the engine's next frame.
-    OpJni::paySucc("com.dorvel.coins5");
-    OpJni::paySucc("com.dorvel.coins4");
+    HostCallbacks::paySucc("com.dorvel.coins5");
+    HostCallbacks::paySucc("com.dorvel.coins4");
     EXPECT_EQ(BuyGoldData::SharedBuyGoldData()->pendingCount(), 2);
     runner->step(30);
     EXPECT_EQ(user->GetUserGold(), 2000 + 10800);
@@ -188,14 +188,14 @@ TEST_F(BuyGoldDataTest, TwoPurchasesReportedInOneFrameAreEachCreditedOnce) {
 }
 
 TEST_F(BuyGoldDataTest, APurchaseSurvivesASceneChangeBeforeItIsCredited) {
-    OpJni::paySucc("com.dorvel.coins3");
+    HostCallbacks::paySucc("com.dorvel.coins3");
     engine::Director::shared().replaceScene(engine::Scene::create());
     runner->step(10);
     EXPECT_EQ(user->GetUserGold(), 22000);
 }
 
 TEST_F(BuyGoldDataTest, TeardownDropsWaitingCreditsAndTheirTimers) {
-    OpJni::paySucc("com.dorvel.coins3");
+    HostCallbacks::paySucc("com.dorvel.coins3");
     engine::LogCapture log;
     BuyGoldData::destroyInstance();
     runner->step(10);

@@ -1,14 +1,16 @@
 // The coin shop: each pack's button starts its own purchase flow, a double tap starts
 // one, a reported purchase shows its amount and the coin animation, touches outside
-// the panel reach nothing below, and closing removes the shop and says so.
+// the panel reach nothing below, closing removes the shop and says so, and a host with
+// no store gets a note on the panel instead of a purchase flow.
 #include "StoreFixture.h"
 
 #include "engine/actions/Action.h"
+#include "engine/core/Log.h"
 #include "engine/nodes/LabelAtlas.h"
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/Sprite.h"
-#include "store/Armature.h"
+#include "engine/armature/Armature.h"
 #include "store/BuyGoldLayer.h"
 
 namespace {
@@ -60,7 +62,7 @@ TEST_F(CoinShopTest, ThePanelSlidesInToTheCentreAboveEverything) {
     EXPECT_EQ(shop->getMenu()->getTouchPriority(), BuyGoldLayer::kDefaultMenuPriority);
     shop->setMenuTouchPriority(-600);
     EXPECT_EQ(shop->getMenu()->getTouchPriority(), -600);
-    EXPECT_NE(ArmatureDataManager::shared().animation("Gold3"), nullptr) << "building registers the animation";
+    EXPECT_NE(engine::ArmatureDataManager::shared().animation("Gold3"), nullptr) << "building registers the animation";
 }
 
 TEST_F(CoinShopTest, EachButtonStartsThePurchaseOfItsPack) {
@@ -108,10 +110,10 @@ TEST_F(CoinShopTest, APackPurchaseShowsTheRisingAmountAndTheCoinAnimation) {
     auto* label = dynamic_cast<engine::LabelAtlas*>(shop->getPanel()->getChildByTag(BuyGoldLayer::kAmountLabelTag));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getString(), ";46000");
-    auto* coins = dynamic_cast<Armature*>(shop->getPanel()->getChildByTag(BuyGoldLayer::kAnimationTag));
+    auto* coins = dynamic_cast<engine::Armature*>(shop->getPanel()->getChildByTag(BuyGoldLayer::kAnimationTag));
     ASSERT_NE(coins, nullptr);
     EXPECT_EQ(coins->currentMovement(), 0);
-    EXPECT_GT(coins->getNumberOfRunningActionsByTag(Armature::kPlayTag), 0);
+    EXPECT_GT(coins->getNumberOfRunningActionsByTag(engine::Armature::kPlayTag), 0);
     EXPECT_EQ(shop->getPanel()->getChildByTag(BuyGoldLayer::kItemPictureTag), nullptr);
     EXPECT_EQ(runner->audio().count(engine::AudioEvent::Kind::PlayEffect, "sound/diaoluo_da.mp3"), 1);
     // The label fades in over a second, then rises and goes; the animation goes after 2 s.
@@ -142,6 +144,38 @@ TEST_F(CoinShopTest, TheLimitUpdateStampsTodaysDate) {
     user->SetNowDate("20200101");
     engine::NotificationCenter::shared().postNotification("notify_limit_update");
     EXPECT_EQ(user->GetNowDate(), 20261220);
+}
+
+TEST_F(CoinShopTest, AStoreLessHostShowsTheNoteAndCreditsNothing) {
+    host->setHasStore(false);
+    open();
+    engine::LogCapture log;
+    for (int i = 0; i < 5; ++i) {
+        tapNode(button(101 + i));
+        auto* note = dynamic_cast<engine::Sprite*>(shop->getPanel()->getChildByTag(BuyGoldLayer::kNoStoreTag));
+        ASSERT_NE(note, nullptr) << "button " << 101 + i;
+        EXPECT_TRUE(note->isVisible());
+        EXPECT_EQ(log.count("is not bought"), i + 1) << "one line per tap";
+    }
+    int notes = 0;
+    for (engine::Node* child : shop->getPanel()->getChildren()) notes += child->getTag() == BuyGoldLayer::kNoStoreTag;
+    EXPECT_EQ(notes, 1) << "a new tap replaces the note";
+    EXPECT_TRUE(log.contains("store: no store here; com.dorvel.coins5 is not bought"));
+    EXPECT_EQ(host->count("launchPurchaseFlow"), 0) << "no purchase flow is started";
+    runner->step(60);
+    EXPECT_EQ(user->GetUserGold(), 0);
+    EXPECT_NE(shop->getPanel()->getChildByTag(BuyGoldLayer::kNoStoreTag), nullptr) << "still there to be read after 1 s";
+    runner->step(180);
+    EXPECT_EQ(shop->getPanel()->getChildByTag(BuyGoldLayer::kNoStoreTag), nullptr) << "gone after about 3 s";
+    EXPECT_EQ(shop->getParent(), scene) << "the shop stays open";
+    EXPECT_TRUE(shop->isReady()) << "and takes taps again";
+}
+
+TEST_F(CoinShopTest, AHostWithAStoreShowsNoNote) {
+    open();
+    tapNode(button(103));
+    EXPECT_EQ(host->count("launchPurchaseFlow"), 1);
+    EXPECT_EQ(shop->getPanel()->getChildByTag(BuyGoldLayer::kNoStoreTag), nullptr);
 }
 
 TEST_F(CoinShopTest, ClosingSlidesAwayRemovesTheShopAndPostsGoldLayerClose) {

@@ -7,7 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/Menu.h"
-#include "host/DesktopHostServices.h"
+#include "platform/desktop/DesktopHostServices.h"
+#include "app/HostCallbacks.h"
 #include "host/OpJni.h"
 #include "play/GameScene.h"
 #include "store/BuyGoldLayer.h"
@@ -74,18 +75,18 @@ TEST_F(HostBridgeTest, ARewardAddsThreeMovesInALevel) {
     ASSERT_NE(level, nullptr);
     const int moves = level->getMovesLeft();
     level->setGameOver(true);
-    OpJni::coinsReward(50);
+    HostCallbacks::coinsReward(50);
     EXPECT_EQ(level->getMovesLeft(), moves + 3);
     EXPECT_FALSE(level->getGameOver());
-    OpJni::coinsRewardByTapjoy(0);
+    HostCallbacks::coinsRewardByTapjoy(0);
     EXPECT_EQ(level->getMovesLeft(), moves + 6);
 }
 
 TEST_F(HostBridgeTest, ARewardOutsideALevelChangesNothing) {
     user->SetUserGold(12);
     engine::LogCapture log;
-    OpJni::coinsReward(50);
-    OpJni::coinsRewardByTapjoy(50);
+    HostCallbacks::coinsReward(50);
+    HostCallbacks::coinsRewardByTapjoy(50);
     runner->step(10);
     EXPECT_EQ(user->GetUserGold(), 12);
     EXPECT_TRUE(host->calls().empty());
@@ -97,8 +98,8 @@ TEST_F(HostBridgeTest, ARewardFailureOnlyLogs) {
     ASSERT_NE(level, nullptr);
     const int moves = level->getMovesLeft();
     engine::LogCapture log;
-    OpJni::coinsRewardFail();
-    OpJni::signSucc();
+    HostCallbacks::coinsRewardFail();
+    HostCallbacks::signSucc();
     runner->step(10);
     EXPECT_EQ(level->getMovesLeft(), moves);
     EXPECT_TRUE(log.contains("call back error"));
@@ -106,13 +107,13 @@ TEST_F(HostBridgeTest, ARewardFailureOnlyLogs) {
 }
 
 TEST_F(HostBridgeTest, ExitEndsTheAnalyticsThenTheDirector) {
-    OpJni::exitApp();
+    HostCallbacks::exitApp();
     EXPECT_EQ(host->names(), (std::vector<std::string>{"analyticsEnd"}));
     EXPECT_TRUE(engine::Director::shared().hasEnded());
 }
 
 TEST_F(HostBridgeTest, TheDesktopStoreApprovesThroughTheSuccessCallback) {
-    auto desktop = std::make_shared<DesktopHostServices>("", true);
+    auto desktop = std::make_shared<DesktopHostServices>("", DesktopHostServices::Store::Approve);
     HostServices::setShared(desktop);
     engine::LogCapture log;
     OpJni::callLaunchPurchaseFlow("com.dorvel.coins4");
@@ -122,13 +123,29 @@ TEST_F(HostBridgeTest, TheDesktopStoreApprovesThroughTheSuccessCallback) {
 }
 
 TEST_F(HostBridgeTest, TheDesktopStoreDeclinesAndNothingChanges) {
-    HostServices::setShared(std::make_shared<DesktopHostServices>("", false));
+    HostServices::setShared(std::make_shared<DesktopHostServices>("", DesktopHostServices::Store::Decline));
     engine::LogCapture log;
     OpJni::callLaunchPurchaseFlow("com.dorvel.coins4");
     runner->step(8);
     EXPECT_EQ(user->GetUserGold(), 0);
     EXPECT_TRUE(log.contains("declined"));
     EXPECT_FALSE(log.contains("paySucc"));
+}
+
+TEST_F(HostBridgeTest, TheDesktopHasNoStoreUnlessATestRunAsksForOne) {
+    auto desktop = std::make_shared<DesktopHostServices>("");
+    HostServices::setShared(desktop);
+    EXPECT_FALSE(OpJni::hasStore());
+    engine::LogCapture log;
+    OpJni::callLaunchPurchaseFlow("com.dorvel.coins1");
+    runner->step(8);
+    EXPECT_EQ(user->GetUserGold(), 0) << "a store-less desktop credits nothing";
+    EXPECT_FALSE(log.contains("paySucc"));
+    EXPECT_TRUE(log.contains("store: none on this desktop; com.dorvel.coins1 is not bought"));
+    for (auto store : {DesktopHostServices::Store::Approve, DesktopHostServices::Store::Decline}) {
+        HostServices::setShared(std::make_shared<DesktopHostServices>("", store));
+        EXPECT_TRUE(OpJni::hasStore());
+    }
 }
 
 TEST_F(HostBridgeTest, GoldLayerOpenInALevelOpensOneCoinShopAboveTheDialogs) {

@@ -4,7 +4,7 @@
 
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/MenuItem.h"
-#include "host/OpJni.h"
+#include "app/HostCallbacks.h"
 #include "play/GameScene.h"
 #include "play/PlayOnLayer.h"
 #include "store/BuyGoldLayer.h"
@@ -37,7 +37,7 @@ TEST_F(ShopFlowTest, ShortOfCoinsOutOfMovesBuyAPackThenPlayOn) {
     const auto flows = host->callsNamed("launchPurchaseFlow");
     ASSERT_EQ(flows.size(), 1u);
     EXPECT_EQ(flows[0].args[0], "com.dorvel.coins5");
-    OpJni::paySucc("com.dorvel.coins5");  // the store reports success
+    HostCallbacks::paySucc("com.dorvel.coins5");  // the store reports success
     runner->step(8);
     EXPECT_EQ(user->GetUserGold(), 2000);
 

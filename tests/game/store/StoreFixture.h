@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/SoundController.h"
+#include "ui/SoundController.h"
 #include "data/LevelData.h"
 #include "data/UserData.h"
 #include "engine/core/Director.h"
@@ -16,7 +16,7 @@
 #include "engine/core/Scene.h"
 #include "engine/nodes/MenuItem.h"
 #include "host/HostServices.h"
-#include "host/RecordingHostServices.h"
+#include "support/RecordingHostServices.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "store/BuyGoldData.h"
 #include "store/TaskData.h"

@@ -1,0 +1,80 @@
+# Fails when a file includes a header of a higher floor. The game's folders stack
+# in the order CMakeLists.txt gives (FF_GAME_FLOORS, lowest first; folders joined
+# by a comma share a floor and may not include one another); the engine lies
+# under them all and the hosts, tools and tests above. A folder of Classes/
+# that has no floor fails too, so a new one is placed on purpose.
+#   -DSOURCE_DIR=<source tree> -DFLOORS=<list of floors>
+cmake_minimum_required(VERSION 3.20)
+set(offenders "")
+set(game_folders "")
+set(level 0)
+foreach(floor ${FLOORS})
+  string(REPLACE "," ";" folders "${floor}")
+  foreach(folder ${folders})
+    set(floor_of_${folder} ${level})
+    list(APPEND game_folders ${folder})
+  endforeach()
+  math(EXPR level "${level} + 1")
+endforeach()
+
+# What sits above the game: no file of the engine or the game includes these.
+set(above_game platform support jni tools hosts tests)
+
+file(GLOB entries LIST_DIRECTORIES true "${SOURCE_DIR}/Classes/*")
+foreach(entry ${entries})
+  get_filename_component(name "${entry}" NAME)
+  if(IS_DIRECTORY "${entry}" AND NOT DEFINED floor_of_${name})
+    list(APPEND offenders "Classes/${name}/ has no floor in FF_GAME_FLOORS")
+  endif()
+endforeach()
+
+function(included_roots file out)
+  file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"/]+/")
+  set(roots "")
+  foreach(line ${lines})
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"/]+)/.*" "\\1" root "${line}")
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" header "${line}")
+    list(APPEND roots "${root}|${header}")
+  endforeach()
+  set(${out} ${roots} PARENT_SCOPE)
+endfunction()
+
+# The engine includes neither the game nor anything above it.
+file(GLOB_RECURSE engine_files "${SOURCE_DIR}/engine/*.cpp" "${SOURCE_DIR}/engine/*.h")
+foreach(f ${engine_files})
+  included_roots("${f}" roots)
+  foreach(entry ${roots})
+    string(REPLACE "|" ";" pair "${entry}")
+    list(GET pair 0 root)
+    list(GET pair 1 header)
+    if(root IN_LIST game_folders OR root IN_LIST above_game)
+      file(RELATIVE_PATH rel "${SOURCE_DIR}" "${f}")
+      list(APPEND offenders "${rel} (engine) includes ${header}")
+    endif()
+  endforeach()
+endforeach()
+
+# A game folder includes its own headers and those of lower floors only.
+foreach(folder ${game_folders})
+  set(mine ${floor_of_${folder}})
+  file(GLOB_RECURSE files "${SOURCE_DIR}/Classes/${folder}/*.cpp" "${SOURCE_DIR}/Classes/${folder}/*.h")
+  foreach(f ${files})
+    included_roots("${f}" roots)
+    foreach(entry ${roots})
+      string(REPLACE "|" ";" pair "${entry}")
+      list(GET pair 0 root)
+      list(GET pair 1 header)
+      file(RELATIVE_PATH rel "${SOURCE_DIR}" "${f}")
+      if(root IN_LIST above_game)
+        list(APPEND offenders "${rel} (${folder}) includes ${header}, which is above the game")
+      elseif(DEFINED floor_of_${root} AND NOT root STREQUAL folder AND NOT floor_of_${root} LESS mine)
+        list(APPEND offenders "${rel} (${folder}) includes ${header} (${root} is not on a lower floor)")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(offenders)
+  list(JOIN offenders "\n  " text)
+  message(FATAL_ERROR "includes that go up a floor:\n  ${text}\nfloors, lowest first: engine; ${FLOORS}; hosts, tools and tests")
+endif()
