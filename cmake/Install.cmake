@@ -5,7 +5,7 @@
 # their own folder, platform/boot/AssetRoot.h), a menu entry, icons, AppStream
 # metainfo, manual pages written from the programs' own option tables, and the
 # copyright and changelog. Two install components: "game" (what a player needs)
-# and "tools" (the designers' level bot); `make package` makes one Debian
+# and "tools" (the designers' level bot and level editor); `make package` makes one Debian
 # package of each (packaging/build-debs.sh).
 set(FF_APP_ID "org.example.frostfruit" CACHE STRING "Reverse-DNS id of the desktop entry and the AppStream metainfo")
 set(FF_HOMEPAGE "https://frostfruit.example.org/" CACHE STRING "Home page; the metainfo's screenshots are under screenshots/")
@@ -29,7 +29,7 @@ install(FILES "${out}/${FF_APP_ID}.metainfo.xml" DESTINATION share/metainfo COMP
 # ---- manual pages and documents ----------------------------------------------------
 set(manuals "")
 set(FF_PROGRAMS "")
-foreach(program frostfruit frostfruit-autoplay)
+foreach(program frostfruit frostfruit-autoplay frostfruit-editor)
   if(TARGET ${program})
     list(APPEND FF_PROGRAMS ${program})
     set(page "${out}/${program}.6")
@@ -56,4 +56,8 @@ if(TARGET frostfruit-autoplay)
   install(TARGETS frostfruit-autoplay RUNTIME DESTINATION ${FF_GAMES_DIR} COMPONENT tools)
   install(FILES "${out}/frostfruit-autoplay.6.gz" DESTINATION share/man/man6 COMPONENT tools)
   install(FILES "${pkg}/debian/copyright" "${out}/changelog.gz" DESTINATION share/doc/frostfruit-tools COMPONENT tools)
+endif()
+if(TARGET frostfruit-editor)
+  install(TARGETS frostfruit-editor RUNTIME DESTINATION ${FF_GAMES_DIR} COMPONENT tools)
+  install(FILES "${out}/frostfruit-editor.6.gz" DESTINATION share/man/man6 COMPONENT tools)
 endif()

@@ -37,7 +37,7 @@ for n in 48 64 128 256 512; do
 done
 grep -q '<svg' "$root/usr/share/icons/hicolor/scalable/apps/frostfruit.svg" || fail "no scalable icon"
 
-for program in frostfruit frostfruit-autoplay; do
+for program in frostfruit frostfruit-autoplay frostfruit-editor; do
   [ -x "$root/usr/games/$program" ] || fail "no /usr/games/$program"
   "$root/usr/games/$program" --version | grep -qx "$program [0-9.]*" || fail "$program --version"
   page="$root/usr/share/man/man6/$program.6.gz"

@@ -167,19 +167,30 @@ int runWindowed(Application& app, const DesktopOptions& options, Bootstrap& boot
     int w = 0, h = 0;
     openingWindowSize(options, kept, &w, &h);
     const bool fullscreen = options.fullscreen || (kept.fullscreen && options.windowWidth <= 0);
+    // Full screen asks for a window of the screen's size too: without a window manager
+    // the request to fill the screen is never honoured, and the window would keep its
+    // windowed size while SDL (and so the layout) took it for the whole screen.
+    const int windowedW = w, windowedH = h;
+    SDL_DisplayMode desktop;
+    if (fullscreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0) {
+        w = desktop.w;
+        h = desktop.h;
+    }
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    SDL_Window* window = SDL_CreateWindow("Frostfruit", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    SDL_Window* window = SDL_CreateWindow(options.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window) {
         log("cannot open a window: %s", SDL_GetError());
         SDL_Quit();
         return 1;
     }
+    // Leaving full screen (F11) comes back to the windowed size, not the screen's.
+    if (fullscreen && (w != windowedW || h != windowedH)) SDL_SetWindowSize(window, windowedW, windowedH);
     setWindowIcon(window);
     // The window system's own arrow, whatever the desktop's theme makes of it.
     SDL_Cursor* arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     if (arrow) SDL_SetCursor(arrow);
     SDL_ShowCursor(SDL_ENABLE);
-    WindowState state{w, h, fullscreen};  // the windowed size, kept while full screen
+    WindowState state{windowedW, windowedH, fullscreen};  // the windowed size, kept while full screen
     SDL_Renderer* sdl = makeWindowRenderer(window, options.renderer);
     if (!sdl) {
         log("cannot draw into the window: %s", SDL_GetError());
@@ -243,10 +254,15 @@ int runWindowed(Application& app, const DesktopOptions& options, Bootstrap& boot
             case SDL_KEYDOWN:
                 if (isFullscreenKey(e.key)) {
                     const bool toFull = !isFullscreen(window);
-                    if (SDL_SetWindowFullscreen(window, toFull ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+                    const WindowState windowed = state;  // a size change while leaving must not overwrite it
+                    if (SDL_SetWindowFullscreen(window, toFull ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
                         log("window: cannot switch to %s: %s", toFull ? "full screen" : "a window", SDL_GetError());
-                    else
+                    } else {
+                        // A window opened full screen was made at the screen's size: back to the kept size.
+                        if (!toFull && windowed.width > 0 && windowed.height > 0)
+                            SDL_SetWindowSize(window, windowed.width, windowed.height);
                         log("window: %s", toFull ? "full screen" : "windowed");
+                    }
                     break;
                 }
                 if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||

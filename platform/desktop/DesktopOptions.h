@@ -25,6 +25,7 @@ struct DesktopOptions {
     int startLevel = 0;              // 0 = start at the main menu
     Store store = Store::None;        // none: the desktop has no store; --store approve|decline for tests
     std::string replayFile;          // --replay FILE: play a stored play back
+    std::string windowTitle = "Frostfruit";  // another program on the same loop names its own window
 };
 
 // Parses argv. Returns -1 to go on, otherwise the exit status (0 after --help,

@@ -14,7 +14,7 @@
 #include "WebProfile.h"
 #include "app/GameApp.h"
 #include "data/UserData.h"
-#include "host/DesktopHostServices.h"
+#include "platform/desktop/DesktopHostServices.h"
 #include "host/HostServices.h"
 #include "platform/boot/Bootstrap.h"
 
@@ -30,7 +30,7 @@ int main() {
     options.clock = engine::BootOptions::Time::System;
     // Both live as long as the page: the browser calls the loop after main() has returned.
     auto* boot = new engine::Bootstrap(options);
-    HostServices::setShared(std::make_shared<DesktopHostServices>(dataDir, false));
+    HostServices::setShared(std::make_shared<DesktopHostServices>(dataDir, DesktopHostServices::Store::None));
     UserData::sharedUserData();
     auto* app = new GameApp();
     return web::startLoop(*app, *boot) ? 0 : 1;

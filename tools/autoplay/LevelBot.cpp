@@ -10,6 +10,7 @@
 #include "board/FruitSprite.h"
 #include "board/GameLayer.h"
 #include "data/UserData.h"
+#include "engine/actions/ActionManager.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/input/TouchDispatcher.h"
@@ -49,17 +50,22 @@ struct Blocker {
 
 Blocker restBlocker(GameScene& scene, GameLayer& board) {
     if (board.isReshuffling()) return {"reshuffling"};
+    // A flag or tag no piece and no node has is not asked of each piece.
+    const bool moving = FruitSprite::flaggedMoving() > 0;
+    const bool move = engine::ActionManager::slotsWithTag(board::kTagMove) > 0;
+    const bool drop = engine::ActionManager::slotsWithTag(board::kTagDrop) > 0;
+    const bool busy = engine::ActionManager::slotsWithTag(board::kTagBusy) > 0;
     for (int row = 0; row < board::kWidth; ++row)
         for (int col = 0; col < board::kHeight; ++col) {
             FruitSprite* p = board.fruitAt(row, col);
             if (!p) continue;
-            const char* why = p->getisMoiving()                 ? "moving"
-                              : p->getIsNeedRemove()            ? "marked"
-                              : p->getisRemoiving()             ? "being removed"
-                              : runs(p, board::kTagMove)        ? "runs a move"
-                              : runs(p, board::kTagDrop)        ? "drops"
-                              : runs(p, board::kTagBusy)        ? "busy"
-                                                                : nullptr;
+            const char* why = moving && p->getisMoiving()        ? "moving"
+                              : p->getIsNeedRemove()             ? "marked"
+                              : p->getisRemoiving()              ? "being removed"
+                              : move && runs(p, board::kTagMove) ? "runs a move"
+                              : drop && runs(p, board::kTagDrop) ? "drops"
+                              : busy && runs(p, board::kTagBusy) ? "busy"
+                                                                 : nullptr;
             if (why) return {why, row, col};
         }
     if (board.isMoveOn()) return {"an empty cell can still be fed"};
