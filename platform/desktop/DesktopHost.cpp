@@ -254,10 +254,15 @@ int runWindowed(Application& app, const DesktopOptions& options, Bootstrap& boot
             case SDL_KEYDOWN:
                 if (isFullscreenKey(e.key)) {
                     const bool toFull = !isFullscreen(window);
-                    if (SDL_SetWindowFullscreen(window, toFull ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+                    const int windowedW = state.width, windowedH = state.height;
+                    if (SDL_SetWindowFullscreen(window, toFull ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
                         log("window: cannot switch to %s: %s", toFull ? "full screen" : "a window", SDL_GetError());
-                    else
+                    } else {
+                        // Back in a window, it takes its windowed size again: a window that
+                        // started full screen would otherwise stay the screen's size.
+                        if (!toFull) SDL_SetWindowSize(window, windowedW, windowedH);
                         log("window: %s", toFull ? "full screen" : "windowed");
+                    }
                     break;
                 }
                 if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
