@@ -254,13 +254,13 @@ int runWindowed(Application& app, const DesktopOptions& options, Bootstrap& boot
             case SDL_KEYDOWN:
                 if (isFullscreenKey(e.key)) {
                     const bool toFull = !isFullscreen(window);
-                    const int windowedW = state.width, windowedH = state.height;
+                    const WindowState windowed = state;  // a size change while leaving must not overwrite it
                     if (SDL_SetWindowFullscreen(window, toFull ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
                         log("window: cannot switch to %s: %s", toFull ? "full screen" : "a window", SDL_GetError());
                     } else {
-                        // Back in a window, it takes its windowed size again: a window that
-                        // started full screen would otherwise stay the screen's size.
-                        if (!toFull) SDL_SetWindowSize(window, windowedW, windowedH);
+                        // A window opened full screen was made at the screen's size: back to the kept size.
+                        if (!toFull && windowed.width > 0 && windowed.height > 0)
+                            SDL_SetWindowSize(window, windowed.width, windowed.height);
                         log("window: %s", toFull ? "full screen" : "windowed");
                     }
                     break;
