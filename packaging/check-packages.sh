@@ -43,8 +43,10 @@ for program in frostfruit frostfruit-autoplay frostfruit-editor; do
   page="$root/usr/share/man/man6/$program.6.gz"
   [ -f "$page" ] || fail "no manual page for $program"
   # Every option --help lists is in the manual page.
+  # The page is read once: a grep -q that stops early would make zcat's pipe fail under pipefail.
+  text=$(zcat "$page" | sed 's/\\-/-/g')
   for option in $("$root/usr/games/$program" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
-    zcat "$page" | sed 's/\\-/-/g' | grep -q -- "$option" || fail "$program: $option is in --help but not in the manual page"
+    grep -q -- "$option" <<< "$text" || fail "$program: $option is in --help but not in the manual page"
   done
 done
 
