@@ -79,6 +79,7 @@ void JniSession::surfaceCreated(int width, int height) {
         boot(m_width, m_height);
         return;
     }
+    if (!m_boot->folderInUse().empty()) return;  // the game never started
     if (running()) {
         newContext(m_width, m_height);
         return;
@@ -107,26 +108,29 @@ void JniSession::boot(int width, int height) {
     options.clock = engine::BootOptions::Time::System;
     options.audio = engine::BootOptions::Sound::SdlMixer;
     m_boot = std::make_unique<engine::Bootstrap>(options);
+    if (!m_boot->folderInUse().empty()) {
+        // The host asks "data-folder-in-use" and tells the player; nothing is written there.
+        engine::log("jni: %s; the game does not start", m_boot->folderInUse().c_str());
+        return;
+    }
     m_boot->swapRenderer(engine::createGlRenderer());
     HostServices::setShared(std::make_shared<JniHostServices>());
     engine::NotificationCenter::shared().addObserver(&s_observer, "event_come_to_foreground",
                                                      [this](intptr_t) { ++m_foregroundPosts; });
     BuyGoldData::setCreditedListener([this](const std::string& ticket, const std::string& productId, bool known) {
         m_credited.push_back(Credit{ticket, productId, known});
+        // The ticket goes into the profile beside the coins at once: the credit's own
+        // commit then holds both, so no commit has the coins without their ticket.
+        if (ticket.empty()) return;
+        engine::SettingsStore& store = engine::SettingsStore::shared();
+        const std::string noted = store.getStringForKey(PurchaseJournal::kCreditedKey);
+        store.setStringForKey(PurchaseJournal::kCreditedKey, noted.empty() ? ticket : noted + " " + ticket);
     });
     // Tickets whose coins an earlier run committed but did not mark in the journal.
     engine::SettingsStore& store = m_boot->settings();
     std::string committed;
     if (store.findString(PurchaseJournal::kCreditedKey, &committed)) {
-        std::vector<std::string> tickets;
-        size_t start = 0;
-        while (start < committed.size()) {
-            size_t end = committed.find(' ', start);
-            if (end == std::string::npos) end = committed.size();
-            if (end > start) tickets.push_back(committed.substr(start, end - start));
-            start = end + 1;
-        }
-        m_journal.markCredited(tickets);
+        m_journal.markCommitted(committed);
         store.removeKey(PurchaseJournal::kCreditedKey);
         store.flush();
     }
@@ -200,6 +204,7 @@ void JniSession::run(const HostCall& call) {
         }
         // One an earlier run committed but did not mark is credited already.
         if (m_journal.isOutstanding(call.ticket)) HostCallbacks::paySucc(call.productId.c_str(), call.ticket.c_str());
+        else engine::log("purchases: %s was credited by an earlier run; not again", call.productId.c_str());
         return;
     }
     switch (call.kind) {
@@ -253,15 +258,11 @@ void JniSession::commitCredits() {
     std::vector<Credit> credited;
     credited.swap(m_credited);
     std::vector<std::string> tickets;
-    std::string joined;
-    for (const Credit& c : credited) {
-        if (c.ticket.empty()) continue;
-        tickets.push_back(c.ticket);
-        joined += (joined.empty() ? "" : " ") + c.ticket;
-    }
+    for (const Credit& c : credited)
+        if (!c.ticket.empty()) tickets.push_back(c.ticket);
     // The coins and the tickets they came from are committed together...
     engine::SettingsStore& store = engine::SettingsStore::shared();
-    store.setStringForKey(PurchaseJournal::kCreditedKey, joined);
+    store.setStringForKey(PurchaseJournal::kCreditedKey, PurchaseJournal::joinTickets(tickets));
     store.flush();
     // ... then marked in the journal, after which the profile's list is not needed.
     m_journal.markCredited(tickets);
