@@ -7,6 +7,8 @@
 // It swallows every touch (-400), and its full-screen item (-500) takes the taps.
 #pragma once
 
+#include "data/GameConstants.h"
+
 #include <string>
 #include <vector>
 
@@ -32,7 +34,7 @@ public:
 
     bool onTouchBegan(engine::Touch*) override { return true; }
 
-    static constexpr int kTouchPriority = -400;
+    static constexpr int kTouchPriority = kDialogTouchPriority;
     static constexpr int kMenuPriority = -500;
     // z of the overlay in the game scene.
     static constexpr int kSceneZ = 2000;
