@@ -5,6 +5,10 @@
 // this process, on one core, through the real game scene, and reports the seconds, the
 // plays per second and the half-width of the interval actually reached. The target is
 // 5 s for the 385 plays. FF_BENCH_LEVEL=N picks another level (default 100).
+//
+// The second measures what a day's run costs: plays per second on one core over the
+// whole table, ten greedy plays of every fifth level (460 plays, from the gentle first
+// levels to the hardest), as `frostfruit-autoplay --jobs 1` plays them. The goal is 250.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -44,6 +48,26 @@ void BM_OneLevelWinRate(benchmark::State& state) {
     state.counters["plays_per_s"] = benchmark::Counter(kPlays, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_OneLevelWinRate)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+void BM_TablePlaysPerCore(benchmark::State& state) {
+    autoplay::LevelBot bot;
+    int plays = 0;
+    for (auto _ : state) {
+        for (int level = 1; level <= 230; level += 5)
+            for (int i = 0; i < 10; ++i) {
+                autoplay::PlaySpec request;
+                request.level = level;
+                request.seed = autoplay::playSeed(1, level, i);
+                const autoplay::PlayResult r = bot.play(request);
+                if (!r.ended) state.SkipWithError("a play never ended");
+                ++plays;
+            }
+    }
+    state.counters["plays"] = plays;
+    state.counters["plays_per_s"] = benchmark::Counter(plays, benchmark::Counter::kIsRate);
+}
+// CPU time, not wall time: the rate of one core even on a busy machine.
+BENCHMARK(BM_TablePlaysPerCore)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 

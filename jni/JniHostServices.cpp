@@ -140,6 +140,10 @@ void JniHostServices::launchPurchaseFlow(const std::string& productId) {
 
 void JniHostServices::hideBanner() { callVoid("hideBanner"); }
 
+void JniHostServices::purchaseCredited(const std::string& productId) {
+    callVoidString("onPurchaseCredited", productId);
+}
+
 void JniHostServices::onEvent(const std::string& id, const std::string& label, int value) {
     JNIEnv* env = nullptr;
     Method m;

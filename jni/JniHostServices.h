@@ -10,6 +10,7 @@
 // after the call. Calls are made on the calling thread, which must be one the VM knows
 // (the host's GL thread); on any other thread the call is logged and skipped.
 // The analytics SDK's life-cycle calls have no Java side here and do nothing.
+// onPurchaseCredited(String) is optional: a host without it is told nothing (logged once).
 #pragma once
 
 #include <jni.h>
@@ -41,6 +42,7 @@ public:
     void rank() override;
     void launchPurchaseFlow(const std::string& productId) override;
     void hideBanner() override;
+    void purchaseCredited(const std::string& productId) override;
 
     static constexpr const char* kOpMainClass = "com/nusk/op/OpMain";
     static constexpr const char* kUmengClass = "com/common/utils/UmengEvent";

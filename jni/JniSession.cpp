@@ -1,26 +1,22 @@
-// JniSession: set-up, the surface's first and later creations, and the host check's calls.
+// JniSession: start-up, the surface's later creations, the queue of host calls and the
+// frame (what it keeps: JniSession.h).
 #include "JniSession.h"
-
-#include <cstdlib>
-#include <sstream>
 
 #include "JniHostServices.h"
 #include "app/GameApp.h"
-#include "data/UserData.h"
+#include "engine/backends/gl/GlRenderer.h"
 #include "engine/core/Constants.h"
-#include "engine/render/RendererLifetime.h"
-#include "platform/boot/Bootstrap.h"
-#include "engine/core/Application.h"
-#include "engine/core/Assets.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/NotificationCenter.h"
-#include "engine/core/Scene.h"
+#include "engine/input/KeypadDispatcher.h"
+#include "engine/input/TouchDispatcher.h"
 #include "engine/store/SettingsStore.h"
 #include "host/HostServices.h"
+#include "app/HostCallbacks.h"
 #include "host/OpJni.h"
-#include "meta/LevelScene.h"
-#include "play/GameScene.h"
+#include "platform/boot/Bootstrap.h"
+#include "store/BuyGoldData.h"
 
 namespace {
 
@@ -36,126 +32,243 @@ JniSession& JniSession::shared() {
 }
 
 void JniSession::setPaths(const std::string& assetRoot, const std::string& dataDir) {
-    if (m_boot) {
-        engine::log("jni: paths must be set before the first surface; ignored");
+    std::lock_guard<std::mutex> lock(m_pathsMutex);
+    if (m_pathsSet) {
+        engine::log("jni: nativeSetPaths is called once, before the first surface; ignored");
         return;
     }
+    m_pathsSet = true;
     m_assetRoot = assetRoot;
-    m_dataDir = dataDir;
+    m_dataDir = dataDir.empty() || dataDir.back() == '/' ? dataDir : dataDir + "/";
+    // Purchases an earlier run reported and did not see credited wait for the game.
+    for (const PurchaseJournal::Entry& entry : m_journal.open(m_dataDir)) {
+        HostCall call{HostCall::Kind::PaySucc};
+        call.productId = entry.productId;
+        call.ticket = entry.ticket;
+        m_queue.push(std::move(call));
+    }
 }
 
+void JniSession::purchase(const std::string& productId) {
+    PurchaseJournal::Entry entry;
+    if (!m_journal.record(productId, &entry)) return;
+    HostCall call{HostCall::Kind::PaySucc};
+    call.productId = entry.productId;
+    call.ticket = entry.ticket;
+    post(std::move(call));
+}
+
+void JniSession::post(HostCall call) {
+    const bool exiting = call.kind == HostCall::Kind::ExitApp;
+    m_queue.push(std::move(call));
+    // On the render thread between frames the game may be touched right here, so the
+    // purchases before an exitApp are credited and committed when it returns.
+    if (exiting && m_boot && !m_inFrame.load() && m_renderThread.load() == std::this_thread::get_id()) runQueued();
+}
+
+bool JniSession::running() const { return m_app && !engine::Director::shared().hasEnded(); }
+
+// ---- the surface ------------------------------------------------------------------------
+
 void JniSession::surfaceCreated(int width, int height) {
+    m_renderThread.store(std::this_thread::get_id());
     ++m_surfaces;
-    engine::Director& director = engine::Director::shared();
-    if (!m_app) {
-        engine::BootOptions options;
-        options.renderer = engine::BootOptions::Screen::Null;
-        options.pixelWidth = width > 0 ? width : engine::kDesignPixelWidth;
-        options.pixelHeight = height > 0 ? height : engine::kDesignPixelHeight;
-        options.clock = engine::BootOptions::Time::System;
-        options.audio = engine::BootOptions::Sound::Recording;
-        options.assetsDir = m_assetRoot;
-        if (!m_dataDir.empty()) options.dataDir = m_dataDir.back() == '/' ? m_dataDir : m_dataDir + "/";
-        m_boot = std::make_unique<engine::Bootstrap>(options);
-        HostServices::setShared(std::make_shared<JniHostServices>());
-        director.setFrameSize(static_cast<float>(options.pixelWidth), static_cast<float>(options.pixelHeight));
-        engine::NotificationCenter::shared().addObserver(&s_observer, "event_come_to_foreground",
-                                                         [this](intptr_t) { ++m_foregroundPosts; });
-        m_app = new GameApp();  // the engine keeps it as its shared application; never deleted
-        ++m_appsMade;
-        m_app->run();
+    m_width = width > 0 ? width : engine::kDesignPixelWidth;
+    m_height = height > 0 ? height : engine::kDesignPixelHeight;
+    if (!m_boot) {
+        boot(m_width, m_height);
         return;
     }
-    // The GL context was made again: every handle made on the old one is gone, so the
-    // textures make theirs again at their next draw.
+    if (running()) {
+        newContext(m_width, m_height);
+        return;
+    }
+    startAgain(m_width, m_height);
+}
+
+void JniSession::boot(int width, int height) {
+    engine::BootOptions options;
+    {
+        std::lock_guard<std::mutex> lock(m_pathsMutex);
+        if (!m_pathsSet) {
+            engine::log("jni: nativeSetPaths(assetRoot, dataDir) was not called before the first frame: "
+                        "the game's pictures and tables are not found and its progress is not kept");
+            m_pathsSet = true;  // later calls come too late
+            m_journal.open("");
+        }
+        options.assetsDir = m_assetRoot;
+        options.dataDir = m_dataDir;
+    }
+    // An empty asset root would send the bootstrap looking next to the JVM's program.
+    options.gameAssets = options.gameContent = !options.assetsDir.empty();
+    options.renderer = engine::BootOptions::Screen::None;
+    options.pixelWidth = width;
+    options.pixelHeight = height;
+    options.clock = engine::BootOptions::Time::System;
+    options.audio = engine::BootOptions::Sound::SdlMixer;
+    m_boot = std::make_unique<engine::Bootstrap>(options);
+    m_boot->swapRenderer(engine::createGlRenderer());
+    HostServices::setShared(std::make_shared<JniHostServices>());
+    engine::NotificationCenter::shared().addObserver(&s_observer, "event_come_to_foreground",
+                                                     [this](intptr_t) { ++m_foregroundPosts; });
+    BuyGoldData::setCreditedListener([this](const std::string& ticket, const std::string& productId, bool known) {
+        m_credited.push_back(Credit{ticket, productId, known});
+    });
+    // Tickets whose coins an earlier run committed but did not mark in the journal.
+    engine::SettingsStore& store = m_boot->settings();
+    std::string committed;
+    if (store.findString(PurchaseJournal::kCreditedKey, &committed)) {
+        std::vector<std::string> tickets;
+        size_t start = 0;
+        while (start < committed.size()) {
+            size_t end = committed.find(' ', start);
+            if (end == std::string::npos) end = committed.size();
+            if (end > start) tickets.push_back(committed.substr(start, end - start));
+            start = end + 1;
+        }
+        m_journal.markCredited(tickets);
+        store.removeKey(PurchaseJournal::kCreditedKey);
+        store.flush();
+    }
+    m_app = new GameApp();  // the engine keeps it as its shared application; never deleted
+    ++m_appsMade;
+    launch();
+}
+
+void JniSession::launch() {
+    engine::Director& director = engine::Director::shared();
+    director.setFrameSize(static_cast<float>(m_width), static_cast<float>(m_height));
+    if (m_launches == 0) m_app->run();
+    else m_app->applicationDidFinishLaunching();
+    ++m_launches;
+    if (m_paused) m_app->applicationDidEnterBackground();
+}
+
+void JniSession::newContext(int width, int height) {
+    // Every name made on the old context is gone: a new renderer, and the textures load
+    // their pixels into the new context at their next draw.
     engine::log("jni: surface created again (%dx%d); restoring the renderer", width, height);
-    if (engine::Renderer* renderer = director.getRenderer()) engine::rendererDestroyed(renderer);
+    if (auto* gl = dynamic_cast<engine::GlRenderer*>(engine::Director::shared().getRenderer())) gl->abandonContext();
+    m_boot->swapRenderer(engine::createGlRenderer());
+    engine::Director& director = engine::Director::shared();
+    director.setFrameSize(static_cast<float>(width), static_cast<float>(height));
     engine::NotificationCenter::shared().postNotification("event_come_to_foreground");
     director.setAnimationInterval(engine::kFixedStep);
     director.setClearColor(engine::Color4B(0, 0, 0, 255));
 }
 
+void JniSession::startAgain(int width, int height) {
+    engine::log("jni: the game was closed; starting it again (%dx%d)", width, height);
+    if (auto* gl = dynamic_cast<engine::GlRenderer*>(engine::Director::shared().getRenderer())) gl->abandonContext();
+    m_boot->swapRenderer(engine::createGlRenderer());
+    m_boot->resetDirector(width, height);
+    launch();
+}
+
+// ---- the frame --------------------------------------------------------------------------
+
 void JniSession::renderFrame() {
-    if (m_app) engine::Director::shared().stepFrame();
+    m_renderThread.store(std::this_thread::get_id());
+    if (!m_boot) {
+        if (!m_renderBeforeInitReported) engine::log("jni: nativeRender before nativeInit; nothing is drawn");
+        m_renderBeforeInitReported = true;
+        return;
+    }
+    m_inFrame.store(true);
+    runQueued();
+    if (running()) engine::Director::shared().stepFrame();
+    commitCredits();
+    m_backTaken.store(running() && engine::Director::shared().getKeypadDispatcher().handlerCount() > 0);
+    m_inFrame.store(false);
 }
 
-void JniSession::pause() {
-    if (m_app) m_app->applicationDidEnterBackground();
+void JniSession::runQueued() {
+    for (const HostCall& call : m_queue.takeAll()) run(call);
+    if (!running() || m_held.empty()) return;
+    std::vector<HostCall> held;
+    held.swap(m_held);
+    for (const HostCall& call : held) run(call);
 }
 
-void JniSession::resume() {
-    if (m_app) m_app->applicationWillEnterForeground();
-}
-
-int JniSession::probe(const std::string& what) {
+void JniSession::run(const HostCall& call) {
+    using Kind = HostCall::Kind;
     engine::Director& director = engine::Director::shared();
-    if (what == "apps") return m_appsMade;
-    if (what == "shared-app") return m_app && engine::Application::getInstance() == m_app ? 1 : 0;
-    if (what == "surfaces") return m_surfaces;
-    if (what == "foreground") return m_foregroundPosts;
-    if (what == "frames") return static_cast<int>(director.getTotalFrames());
-    if (what == "ended") return director.hasEnded() ? 1 : 0;
-    if (what == "back") return OpJni::callOnBackPressed() ? 1 : 0;
-    if (!m_app) return -1;
-    if (what == "gold") return UserData::sharedUserData()->GetUserGold();
-    if (what == "map") {
-        engine::Scene* running = director.getRunningScene();
-        if (!running) return 0;
-        for (engine::Node* child : running->getChildren())
-            if (dynamic_cast<LevelScene*>(child)) return 1;
-        return 0;
-    }
-    if (what == "moves") {
-        GameScene* scene = GameScene::runningGameScene();
-        return scene ? scene->getMovesLeft() : -1;
-    }
-    return -1;
-}
-
-bool JniSession::command(const std::string& what) {
-    std::istringstream in(what);
-    std::string verb, name, arg;
-    in >> verb >> name >> arg;
-    engine::Director& director = engine::Director::shared();
-    if (verb == "repeat") {
-        // "repeat N COMMAND...": N times within this one native call (one JNI frame).
-        const int times = std::atoi(name.c_str());
-        const size_t rest = what.find(name) + name.size();
-        if (times < 1 || times > 10000 || rest >= what.size()) return false;
-        const std::string inner = what.substr(rest + 1);
-        for (int i = 0; i < times; ++i)
-            if (!command(inner)) return false;
-        return true;
-    }
-    if (verb == "level" && m_app) {
-        const int level = std::atoi(name.c_str());
-        if (level < 1) return false;
-        UserData::currentLevel = level;
-        director.replaceScene(GameScene::scene());
-        return true;
-    }
-    if (verb == "leave-level" && m_app) {
-        director.replaceScene(LevelScene::scene());
-        return true;
-    }
-    if (verb == "call") {
-        if (name == "callOnBackPressed") OpJni::callOnBackPressed();
-        else if (name == "callPause") OpJni::callPause();
-        else if (name == "callWin") OpJni::callWin();
-        else if (name == "callFail") OpJni::callFail();
-        else if (name == "callToMore") OpJni::callToMore();
-        else if (name == "callToMarket") OpJni::callToMarket();
-        else if (name == "callShare") OpJni::callShare();
-        else if (name == "callRank") OpJni::callRank();
-        else if (name == "callLaunchPurchaseFlow") OpJni::callLaunchPurchaseFlow(arg.c_str());
-        else if (name == "hiddenBanner") OpJni::hiddenBanner();
-        else if (name == "onEvent") OpJni::onEvent(arg.c_str(), "host_check", 7);
-        else {
-            engine::log("jni: no call named %s", name.c_str());
-            return false;
+    if (call.kind == Kind::PaySucc) {
+        if (!running()) {
+            m_held.push_back(call);
+            return;
         }
-        return true;
+        // One an earlier run committed but did not mark is credited already.
+        if (m_journal.isOutstanding(call.ticket)) HostCallbacks::paySucc(call.productId.c_str(), call.ticket.c_str());
+        return;
     }
-    engine::log("jni: unknown command \"%s\"", what.c_str());
-    return false;
+    switch (call.kind) {
+    case Kind::Pause:
+        if (!m_paused && running()) m_app->applicationDidEnterBackground();
+        m_paused = true;
+        return;
+    case Kind::Resume:
+        if (m_paused && running()) m_app->applicationWillEnterForeground();
+        m_paused = false;
+        return;
+    case Kind::SurfaceChanged:
+        m_width = static_cast<int>(call.x);
+        m_height = static_cast<int>(call.y);
+        if (m_width > 0 && m_height > 0) director.setFrameSize(call.x, call.y);
+        return;
+    default: break;
+    }
+    if (!running()) {
+        if (call.kind != Kind::TouchMoved) engine::log("jni: a host call arrived while the game is closed; ignored");
+        return;
+    }
+    engine::TouchDispatcher& touches = director.getTouchDispatcher();
+    const engine::Vec2 at = director.convertToGL(engine::Vec2(call.x, call.y));
+    switch (call.kind) {
+    case Kind::SignSucc: HostCallbacks::signSucc(); break;
+    case Kind::ExitApp: closeGame(); break;
+    case Kind::CoinsReward: HostCallbacks::coinsReward(call.id); break;
+    case Kind::CoinsRewardByTapjoy: HostCallbacks::coinsRewardByTapjoy(call.id); break;
+    case Kind::CoinsRewardFail: HostCallbacks::coinsRewardFail(); break;
+    case Kind::TouchBegan: touches.queueTouch(engine::TouchDispatcher::Phase::Began, call.id, at); break;
+    case Kind::TouchMoved: touches.queueTouch(engine::TouchDispatcher::Phase::Moved, call.id, at); break;
+    case Kind::TouchEnded: touches.queueTouch(engine::TouchDispatcher::Phase::Ended, call.id, at); break;
+    case Kind::TouchCancelled: touches.queueTouch(engine::TouchDispatcher::Phase::Cancelled, call.id, at); break;
+    case Kind::Back: director.getKeypadDispatcher().queueKey(engine::KeypadDispatcher::Key::Back); break;
+    default: break;
+    }
+}
+
+void JniSession::closeGame() {
+    // The director's end drops the crediting timers: every purchase waiting is credited
+    // and committed first.
+    BuyGoldData::SharedBuyGoldData()->creditAllPending();
+    commitCredits();
+    HostCallbacks::exitApp();
+    engine::SettingsStore::shared().flush();
+}
+
+void JniSession::commitCredits() {
+    if (m_credited.empty()) return;
+    std::vector<Credit> credited;
+    credited.swap(m_credited);
+    std::vector<std::string> tickets;
+    std::string joined;
+    for (const Credit& c : credited) {
+        if (c.ticket.empty()) continue;
+        tickets.push_back(c.ticket);
+        joined += (joined.empty() ? "" : " ") + c.ticket;
+    }
+    // The coins and the tickets they came from are committed together...
+    engine::SettingsStore& store = engine::SettingsStore::shared();
+    store.setStringForKey(PurchaseJournal::kCreditedKey, joined);
+    store.flush();
+    // ... then marked in the journal, after which the profile's list is not needed.
+    m_journal.markCredited(tickets);
+    store.removeKey(PurchaseJournal::kCreditedKey);
+    for (const Credit& c : credited) {
+        if (!c.known) continue;
+        ++m_creditNotices;
+        HostServices::shared().purchaseCredited(c.productId);
+    }
 }

@@ -21,9 +21,9 @@ void HostCallbacks::exitApp() {
     engine::Director::shared().end();
 }
 
-void HostCallbacks::paySucc(const char* productId) {
+void HostCallbacks::paySucc(const char* productId, const char* ticket) {
     engine::log("paySucc");
-    BuyGoldData::SharedBuyGoldData()->buySucc(text(productId));
+    BuyGoldData::SharedBuyGoldData()->buySucc(text(productId), text(ticket));
 }
 
 void HostCallbacks::coinsReward(int amount) {

@@ -12,8 +12,9 @@ public:
     static void signSucc();
     // Ends the analytics SDK and then the director (the game closes).
     static void exitApp();
-    // A purchase succeeded: the product id goes to BuyGoldData (null is taken as "").
-    static void paySucc(const char* productId);
+    // A purchase succeeded: the product id goes to BuyGoldData (null is taken as ""),
+    // with the host's ticket for it when the host keeps a record (see BuyGoldData.h).
+    static void paySucc(const char* productId, const char* ticket = nullptr);
     // A reward: three more moves when a level is being played, nothing elsewhere.
     static void coinsReward(int amount);
     static void coinsRewardByTapjoy(int amount);

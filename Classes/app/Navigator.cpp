@@ -5,7 +5,8 @@
 // current level's start dialog (LevelScene::onPlay: after the unlock animation for a
 // newly unlocked level); after a lost level or a replay it offers the same level again
 // 0.3 s later (LevelScene::endGameToContinue). The menu, the map and the start dialog's
-// play button replace only the running scene.
+// play button replace only the running scene. A detour (set by a tool) takes every way
+// out of a level instead.
 #include "ui/Navigator.h"
 
 #include "engine/core/Director.h"
@@ -19,6 +20,20 @@ namespace Navigator {
 namespace {
 
 constexpr float kFade = 0.2f;
+
+std::function<void()>& detour() {
+    static std::function<void()> d;
+    return d;
+}
+
+// True when a detour took the way out.
+bool detoured() {
+    if (!detour()) return false;
+    // The detour may clear itself: it runs from a copy.
+    std::function<void()> d = detour();
+    d();
+    return true;
+}
 
 LevelScene* toNewMap() {
     engine::Scene* scene = engine::Scene::create();
@@ -41,10 +56,18 @@ bool toCurrentLevel() {
     return true;
 }
 
-void toLevelMap() { toNewMap(); }
+void toLevelMap() {
+    if (!detoured()) toNewMap();
+}
 
-void toLevelMapOfferingCurrentLevel() { toNewMap()->onPlay(); }
+void toLevelMapOfferingCurrentLevel() {
+    if (!detoured()) toNewMap()->onPlay();
+}
 
-void toLevelMapOfferingLevelAgain() { toNewMap()->endGameToContinue(); }
+void toLevelMapOfferingLevelAgain() {
+    if (!detoured()) toNewMap()->endGameToContinue();
+}
+
+void setLevelExitDetour(std::function<void()> d) { detour() = std::move(d); }
 
 }  // namespace Navigator

@@ -37,6 +37,15 @@ int rotThreshold(int useCount) { return (useCount >= 10 && useCount <= 20) ? 10 
 
 }  // namespace
 
+int& FruitSprite::flaggedMoving() {
+    static int pieces = 0;
+    return pieces;
+}
+
+FruitSprite::~FruitSprite() {
+    if (isMoiving) --flaggedMoving();
+}
+
 FruitSprite* FruitSprite::create(int row, int col, GameLayer* layer) {
     auto* piece = new FruitSprite();
     piece->autorelease();

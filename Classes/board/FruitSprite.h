@@ -66,7 +66,14 @@ public:
     bool getisRemoiving() const { return isRemoiving; }
     void setisRemoiving(bool v) { isRemoiving = v; }
     bool getisMoiving() const { return isMoiving; }
-    void setisMoiving(bool v) { isMoiving = v; }
+    void setisMoiving(bool v) {
+        if (v != isMoiving) flaggedMoving() += v ? 1 : -1;
+        isMoiving = v;
+    }
+    // How many pieces have isMoiving set, on any board: 0 answers "is a piece flagged
+    // moving" without looking at the pieces.
+    static int& flaggedMoving();
+    ~FruitSprite() override;
     bool getIgnoreCheck() const { return ignoreCheck; }
     void setIgnoreCheck(bool v) { ignoreCheck = v; }
     bool getisSick() const { return isSick; }

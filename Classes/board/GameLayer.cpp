@@ -248,6 +248,12 @@ engine::Vec2 GameLayer::positionOfItem(int row, int col) {
 void GameLayer::runTagged(engine::Node* node, engine::Action* action, int tag) {
     action->setTag(tag);
     node->runAction(action);
+    ++taggedRuns();
+}
+
+uint64_t& GameLayer::taggedRuns() {
+    static uint64_t runs = 0;
+    return runs;
 }
 
 void GameLayer::setBoosterCar(engine::Node* car) { m_boosterCar = car; }

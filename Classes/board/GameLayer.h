@@ -21,6 +21,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "board/BoardScene.h"
@@ -248,6 +249,9 @@ protected:
     FruitSprite* placeNewFruit(int row, int col);
     // Runs the action on the node under the tag.
     static void runTagged(engine::Node* node, engine::Action* action, int tag);
+    // Tagged actions started so far (every piece the board moves is moved through runTagged):
+    // when the count did not change over a step, no piece was moved or placed in it.
+    static uint64_t& taggedRuns();
     FruitSprite*& slot(int row, int col) { return m_fruits[board::cellIndex(row, col)]; }
     bool anyRunning(int tag) const;
     bool anyIsMoiving() const;

@@ -7,7 +7,10 @@
 // piece is moved in the matrix at once and only then animated, so a piece still dropping
 // (tag 101) already counts in its new cell. The loop runs its stages in a fixed order and
 // stops at the first one that leaves pieces moving; at rest it does a few quick passes
-// over the 64 cells and allocates nothing.
+// over the 64 cells and allocates nothing. What keeps the board busy comes from counts
+// first (the action slots by tag, the pieces flagged moving): only what they say may be
+// there is looked for on the pieces, once a frame, and again after the refill only when
+// the refill moved a piece.
 #include <cmath>
 
 #include "ui/SoundController.h"
@@ -15,6 +18,7 @@
 #include "board/FruitSprite.h"
 #include "board/GameLayer.h"
 #include "data/GameConstants.h"
+#include "engine/actions/ActionManager.h"
 #include "engine/actions/Actions.h"
 
 namespace {
@@ -48,8 +52,11 @@ void GameLayer::update(float dt) {
         return;
     }
     if (!busy.moiving && !busy.scripted) {
+        // The refill moves and places pieces only through runTagged: when it started
+        // nothing, the board is as busy as it was, and the pieces need no second look.
+        const uint64_t runs = taggedRuns();
         fillVacancies();
-        busy = busyState();
+        if (taggedRuns() != runs) busy = busyState();
     }
     if (busy.scripted || busy.move || busy.moiving) return;
     checkAndRemoveChain();
@@ -59,17 +66,24 @@ void GameLayer::update(float dt) {
 }
 
 GameLayer::Busy GameLayer::busyState() const {
+    // What no node runs and no piece is flagged with needs no look; the rest is looked
+    // for until found.
+    bool findMove = engine::ActionManager::slotsWithTag(board::kTagMove) > 0;
+    bool findScripted = engine::ActionManager::slotsWithTag(board::kTagBusy) > 0;
+    bool findMoving = FruitSprite::flaggedMoving() > 0;
     Busy busy;
     for (FruitSprite* piece : m_fruits) {
+        if (!findMove && !findScripted && !findMoving) break;
         if (!piece) continue;
-        busy.moiving = busy.moiving || piece->getisMoiving();
-        busy.move = busy.move || piece->runsActionWithTag(board::kTagMove);
-        busy.scripted = busy.scripted || piece->runsActionWithTag(board::kTagBusy);
+        if (findMoving && piece->getisMoiving()) busy.moiving = true, findMoving = false;
+        if (findMove && piece->runsActionWithTag(board::kTagMove)) busy.move = true, findMove = false;
+        if (findScripted && piece->runsActionWithTag(board::kTagBusy)) busy.scripted = true, findScripted = false;
     }
     return busy;
 }
 
 bool GameLayer::anyRunning(int tag) const {
+    if (engine::ActionManager::slotsWithTag(tag) == 0) return false;
     for (FruitSprite* piece : m_fruits)
         if (piece && runsTag(piece, tag)) return true;
     return false;
@@ -82,6 +96,7 @@ bool GameLayer::hasEmptyRestingCell() const {
 }
 
 bool GameLayer::anyIsMoiving() const {
+    if (FruitSprite::flaggedMoving() == 0) return false;
     for (FruitSprite* piece : m_fruits)
         if (piece && piece->getisMoiving()) return true;
     return false;

@@ -72,6 +72,7 @@ _TD readStep(const XMLElement* step) {
     if (const XMLElement* panel = step->FirstChildElement("panel")) {
         td.showPanel = boolAttribute(panel, "isShow");
         td.panelText = textOf(panel->FirstChildElement("txt"));
+        td.lightTargets = textAttribute(panel, "light") == "targets";
         if (const XMLElement* pic = panel->FirstChildElement("pic")) {
             td.panelPic = textAttribute(pic, "url");
             td.panelPicPos = engine::Vec2(floatAttribute(pic, "posX"), floatAttribute(pic, "posY"));

@@ -29,6 +29,9 @@ struct _TD {
     engine::Vec2 panelPicPos;
     std::string gridText;
     std::string boxText;
+    // The step speaks of the level's targets: the overlay leaves them undimmed
+    // (<panel light="targets">).
+    bool lightTargets = false;
 };
 
 class TutorialData : public engine::Ref {

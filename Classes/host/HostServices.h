@@ -40,9 +40,15 @@ public:
     virtual void viewInMarket() {}
     virtual void share() {}
     virtual void rank() {}
+    // Whether this host has a store at all. Without one the coin shop tells the player
+    // so and asks for no purchase flow.
+    virtual bool hasStore() const { return true; }
     // Starts the store's purchase flow; success comes back later through HostCallbacks::paySucc.
     virtual void launchPurchaseFlow(const std::string& productId) {}
     virtual void hideBanner() {}
+    // The coins of a reported purchase are committed to the profile: the host may now
+    // consume the purchase with its store.
+    virtual void purchaseCredited(const std::string& productId) {}
 
     // The host the game talks to; never null (a silent host until one is installed).
     static HostServices& shared();

@@ -26,6 +26,8 @@ void OpJni::callShare() { HostServices::shared().share(); }
 
 void OpJni::callRank() { HostServices::shared().rank(); }
 
+bool OpJni::hasStore() { return HostServices::shared().hasStore(); }
+
 void OpJni::callLaunchPurchaseFlow(const char* productId) {
     engine::log("send purchase %s", text(productId));
     HostServices::shared().launchPurchaseFlow(text(productId));

@@ -19,6 +19,8 @@ public:
     static void callToMarket();
     static void callShare();
     static void callRank();
+    // Whether the host has a store to buy from (a store-less desktop has none).
+    static bool hasStore();
     // Starts the store's purchase flow for a product id (logs "send purchase %s").
     static void callLaunchPurchaseFlow(const char* productId);
     static void hiddenBanner();

@@ -1,12 +1,13 @@
 // LevelScene: building the pages and nodes, the marker, the scroll target, the stage and
-// the Back key.
+// the Back key, which closes the topmost dialog first.
 //
 // Read first: page i shows picture (i mod 4) + 1 scaled to the screen width, one page
 // height above the last; its nodes come from levelmap::nodesOfPage and sit at their
 // position rows inside the page picture. While the nodes are made in increasing level
 // order, the highest unlocked level gets the marker (and, right after a win, the unlock
 // animation) and the current level (or the unlocked one after the main menu) sets the
-// scroll target. Levels past 230 have no node, so the marker and the scroll target
+// scroll target, unless the unlock animation plays: then the map stands at the level
+// being unlocked, whichever way the player came back. Levels past 230 have no node, so the marker and the scroll target
 // stand at level 230 for a player who has won every level.
 #include "meta/LevelScene.h"
 
@@ -139,14 +140,16 @@ void LevelScene::buildPages() {
                     animateFrom = pageToContainer(i, Vec2(before.x, before.y + 0.9f * nodeHeight));
                     // The level before sits on the page below when its row lies higher.
                     if (animateFrom.y > m_markerPoint.y) animateFrom.y -= m_pageHeight;
-                    m_scrollPositionId = n.level;
+                    // The map stands where the unlock plays out.
+                    m_scrollPage = i;
+                    m_scrollPositionId = levelmap::scrollPositionIdOfLevel(n.level);
                     animate = true;
                 } else {
                     m_marker->setPosition(m_markerPoint);
                 }
                 node->doBreathFix();
             }
-            if (n.level == scrollLevel) {
+            if (n.level == scrollLevel && !animate) {
                 m_scrollPage = i;
                 m_scrollPositionId = levelmap::scrollPositionIdOfLevel(n.level);
             }
@@ -209,6 +212,20 @@ void LevelScene::onExit() {
 }
 
 void LevelScene::keyBackClicked() {
+    // The topmost thing on the map goes first: what was just collected, the reward
+    // dialog, the rating prompt, then the shops and the start dialog; else the menu.
+    if (getChildByTag(kRewardAnimationTag)) {
+        rewardRemove(nullptr);
+        return;
+    }
+    if (getChildByTag(kRewardDialogTag)) {
+        closeReward(nullptr);
+        return;
+    }
+    if (getChildByTag(kFiveStarTag)) {
+        closeFiveStar(nullptr);
+        return;
+    }
     if (m_buyGoldLayer) {
         m_buyGoldLayer->onClose(nullptr);
         return;

@@ -115,6 +115,8 @@ public:
     static constexpr int kRewardChestTag = 2211;
     static constexpr int kRewardDialogTag = 6541;
     static constexpr int kRewardAnimationTag = 6542;
+    // The action that takes a closing dialog away (the reward dialog, the rating prompt).
+    static constexpr int kClosingActionTag = 6543;
     static constexpr int kRewardPanelTag = 6871;
     static constexpr int kRewardProgressTag = 7771;
     static constexpr int kRewardHourLabelTag = 3561;  // + slot

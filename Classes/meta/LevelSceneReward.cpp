@@ -113,7 +113,10 @@ void LevelScene::updateOnlineTime(float) {
 
 void LevelScene::refreshRewardDialog(int can) {
     if (!m_rewardPanel) return;
+    // A reward that fell due while the dialog stood open is collected by the button
+    // that now shows, so it takes taps as well.
     m_collectButton->setVisible(can >= 1);
+    m_collectButton->setEnabled(can >= 1);
     m_collectButtonOff->setVisible(can < 1);
     m_rewardProgress->setPercentage(rewardrows::groupProgress(rows(), storedInt(UserData::kHasRewardKey), levelTimes));
     const rewardrows::TimeLabels t = rewardrows::timeLabels(levelTimes);
@@ -350,14 +353,17 @@ void LevelScene::rewardRemove(engine::Ref*) { removeChildByTag(kRewardAnimationT
 void LevelScene::closeReward(engine::Ref*) {
     SoundController::shareSoundController()->effectSound("btn_click");
     engine::Node* back = getChildByTag(kRewardDialogTag);
-    if (!back || !m_rewardPanel) return;
+    // A second close (a double tap, or Back while it leaves) changes nothing.
+    if (!back || !m_rewardPanel || m_rewardPanel->getActionByTag(kClosingActionTag)) return;
     const engine::Size visible = engine::Director::shared().getVisibleSize();
     back->runAction(engine::FadeTo::create(0.2f, 0));
     m_rewardPanel->runAction(
         engine::Sequence::create(engine::MoveBy::create(0.1f, Vec2(0, -40)), engine::MoveBy::create(0.1f, Vec2(0, 20))));
-    m_rewardPanel->runAction(engine::Sequence::create(
+    engine::Action* leave = engine::Sequence::create(
         engine::DelayTime::create(0.22f), engine::MoveTo::create(0.3f, Vec2(visible.width / 2, visible.height)),
-        engine::CallFunc::create([this] { closeReward1(); })));
+        engine::CallFunc::create([this] { closeReward1(); }));
+    leave->setTag(kClosingActionTag);
+    m_rewardPanel->runAction(leave);
 }
 
 void LevelScene::closeReward1() {

@@ -130,15 +130,19 @@ void LevelScene::closeFiveStar(engine::Ref*) {
     engine::Node* back = getChildByTag(kFiveStarTag);
     if (!back) return;
     engine::Node* panel = back->getChildByTag(kFiveStarPanelTag);
+    // Closed once: a second close would open the start dialog twice.
+    if (panel && panel->getActionByTag(kClosingActionTag)) return;
     back->runAction(engine::FadeTo::create(0.2f, 0));
     const engine::Size visible = engine::Director::shared().getVisibleSize();
     if (!panel) {
         closeFiveStarCallBack();
         return;
     }
-    panel->runAction(engine::Sequence::create(engine::DelayTime::create(0.22f),
-                                              engine::MoveTo::create(0.3f, Vec2(visible.width / 2, visible.height)),
-                                              engine::CallFunc::create([this] { closeFiveStarCallBack(); })));
+    engine::Action* leave = engine::Sequence::create(engine::DelayTime::create(0.22f),
+                                                     engine::MoveTo::create(0.3f, Vec2(visible.width / 2, visible.height)),
+                                                     engine::CallFunc::create([this] { closeFiveStarCallBack(); }));
+    leave->setTag(kClosingActionTag);
+    panel->runAction(leave);
 }
 
 void LevelScene::closeFiveStarCallBack() {

@@ -89,6 +89,8 @@ public:
     void moveCallback(engine::Node* copy, int count);
     // 2 s after the opening banner: input again, and the level's tutorial if it has one.
     void tutorial(float dt);
+    // The screen rectangle round the target icons (what a tutorial about targets lights).
+    engine::Rect targetArea() const;
 
     // ---- score and end of level (GameSceneScore.cpp) -------------------------------------
     // The bar's percent for c pieces of a target total t: 33.33 at t, 66.66 at 1.5 t, 100 at 2 t.
@@ -149,8 +151,8 @@ public:
     void onTouchMoved(engine::Touch* touch) override;
     void onTouchEnded(engine::Touch* touch) override;
     void onTouchCancelled(engine::Touch* touch) override;
-    // The Back key: closes an open help sheet, else pauses while the level goes on; once it
-    // has ended, nothing.
+    // The Back key: closes the in-level coin shop or an open help sheet, else pauses while
+    // the level goes on; once it has ended (or a win or out-of-moves dialog stands), nothing.
     void keyBackClicked() override;
 
     void onEnter() override;
@@ -159,6 +161,9 @@ public:
     // ---- dialogs (GameSceneDialogs.cpp) ---------------------------------------------
     // The win dialog with `stars` stars, slid in from one screen up (the last step of a win).
     void showWinLayer(int stars);
+    // The final coin collection has begun: the board, whose coins have left their cells,
+    // dims under the bars at once, and the win dialog's own dim takes over from it.
+    void dimForTheWin();
     // Out of moves: counts one loss and one use of the level, stops the hints and opens the
     // out-of-moves dialog (everything losing does once game over is set).
     void showPlayOnLayer();
@@ -181,6 +186,9 @@ public:
     static constexpr int kHelpLayerZ = 300;
     static constexpr int kPlayOnLayerZ = 400;
     static constexpr int kWinLayerZ = 500;
+    // The dim of the board during the final coin collection: under the bars and the coins.
+    static constexpr int kWinDimTag = 9997;
+    static constexpr int kWinDimZ = 39;
     // The out-of-moves dialog's buttons come before its own touch receiver (-400).
     static constexpr int kPlayOnMenuPriority = -500;
     static constexpr float kPauseFade = 0.2f;

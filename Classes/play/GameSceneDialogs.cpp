@@ -1,25 +1,29 @@
 // GameScene: the dialogs a level opens, and the keys and buttons that open them.
 //
 // Read first: this file owns the scene's side of the win dialog (opened at the end of a
-// win), the out-of-moves dialog with its continue flow ("ContinueGame" and the host's
+// win, after the board has been dimmed while its last coins fly to the counter), the out-of-moves dialog with its continue flow ("ContinueGame" and the host's
 // reward both add three moves, clear game over and restart the hints), the pause screen
 // (a still picture of the level in a scene pushed over this one, so this scene leaves
-// the stage and stops until it is uncovered), the help sheet and the Back key. Dialogs
+// the stage and stops until it is uncovered), the help sheet and the Back key, which
+// closes the topmost of the coin shop and the help sheet before it pauses. Dialogs
 // are children of the scene and die with it; the pause screen is a scene of its own.
 #include <cstdio>
 
 #include "ui/SoundController.h"
 #include "board/GameLayer.h"
 #include "data/UserData.h"
+#include "engine/actions/Actions.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Director.h"
 #include "engine/core/NotificationCenter.h"
+#include "engine/nodes/LayerColor.h"
 #include "engine/nodes/RenderTexture.h"
 #include "play/GameScene.h"
 #include "play/HelpLayer.h"
 #include "play/PauseLayer.h"
 #include "play/PlayOnLayer.h"
 #include "play/WinLayer.h"
+#include "store/BuyGoldLayer.h"
 
 namespace {
 
@@ -32,7 +36,28 @@ Dialog* childOfKind(const engine::Node* scene) {
 
 }  // namespace
 
+namespace {
+
+constexpr uint8_t kWinDimOpacity = 110;
+constexpr float kWinDimFade = 0.3f;
+
+}  // namespace
+
+void GameScene::dimForTheWin() {
+    if (getChildByTag(kWinDimTag)) return;
+    const engine::Size visible = engine::Director::shared().getVisibleSize();
+    engine::LayerColor* dim = engine::LayerColor::create(engine::Color4B(0, 0, 0, 0), visible.width, visible.height);
+    dim->runAction(engine::FadeTo::create(kWinDimFade, kWinDimOpacity));
+    addChild(dim, kWinDimZ, kWinDimTag);
+}
+
 void GameScene::showWinLayer(int stars) {
+    // The win dialog's dim fades in after 0.4 s over 0.5 s; the board's fades out as it does.
+    if (engine::Node* dim = getChildByTag(kWinDimTag)) {
+        dim->setTag(-1);
+        dim->runAction(engine::Sequence::create(engine::DelayTime::create(0.4f), engine::FadeTo::create(0.5f, 0),
+                                                engine::RemoveSelf::create()));
+    }
     const float H = engine::Director::shared().getVisibleSize().height;
     WinLayer* win = WinLayer::create(this, stars);
     win->setPosition(0, H);
@@ -103,8 +128,15 @@ void GameScene::doHelp(engine::Ref*) {
 }
 
 void GameScene::keyBackClicked() {
+    // Back closes what lies on top, as on the map: the coin shop first (it may lie over
+    // the out-of-moves dialog), then the help sheet; only the level itself is paused.
+    if (auto* shop = dynamic_cast<BuyGoldLayer*>(getChildByTag(kShopTag))) {
+        shop->onClose(nullptr);
+        return;
+    }
     // Once the level has ended the Back key does nothing; the win and out-of-moves
-    // dialogs also keep it from pausing over them.
+    // dialogs also keep it from pausing over them, even after a host reward has given
+    // moves back while the out-of-moves dialog still stands: its own buttons decide.
     if (m_gameOver || getWinLayer() || getPlayOnLayer()) return;
     // An open help sheet is what Back closes first, as its close button does.
     if (HelpLayer* help = getHelpLayer()) {

@@ -38,7 +38,10 @@ constexpr int kLastLevel = kLevelCount;
 float GameScene::percentFor(int c, int t) {
     if (t <= 0) return 0;
     if (c <= t) return static_cast<float>(c) / static_cast<float>(t) * 33.33f;
-    return static_cast<float>(33.33 + (c - t) / (t * 0.5) * 33.33);
+    const double p = 33.33 + (c - t) / (t * 0.5) * 33.33;
+    // The rounded thirds add up to 99.99 at 2 T; twice the targets is three stars.
+    if (c >= 2 * static_cast<long long>(t)) return static_cast<float>(std::max(p, 100.0));
+    return static_cast<float>(p);
 }
 
 bool GameScene::lightStar(int i, float delay) {
@@ -102,6 +105,7 @@ bool GameScene::IsGameOver() {
         }
         if (m_movesLeft == 0 && !m_bonusStarted) {
             m_gameOver = true;
+            dimForTheWin();
             if (m_gameLayer) m_gameLayer->lastCollectGold();
             return true;
         }

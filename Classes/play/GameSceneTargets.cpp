@@ -231,6 +231,27 @@ void GameScene::tutorial(float) {
     const int level = UserData::currentLevel;
     if (!TutorialData::shareTutorialData()->isTutorial(level)) return;
     TutorialLayer* overlay = TutorialLayer::create();
+    overlay->setTargetArea(targetArea());
     addChild(overlay, kTutorialZ);
     overlay->startTutorial(level);
+}
+
+engine::Rect GameScene::targetArea() const {
+    // The screen rectangle round the target icons, with a little room for their counters.
+    constexpr float kMargin = 8;
+    bool any = false;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    for (TargetFruit* icon : m_targetList) {
+        const engine::Size size = icon->getContentSize();
+        for (const engine::Vec2 corner : {engine::Vec2(0, 0), engine::Vec2(size.width, size.height)}) {
+            const engine::Vec2 p = icon->convertToWorldSpace(corner);
+            x0 = any ? std::min(x0, p.x) : p.x;
+            y0 = any ? std::min(y0, p.y) : p.y;
+            x1 = any ? std::max(x1, p.x) : p.x;
+            y1 = any ? std::max(y1, p.y) : p.y;
+            any = true;
+        }
+    }
+    if (!any) return engine::Rect();
+    return engine::Rect(x0 - kMargin, y0 - kMargin, x1 - x0 + 2 * kMargin, y1 - y0 + 2 * kMargin);
 }

@@ -7,6 +7,7 @@
 // token (two commas in a row) still takes its cell and leaves it empty.
 #include "play/TutorialLayer.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "ui/SoundController.h"
@@ -23,6 +24,13 @@
 using engine::Vec2;
 
 namespace {
+
+constexpr uint8_t kBackdropOpacity = 150;
+// Between the board's lower edge and the text panel.
+constexpr float kPanelGap = 8;
+// The text's scale, and the share of the panel's height it may fill.
+constexpr float kTextScale = 0.7f;
+constexpr float kTextRoom = 0.78f;
 
 // The picture of a piece token; empty when the token draws nothing.
 engine::Sprite* pieceFor(const std::string& t) {
@@ -82,7 +90,7 @@ TutorialLayer* TutorialLayer::create() {
 bool TutorialLayer::init() {
     Layer::init();
     const engine::Size visible = engine::Director::shared().getVisibleSize();
-    m_backdrop = engine::LayerColor::create(engine::Color4B(0, 0, 0, 150));
+    m_backdrop = engine::LayerColor::create(engine::Color4B(0, 0, 0, kBackdropOpacity));
     addChild(m_backdrop, 0);
 
     engine::MenuItem* tap = engine::MenuItem::create([this](engine::Ref* s) { nextStep(s); });
@@ -148,6 +156,7 @@ void TutorialLayer::showTutorialStep() {
     const engine::Size visible = engine::Director::shared().getVisibleSize();
     engine::SpriteFrameCache::shared().addSpriteFramesWithFile("UI/GameUI/game_fruit.plist");
 
+    drawBackdrop(step);
     if (step.showGrid) {
         m_grid = engine::Sprite::create("UI/TutorialLayer/tutorial_grid.png");
         m_grid->setPosition(0.5f * visible.width, 0.6f * visible.height);
@@ -211,12 +220,42 @@ void TutorialLayer::drawPieces(const std::string& gridText) {
     }
 }
 
+void TutorialLayer::drawBackdrop(const _TD& step) {
+    const bool lit = step.lightTargets && m_targetArea.size.width > 0 && m_targetArea.size.height > 0;
+    m_backdrop->setOpacity(lit ? 0 : kBackdropOpacity);
+    if (!lit) return;
+    // Four dark bands round the lit area stand in for the backdrop.
+    const engine::Size visible = engine::Director::shared().getVisibleSize();
+    const engine::Rect& a = m_targetArea;
+    const float left = std::max(0.0f, a.origin.x), right = std::min(visible.width, a.origin.x + a.size.width);
+    const float bottom = std::max(0.0f, a.origin.y), top = std::min(visible.height, a.origin.y + a.size.height);
+    const engine::Rect bands[4] = {
+        engine::Rect(0, 0, visible.width, bottom),                        // below
+        engine::Rect(0, top, visible.width, visible.height - top),        // above
+        engine::Rect(0, bottom, left, top - bottom),                      // left
+        engine::Rect(right, bottom, visible.width - right, top - bottom)  // right
+    };
+    for (const engine::Rect& b : bands) {
+        if (b.size.width <= 0 || b.size.height <= 0) continue;
+        engine::LayerColor* band =
+            engine::LayerColor::create(engine::Color4B(0, 0, 0, kBackdropOpacity), b.size.width, b.size.height);
+        band->setPosition(b.origin);
+        m_backdrop->addChild(band, 0);
+    }
+}
+
 void TutorialLayer::drawPanel(const _TD& step) {
     const engine::Size visible = engine::Director::shared().getVisibleSize();
     m_panel = engine::Sprite::create("UI/TutorialLayer/tutorial_panel.png");
-    m_panel->setPosition(0.5f * visible.width, 0.4f * visible.height);
     m_backdrop->addChild(m_panel, 2);
     const engine::Size panel = m_panel->getContentSize();
+    // Below the board when the two would overlap, so no row of the board is hidden.
+    float y = 0.4f * visible.height;
+    if (m_grid) {
+        const float gridBottom = m_grid->getPositionY() - m_grid->getContentSize().height / 2;
+        y = std::min(y, gridBottom - kPanelGap - panel.height / 2);
+    }
+    m_panel->setPosition(0.5f * visible.width, y);
     float textWidth = 0.85f * panel.width;
     float shift = 0;
     if (!step.panelPic.empty()) {
@@ -226,9 +265,13 @@ void TutorialLayer::drawPanel(const _TD& step) {
         textWidth = panel.width - pic->getContentSize().width;
         shift = 0.3f * pic->getContentSize().width;
     }
-    engine::LabelBMFont* text =
-        engine::LabelBMFont::create(step.panelText, "UI/TaskLayer/ddd.fnt", textWidth, engine::TextAlign::Left);
-    text->setScale(0.7f);
+    // Wrapped so that the scaled text spans the text width, and made smaller when it
+    // would still reach the panel's rim.
+    engine::LabelBMFont* text = engine::LabelBMFont::create(step.panelText, "UI/TaskLayer/ddd.fnt", textWidth / kTextScale,
+                                                            engine::TextAlign::Left);
+    const float textHeight = text->getContentSize().height * kTextScale;
+    const float room = kTextRoom * panel.height;
+    text->setScale(textHeight > room ? kTextScale * room / textHeight : kTextScale);
     text->setColor(engine::Color3B(173, 80, 58));
     text->setPosition(panel.width / 2 - shift, panel.height / 2);
     m_panel->addChild(text, 2);

@@ -5,6 +5,9 @@
 // a highlight frame and a moving finger, and a text panel. Every tap anywhere clears
 // the backdrop and draws the next step; after the last step the overlay removes itself.
 // It swallows every touch (-400), and its full-screen item (-500) takes the taps.
+// The text panel stands below the board so that the whole board shows, and its text
+// fits inside it. A step that speaks of the targets leaves the screen area the game
+// scene named (its target icons) undimmed, with the backdrop drawn round it.
 #pragma once
 
 #include "data/GameConstants.h"
@@ -25,6 +28,8 @@ public:
     static TutorialLayer* create();
 
     void startTutorial(int level);
+    // The screen area a step that lights the targets leaves undimmed (empty: none).
+    void setTargetArea(const engine::Rect& area) { m_targetArea = area; }
     void nextStep(engine::Ref* sender);
     bool isFinishTutorial() const { return m_index == m_count; }
     // The text up to each separator (the last token is the rest when it is not empty).
@@ -56,6 +61,7 @@ private:
     void drawPieces(const std::string& gridText);
     void drawFinger(const _TD& step);
     void drawPanel(const _TD& step);
+    void drawBackdrop(const _TD& step);
 
     engine::LayerColor* m_backdrop = nullptr;
     int m_count = 0;
@@ -64,4 +70,5 @@ private:
     engine::Sprite* m_grid = nullptr;
     engine::Sprite* m_panel = nullptr;
     engine::Sprite* m_finger = nullptr;
+    engine::Rect m_targetArea;
 };

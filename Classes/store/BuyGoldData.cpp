@@ -16,6 +16,11 @@ namespace {
 
 BuyGoldData* s_instance = nullptr;
 
+BuyGoldData::CreditedListener& creditedListener() {
+    static BuyGoldData::CreditedListener listener;
+    return listener;
+}
+
 }  // namespace
 
 std::string BuyGoldData::sku_id2;
@@ -54,10 +59,12 @@ std::string BuyGoldData::todayText() {
     return text;
 }
 
-void BuyGoldData::buySucc(const std::string& productId) {
+void BuyGoldData::setCreditedListener(CreditedListener listener) { creditedListener() = std::move(listener); }
+
+void BuyGoldData::buySucc(const std::string& productId, const std::string& ticket) {
     sku_id2 = productId;
     const unsigned key = m_nextKey++;
-    m_pending.push_back(Pending{key, productId});
+    m_pending.push_back(Pending{key, productId, ticket});
     // One timer per reported purchase, crediting its own entry of the queue.
     engine::Director::shared().getScheduler().schedule([this, key](float) { creditEntry(key); }, this,
                                                        "BuyGoldData.credit." + std::to_string(key), 0, 0,
@@ -69,25 +76,34 @@ void BuyGoldData::buySucc2(float dt) {
     const Pending entry = m_pending.front();
     m_pending.pop_front();
     engine::Director::shared().getScheduler().unschedule("BuyGoldData.credit." + std::to_string(entry.key), this);
-    credit(entry.productId);
+    creditAndTell(entry);
+}
+
+void BuyGoldData::creditAllPending() {
+    while (!m_pending.empty()) buySucc2(0);
+}
+
+void BuyGoldData::creditAndTell(const Pending& entry) {
+    const bool known = credit(entry.productId);
+    if (creditedListener()) creditedListener()(entry.ticket, entry.productId, known);
 }
 
 void BuyGoldData::creditEntry(unsigned key) {
     for (auto it = m_pending.begin(); it != m_pending.end(); ++it) {
         if (it->key != key) continue;
-        const std::string productId = it->productId;
+        const Pending entry = *it;
         m_pending.erase(it);
-        credit(productId);
+        creditAndTell(entry);
         return;
     }
 }
 
-void BuyGoldData::credit(const std::string& productId) {
+bool BuyGoldData::credit(const std::string& productId) {
     engine::log("puchase success!!!");
     const Pack* pack = packFor(productId);
     if (!pack) {
         engine::log("purchase: unknown product id \"%s\", nothing credited", productId.c_str());
-        return;
+        return false;
     }
     const int amount = pack->coins;
     engine::NotificationCenter& center = engine::NotificationCenter::shared();
@@ -112,4 +128,5 @@ void BuyGoldData::credit(const std::string& productId) {
         OpJni::hiddenBanner();
     }
     OpJni::onEvent(pack->event, productId.c_str(), pack->eventValue);
+    return true;
 }

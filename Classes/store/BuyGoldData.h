@@ -9,9 +9,14 @@
 // 2000 packs), "GoldValueChanged", ad-free for good and the banner hidden (not for the
 // 2000 pack), and the pack's analytics event. An id no pack has credits nothing and
 // says so in the log. The profile (UserData) is the only store of what was credited.
+// A host that keeps its own record of reported purchases passes a ticket with each and
+// is told, through the credited listener, once each one has been credited (or refused
+// as unknown); creditAllPending credits every waiting purchase at once (the game is
+// closing and its timers are about to go).
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 
 #include "engine/core/Ref.h"
@@ -44,11 +49,16 @@ public:
     static constexpr float kCreditDelay = 0.1f;
 
     // Queues a product id and schedules its crediting kCreditDelay later.
-    void buySucc(const std::string& productId);
+    void buySucc(const std::string& productId, const std::string& ticket = std::string());
+    // Credits every queued product id now, oldest first.
+    void creditAllPending();
+    // Told after each queued purchase is credited (known: a pack had the id).
+    using CreditedListener = std::function<void(const std::string& ticket, const std::string& productId, bool known)>;
+    static void setCreditedListener(CreditedListener listener);
     // Credits the oldest queued product id.
     void buySucc2(float dt);
-    // Credits one product id now (the crediting steps above).
-    void credit(const std::string& productId);
+    // Credits one product id now (the crediting steps above); false for an unknown id.
+    bool credit(const std::string& productId);
     // Product ids waiting to be credited.
     int pendingCount() const { return static_cast<int>(m_pending.size()); }
 
@@ -62,7 +72,9 @@ private:
     struct Pending {
         unsigned key;
         std::string productId;
+        std::string ticket;
     };
+    void creditAndTell(const Pending& entry);
     // Each reported purchase's timer credits its own entry, so a timer dropped with the
     // director (a shutdown) never makes a later timer credit the wrong entry.
     void creditEntry(unsigned key);

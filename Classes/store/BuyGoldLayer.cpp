@@ -8,6 +8,7 @@
 #include "data/UserData.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
+#include "engine/core/Log.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/nodes/LabelAtlas.h"
 #include "engine/nodes/Menu.h"
@@ -39,6 +40,9 @@ std::string format(const char* pattern, int n) {
 }
 
 const engine::Color3B kAmountTint(230, 40, 70);
+
+// Long enough to read the note's two lines.
+constexpr float kNoStoreSeconds = 2.6f;
 
 // Down by 20, up by 30, down by 10, 0.05 s each.
 engine::FiniteTimeAction* shake() {
@@ -140,7 +144,25 @@ void BuyGoldLayer::purchase(engine::Ref* sender) {
     if (!button) return;
     const int index = button->getTag() - kFirstButtonTag;
     if (index < 0 || index >= 6) return;
+    if (!OpJni::hasStore()) {
+        engine::log("store: no store here; %s is not bought", skuIdArr[index].c_str());
+        showNoStore();
+        return;
+    }
     OpJni::callLaunchPurchaseFlow(skuIdArr[index].c_str());
+}
+
+void BuyGoldLayer::showNoStore() {
+    // One note at a time: a new tap shows it afresh for its full time.
+    if (engine::Node* old = m_panel->getChildByTag(kNoStoreTag)) old->removeFromParent();
+    engine::Sprite* note = engine::Sprite::create(kNoStorePicture);
+    const engine::Size size = m_panel->getContentSize();
+    note->setPosition(size.width / 2, size.height * 0.5f);
+    note->setScale(0.6f);
+    m_panel->addChild(note, 12, kNoStoreTag);
+    note->runAction(engine::Sequence::create(engine::ScaleTo::create(0.12f, 1.05f), engine::ScaleTo::create(0.08f, 1.0f),
+                                             engine::DelayTime::create(kNoStoreSeconds), engine::FadeOut::create(0.4f),
+                                             engine::RemoveSelf::create()));
 }
 
 void BuyGoldLayer::purchaseSucc(intptr_t object) {

@@ -4,7 +4,9 @@
 // the store's purchase flow for its product id (one flow per tap: a second tap within
 // 0.05 s is ignored); BuyGoldData credits a purchase the host reports and posts
 // "PurchaseSucc", on which an open shop shows the amount and the coin animation
-// "Gold3". The shop swallows every touch at priority -501 (its menu is served first,
+// "Gold3". A host with no store (the desktop) gets no purchase flow: the tap shows a
+// note on the panel saying there is no store and where coins come from instead, and
+// nothing is credited. The shop swallows every touch at priority -501 (its menu is served first,
 // at -510 unless the opener sets another), slides in from the top, and on close slides
 // away, removes itself and posts "GoldLayerClose" so the opener takes its dimming away.
 #pragma once
@@ -60,6 +62,9 @@ public:
     static constexpr int kAmountLabelTag = 601;
     static constexpr int kItemPictureTag = 602;
     static constexpr int kAnimationTag = 603;
+    // The note a store-less host gets instead of a purchase flow.
+    static constexpr int kNoStoreTag = 604;
+    static constexpr const char* kNoStorePicture = "UI/BuyUI/buy_no_store.png";
 
 protected:
     BuyGoldLayer() = default;
@@ -67,6 +72,7 @@ protected:
 
 private:
     void buildPanel();
+    void showNoStore();
 
     engine::Menu* m_menu = nullptr;
     bool m_ready = false;

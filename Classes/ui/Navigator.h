@@ -10,6 +10,8 @@
 // already moved the current level on).
 #pragma once
 
+#include <functional>
+
 namespace Navigator {
 
 // The main menu (the level map's back button).
@@ -27,5 +29,10 @@ void toLevelMapOfferingCurrentLevel();
 // The level map, which offers the same level's start dialog again 0.3 s later
 // (out-of-moves dialog: end game; pause dialog: replay).
 void toLevelMapOfferingLevelAgain();
+
+// A tool that starts a level without the map (the level editor's play) sends every way
+// out of the level back to its own screen: while a detour is set, each of the three ways
+// above calls it instead of opening the map. An empty function gives them back to the map.
+void setLevelExitDetour(std::function<void()> detour);
 
 }  // namespace Navigator

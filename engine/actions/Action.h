@@ -26,6 +26,10 @@ constexpr float kTimeEpsilon = 1e-4f;
 // Rounds a duration to whole steps of 1/60 s (never negative).
 float quantizeDuration(float seconds);
 
+// Adds delta to the number of action slots that hold an action with the tag (kept by
+// ActionManager.cpp, read with ActionManager::slotsWithTag).
+void countTaggedSlots(int tag, int delta);
+
 class Action : public Ref {
 public:
     static constexpr int kInvalidTag = -1;
@@ -43,7 +47,14 @@ public:
 
     Node* getTarget() const { return _target; }
     Node* getOriginalTarget() const { return _originalTarget; }
-    void setTag(int tag) { _tag = tag; }
+    // A tag changed while the action runs moves it between the manager's tag counts.
+    void setTag(int tag) {
+        if (_slots) {
+            countTaggedSlots(_tag, -_slots);
+            countTaggedSlots(tag, _slots);
+        }
+        _tag = tag;
+    }
     int getTag() const { return _tag; }
 
 protected:
@@ -55,6 +66,7 @@ private:
     // Bookkeeping of the action manager: the first tick this action may step in.
     friend class ActionManager;
     unsigned long long _startTick = 0;
+    int _slots = 0;  // the nodes' action slots that hold this action
 };
 
 class FiniteTimeAction : public Action {

@@ -2,7 +2,8 @@
 //
 // Slots of actions stopped during a step are set to null and swept after
 // the node's turn; nodes whose list became empty are released at the end of
-// the step. Everything is walked by index because callbacks may start new
+// the step. Every slot filled or emptied is counted by the action's tag, so a
+// question like "is anything running tag 100" is answered without a walk. Everything is walked by index because callbacks may start new
 // actions (which makes the vectors grow).
 #include "engine/actions/ActionManager.h"
 
@@ -13,6 +14,43 @@
 
 namespace engine {
 
+namespace {
+
+// Tag and count; a game uses a handful of tags, so a short list searched in order.
+// Never destroyed: a manager torn down at exit still counts its slots out.
+std::vector<std::pair<int, int>>& tagCounts() {
+    static auto& counts = *new std::vector<std::pair<int, int>>();
+    return counts;
+}
+
+}  // namespace
+
+void countTaggedSlots(int tag, int delta) {
+    if (tag == Action::kInvalidTag || delta == 0) return;
+    for (auto& [t, n] : tagCounts())
+        if (t == tag) {
+            n += delta;
+            return;
+        }
+    tagCounts().emplace_back(tag, delta);
+}
+
+int ActionManager::slotsWithTag(int tag) {
+    for (const auto& [t, n] : tagCounts())
+        if (t == tag) return n;
+    return 0;
+}
+
+void ActionManager::slotted(Action* action) {
+    ++action->_slots;
+    countTaggedSlots(action->_tag, 1);
+}
+
+void ActionManager::unslotted(Action* action) {
+    --action->_slots;
+    countTaggedSlots(action->_tag, -1);
+}
+
 ActionManager::~ActionManager() { removeAllActions(); }
 
 void ActionManager::addAction(Action* action, Node* target) {
@@ -21,6 +59,7 @@ void ActionManager::addAction(Action* action, Node* target) {
     action->_startTick = _tick + 1;
     action->startWithTarget(target);
     target->actionSlots().push_back(action);
+    slotted(action);
     if (!target->inActionManager()) {
         target->inActionManager() = true;
         target->retain();
@@ -32,6 +71,7 @@ void ActionManager::releaseSlot(Node* target, size_t index) {
     auto& slots = target->actionSlots();
     Action* a = slots[index];
     if (!a) return;
+    unslotted(a);
     _needsSweep = true;
     if (_updating) {
         // Stopped from inside a step: the action may be the one running, so it
@@ -120,6 +160,7 @@ void ActionManager::removeAllActions() {
         acts.swap(slots);
         for (Action* a : acts) {
             if (!a) continue;
+            unslotted(a);
             a->stop();
             if (_updating) _deferred.push_back(a); // may be the one stepping now
             else a->release();
@@ -157,6 +198,7 @@ void ActionManager::update(float dt) {
             if (j < slots.size() && slots[j] == a && a->isDone()) {
                 a->stop();
                 slots[j] = nullptr;
+                unslotted(a);
                 _deferred.push_back(a);
                 _needsSweep = true;
             }

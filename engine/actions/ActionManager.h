@@ -37,11 +37,18 @@ public:
     void removeAllActions();
 
     void update(float dt);
+    // How many action slots, on every node, hold an action with the tag (the invalid tag
+    // is not counted). 0 answers "does any node run an action with this tag" without
+    // looking at the nodes.
+    static int slotsWithTag(int tag);
     unsigned long long tick() const { return _tick; }
     int targetCount() const { return static_cast<int>(_targets.size()); }
 
 private:
     void releaseSlot(Node* target, size_t index);
+    // An action goes into, or out of, a node's slot.
+    static void slotted(Action* action);
+    static void unslotted(Action* action);
     void compactTarget(Node* target);
 
     std::vector<Node*> _targets;

@@ -396,7 +396,9 @@ void SettingsStore::removeKey(const std::string& key) {
 void SettingsStore::flush() {
     if (!_db || !_inTransaction) return;
     std::string error;
-    if (!exec(_db, "COMMIT", &error)) {
+    if (exec(_db, "COMMIT", &error)) {
+        ++_commits;
+    } else {
         log("settings store: cannot save: %s", error.c_str());
     }
     // A commit that failed (busy, disk full) leaves the writes pending; the next flush tries again.

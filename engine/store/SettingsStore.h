@@ -51,6 +51,9 @@ public:
 
     // Commits every write since the last flush, durably.
     void flush();
+    // How many flushes committed something since the store opened: a host that
+    // copies the file elsewhere after a commit (the browser's storage) watches it.
+    uint64_t commits() const { return _commits; }
 
     // The file behind the store ("" when in memory).
     const std::string& path() const { return _path; }
@@ -80,6 +83,7 @@ private:
     sqlite3_stmt* _put = nullptr;
     sqlite3_stmt* _del = nullptr;
     bool _inTransaction = false;
+    uint64_t _commits = 0;
     std::string _path;
 };
 

@@ -48,7 +48,9 @@ std::string findAssetRoot(const std::string& override) {
     const std::string start = programDir();
     fs::path dir(start);
     for (int up = 0; up < 5 && !dir.empty(); ++up) {
-        if (isRoot(dir / "share" / "frostfruit")) return (dir / "share" / "frostfruit").string();
+        // Debian's games layout first, then the plain one.
+        for (const fs::path& share : {dir / "share" / "games" / "frostfruit", dir / "share" / "frostfruit"})
+            if (isRoot(share)) return share.string();
         if (isRoot(dir)) return dir.string();
         if (dir == dir.parent_path()) break;
         dir = dir.parent_path();

@@ -1,6 +1,7 @@
 // Read first: where the game's pictures, sounds and tables are found. The
 // program never carries a build-tree path: it looks next to itself.
-//   - an install: <prefix>/bin/frostfruit finds <prefix>/share/frostfruit/
+//   - an install: <prefix>/games/frostfruit finds <prefix>/share/games/frostfruit/
+//     (Debian's layout for games; <prefix>/share/frostfruit/ is found too)
 //   - the build tree: build/<kind>/platform/desktop/frostfruit (and the tests
 //     and benchmarks in build/<kind>/) find build/<kind>/, which holds the
 //     generated assets/ and a link to the source tree's content/
@@ -15,7 +16,8 @@ namespace engine {
 // The search paths for a root folder: root/assets then root/content (those that exist).
 std::vector<std::string> assetSearchPaths(const std::string& root);
 // The asset root: `override` when given, else the first folder, going up from
-// the program's own folder, that holds share/frostfruit/ or assets/ and content/.
+// the program's own folder, that holds share/games/frostfruit/, share/frostfruit/
+// or assets/ and content/.
 // "" (and one log line) when there is none.
 std::string findAssetRoot(const std::string& override = "");
 // The folder the running program lives in ("" when unknown).

@@ -96,4 +96,11 @@ void Bootstrap::useRenderer(std::unique_ptr<Renderer> renderer, int pixelWidth, 
     resetDirector(pixelWidth, pixelHeight);
 }
 
+std::unique_ptr<Renderer> Bootstrap::swapRenderer(std::unique_ptr<Renderer> renderer) {
+    std::unique_ptr<Renderer> previous = std::move(_renderer);
+    _renderer = std::move(renderer);
+    Director::shared().setRenderer(_renderer.get());
+    return previous;
+}
+
 } // namespace engine

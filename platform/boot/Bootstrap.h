@@ -67,6 +67,9 @@ public:
     // Hands the director a renderer the host made (the window's) in place of
     // the one the options asked for.
     void useRenderer(std::unique_ptr<Renderer> renderer, int pixelWidth, int pixelHeight);
+    // Hands the director another renderer without touching what it runs (a host whose
+    // drawing context was made again); returns the one it drew with before.
+    std::unique_ptr<Renderer> swapRenderer(std::unique_ptr<Renderer> renderer);
 
     Renderer* renderer() const { return _renderer.get(); }
     // The recording audio / manual clock, or nullptr when the options chose another.

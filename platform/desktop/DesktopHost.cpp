@@ -2,6 +2,7 @@
 #include "DesktopHost.h"
 
 #include "DesktopReplay.h"
+#include "WindowState.h"
 
 #include <SDL.h>
 
@@ -10,8 +11,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "engine/backends/image/SdlImageIO.h"
+#include "engine/core/Assets.h"
 #include "engine/backends/sdl/SdlRenderer.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Constants.h"
@@ -20,6 +23,7 @@
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/input/WheelDispatcher.h"
+#include "app/HostCallbacks.h"
 
 namespace desktop {
 
@@ -29,6 +33,8 @@ namespace {
 
 // When the program started, near enough: the first frame's log line counts from here.
 const std::chrono::steady_clock::time_point kStarted = std::chrono::steady_clock::now();
+
+constexpr const char* kWindowIcon = "icons/hicolor/64x64/apps/frostfruit.png";
 
 // A window of the design's 3:5 shape that fits the usable screen.
 void defaultWindowSize(int* w, int* h) {
@@ -75,6 +81,45 @@ SDL_Renderer* makeWindowRenderer(SDL_Window* window, const std::string& choice) 
     return r;
 }
 
+// The size a window opens at: --window-size, else the last run's window when it
+// still fits the screen, else a 3:5 window that fits.
+void openingWindowSize(const DesktopOptions& options, const WindowState& kept, int* w, int* h) {
+    *w = options.windowWidth;
+    *h = options.windowHeight;
+    if (*w > 0 && *h > 0) return;
+    SDL_Rect usable{0, 0, 0, 0};
+    if (kept.width > 0 && SDL_GetDisplayUsableBounds(0, &usable) == 0 && kept.width <= usable.w && kept.height <= usable.h) {
+        *w = kept.width;
+        *h = kept.height;
+        return;
+    }
+    defaultWindowSize(w, h);
+}
+
+// The game's icon on the window (the 64 px one of the menu entry's icons).
+void setWindowIcon(SDL_Window* window) {
+    const std::optional<std::string> bytes = Assets::shared().readFile(kWindowIcon);
+    Image icon = bytes ? decodeImage(*bytes, kWindowIcon) : Image();
+    if (icon.empty()) {
+        log("window: no icon (%s); the window system's default is shown", kWindowIcon);
+        return;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.pixels.data(), icon.width, icon.height, 32,
+                                                              icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+}
+
+bool isFullscreen(SDL_Window* window) { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+// F11 and Alt+Enter, as desktop games and video players have them.
+bool isFullscreenKey(const SDL_KeyboardEvent& key) {
+    if (key.repeat) return false;
+    if (key.keysym.sym == SDLK_F11) return true;
+    return (key.keysym.sym == SDLK_RETURN || key.keysym.sym == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT);
+}
+
 replay::ReplayPlayer* g_replay = nullptr;
 
 // The play's frames are the director's steps: none is fed while the game is in the
@@ -117,15 +162,35 @@ int runWindowed(Application& app, const DesktopOptions& options, Bootstrap& boot
         log("cannot start the window system: %s", SDL_GetError());
         return 1;
     }
-    int w = options.windowWidth, h = options.windowHeight;
-    if (w <= 0 || h <= 0) defaultWindowSize(&w, &h);
-    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    SDL_Window* window = SDL_CreateWindow("Frostfruit", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    // The last run's window comes back unless the command line names another.
+    WindowState kept = loadWindowState(options.dataDir);
+    int w = 0, h = 0;
+    openingWindowSize(options, kept, &w, &h);
+    const bool fullscreen = options.fullscreen || (kept.fullscreen && options.windowWidth <= 0);
+    // Full screen asks for a window of the screen's size too: without a window manager
+    // the request to fill the screen is never honoured, and the window would keep its
+    // windowed size while SDL (and so the layout) took it for the whole screen.
+    const int windowedW = w, windowedH = h;
+    SDL_DisplayMode desktop;
+    if (fullscreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0) {
+        w = desktop.w;
+        h = desktop.h;
+    }
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    SDL_Window* window = SDL_CreateWindow(options.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window) {
         log("cannot open a window: %s", SDL_GetError());
         SDL_Quit();
         return 1;
     }
+    // Leaving full screen (F11) comes back to the windowed size, not the screen's.
+    if (fullscreen && (w != windowedW || h != windowedH)) SDL_SetWindowSize(window, windowedW, windowedH);
+    setWindowIcon(window);
+    // The window system's own arrow, whatever the desktop's theme makes of it.
+    SDL_Cursor* arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    if (arrow) SDL_SetCursor(arrow);
+    SDL_ShowCursor(SDL_ENABLE);
+    WindowState state{windowedW, windowedH, fullscreen};  // the windowed size, kept while full screen
     SDL_Renderer* sdl = makeWindowRenderer(window, options.renderer);
     if (!sdl) {
         log("cannot draw into the window: %s", SDL_GetError());
@@ -154,7 +219,13 @@ int runWindowed(Application& app, const DesktopOptions& options, Bootstrap& boot
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
-            case SDL_QUIT: running = false; break;
+            case SDL_QUIT:
+                // Closing the window is quitting: the same path as the host's exit call
+                // (analytics end, then the director), then the teardown below saves.
+                log("window closed: quitting");
+                running = false;
+                HostCallbacks::exitApp();
+                break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT && !g_replay) {
                     mouseDown = true;
@@ -181,6 +252,14 @@ int runWindowed(Application& app, const DesktopOptions& options, Bootstrap& boot
                 break;
             }
             case SDL_KEYDOWN:
+                if (isFullscreenKey(e.key)) {
+                    const bool toFull = !isFullscreen(window);
+                    if (SDL_SetWindowFullscreen(window, toFull ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+                        log("window: cannot switch to %s: %s", toFull ? "full screen" : "a window", SDL_GetError());
+                    else
+                        log("window: %s", toFull ? "full screen" : "windowed");
+                    break;
+                }
                 if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
                                       e.key.keysym.sym == SDLK_AC_BACK))
                     director.getKeypadDispatcher().queueKey(KeypadDispatcher::Key::Back);
@@ -197,6 +276,7 @@ int runWindowed(Application& app, const DesktopOptions& options, Bootstrap& boot
                     inBackground = false;
                     app.applicationWillEnterForeground();
                 } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    if (!isFullscreen(window)) SDL_GetWindowSize(window, &state.width, &state.height);
                     SDL_GetRendererOutputSize(sdl, &pixelW, &pixelH);
                     director.setFrameSize(static_cast<float>(pixelW), static_cast<float>(pixelH));
                 }
@@ -224,10 +304,13 @@ int runWindowed(Application& app, const DesktopOptions& options, Bootstrap& boot
         if (steps == kMaxStepsPerLoop) accumulated = 0;
         if (steps == 0 || !director.isAnimating()) SDL_Delay(1);
     }
+    state.fullscreen = isFullscreen(window);
+    saveWindowState(options.dataDir, state);
     director.end();
     boot.useRenderer(nullptr, pixelW, pixelH); // its textures go before the SDL renderer
     SDL_DestroyRenderer(sdl);
     SDL_DestroyWindow(window);
+    if (arrow) SDL_FreeCursor(arrow);
     SDL_Quit();
     return 0;
 }

@@ -3,7 +3,11 @@
 // Windowed: an SDL window drawn by OpenGL or SDL's software renderer
 // (--renderer), handed to the bootstrap; the mouse as touch 0,
 // Escape/Backspace as the Back key, focus changes as background/foreground,
-// and real time accumulated into fixed director steps. Headless: no window and
+// and real time accumulated into fixed director steps. F11 and Alt+Enter switch
+// between a window and the full screen; the window's size and that choice are
+// kept in the data folder for the next start (WindowState.h); the window shows
+// the game's icon and the system's arrow pointer; closing it quits as the
+// host's exit call does, and the teardown saves. Headless: no window and
 // no display; the bootstrap's software renderer draws N steps on its manual
 // clock and the last frame can be saved as PNG. Either can play a stored
 // play back (setReplayPlayer). `--frames N` ends a windowed run after N frames

@@ -21,8 +21,8 @@ nlohmann::json record(const char* call) {
 
 }  // namespace
 
-DesktopHostServices::DesktopHostServices(std::string dataDir, bool storeApproves)
-    : m_path(dataDir.empty() ? std::string() : dataDir + kFileName), m_storeApproves(storeApproves) {}
+DesktopHostServices::DesktopHostServices(std::string dataDir, Store store)
+    : m_path(dataDir.empty() ? std::string() : dataDir + kFileName), m_store(store) {}
 
 void DesktopHostServices::append(const std::string& jsonLine) {
     if (m_path.empty()) return;
@@ -77,7 +77,11 @@ void DesktopHostServices::rank() { engine::log("host: ranking"); }
 void DesktopHostServices::hideBanner() { engine::log("host: banner hidden"); }
 
 void DesktopHostServices::launchPurchaseFlow(const std::string& productId) {
-    if (!m_storeApproves) {
+    if (m_store == Store::None) {
+        engine::log("store: none on this desktop; %s is not bought", productId.c_str());
+        return;
+    }
+    if (m_store == Store::Decline) {
         engine::log("store: purchase of %s declined", productId.c_str());
         return;
     }

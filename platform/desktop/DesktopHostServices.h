@@ -1,14 +1,17 @@
-// DesktopHostServices: the desktop build's host: analytics go to a file, the store is
-// simulated.
+// DesktopHostServices: the desktop build's host: analytics go to a file; there is no
+// store, unless a test run asks for a simulated one.
 //
 // Read first: every analytics call except the per-frame hook is appended as one JSON
 // object on its own line to "analytics.jsonl" in the player's data folder, with the
 // wall-clock time in seconds. With no data folder (an in-memory run) nothing is
 // written. A file that cannot be opened gets one log line and the game goes on.
-// The store approves or declines every purchase (--store approve|decline): an approved
-// one is answered at once through HostCallbacks::paySucc, the same callback the Java host
-// makes, and is logged and written as a "purchase" line; a declined one is logged only
-// (a cancelled purchase changes nothing). Adverts, sharing, ranking, the market page
+// A desktop has no store (Store::None, the default): hasStore() says so, the coin shop
+// tells the player, and a purchase flow asked for anyway is logged and credits nothing.
+// For testing, a simulated store approves or declines every purchase
+// (--store approve|decline): an approved one is answered at once through
+// HostCallbacks::paySucc, the same callback the Java host makes, and is logged and
+// written as a "purchase" line; a declined one is logged only (a cancelled purchase
+// changes nothing). Adverts, sharing, ranking, the market page
 // and more games are logged; the Back press is not answered (false).
 #pragma once
 
@@ -18,8 +21,10 @@
 
 class DesktopHostServices : public HostServices {
 public:
+    enum class Store { None, Approve, Decline };
+
     // dataDir ends with a path separator, or is empty (write nothing).
-    explicit DesktopHostServices(std::string dataDir, bool storeApproves = true);
+    explicit DesktopHostServices(std::string dataDir, Store store = Store::None);
 
     void onEvent(const std::string& id, const std::string& label, int value) override;
     void analyticsStart(const std::string& appKey, const std::string& channelId) override;
@@ -35,9 +40,10 @@ public:
     void viewInMarket() override;
     void share() override;
     void rank() override;
+    bool hasStore() const override { return m_store != Store::None; }
     void launchPurchaseFlow(const std::string& productId) override;
     void hideBanner() override;
-    bool storeApproves() const { return m_storeApproves; }
+    Store store() const { return m_store; }
 
     // The file the events go to ("" when none).
     const std::string& path() const { return m_path; }
@@ -49,5 +55,5 @@ private:
 
     std::string m_path;
     bool m_failReported = false;
-    bool m_storeApproves = true;
+    Store m_store = Store::None;
 };

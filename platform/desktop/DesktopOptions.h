@@ -1,6 +1,7 @@
 // Read first: the desktop command line, parsed once at start-up and readable
-// by the desktop host services afterwards (the simulated store reads
-// storeApproves, the game launch reads startLevel).
+// by the desktop host services afterwards (the store choice goes to the host
+// services, the game launch reads startLevel). The manual page is written from
+// the same option table as --help.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -8,6 +9,8 @@
 namespace desktop {
 
 struct DesktopOptions {
+    enum class Store { None, Approve, Decline };
+
     bool headless = false;
     int frames = 60;                 // headless: steps to run; windowed: quit after them when given
     bool framesGiven = false;
@@ -20,13 +23,17 @@ struct DesktopOptions {
     bool seedGiven = false;
     long seed = 0;
     int startLevel = 0;              // 0 = start at the main menu
-    bool storeApproves = true;       // --store approve|decline
+    Store store = Store::None;        // none: the desktop has no store; --store approve|decline for tests
     std::string replayFile;          // --replay FILE: play a stored play back
+    std::string windowTitle = "Frostfruit";  // another program on the same loop names its own window
 };
 
 // Parses argv. Returns -1 to go on, otherwise the exit status (0 after --help,
 // 2 after a usage error, with the usage printed).
 int parseDesktopOptions(int argc, char** argv, DesktopOptions* out);
+
+// The manual page (roff), written from the option table --help prints.
+std::string desktopManPage();
 
 // The options of this run (valid after parseDesktopOptions).
 const DesktopOptions& desktopOptions();

@@ -33,6 +33,13 @@ bool loadReplay(const std::string& path, std::unique_ptr<replay::ReplayPlayer>* 
     return true;
 }
 
+bool replayFitsTables(const replay::ReplayPlayer& player) {
+    const std::string refused = player.whyRefused();
+    if (refused.empty()) return true;
+    engine::log("replay: refused: %s", refused.c_str());
+    return false;
+}
+
 bool replayBeforeStep(replay::ReplayPlayer& player) {
     if (player.finished()) return false;
     if (std::getenv("FF_REPLAY_TRACE") && player.frame() % 60 == 0)

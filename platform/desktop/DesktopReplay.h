@@ -34,6 +34,10 @@ private:
 // Loads the play; false with a log line when the file is missing or malformed.
 bool loadReplay(const std::string& path, std::unique_ptr<replay::ReplayPlayer>* out);
 
+// True when the play's level in the tables in use is the one it was made on; false with a
+// log line naming the level otherwise (the engine's asset paths must be in place).
+bool replayFitsTables(const replay::ReplayPlayer& player);
+
 // The host's hook before every step: feeds the player and, once, reports the outcome.
 // Returns false once the play is over and its outcome was reported.
 bool replayBeforeStep(replay::ReplayPlayer& player);

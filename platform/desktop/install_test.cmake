@@ -11,7 +11,7 @@ execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${err}")
 endif()
-foreach(path bin/frostfruit share/frostfruit/assets/sound share/frostfruit/content/CSV/level.csv)
+foreach(path games/frostfruit share/games/frostfruit/assets/sound share/games/frostfruit/content/CSV/level.csv)
   if(NOT EXISTS "${prefix}/${path}")
     message(FATAL_ERROR "the install has no ${path}")
   endif()
@@ -25,7 +25,7 @@ foreach(name assets content)
     list(APPEND hidden ${name})
   endif()
 endforeach()
-execute_process(COMMAND "${prefix}/bin/frostfruit" --headless --frames 30
+execute_process(COMMAND "${prefix}/games/frostfruit" --headless --frames 30
                         --screenshot "${WORK}/installed.png" --data-dir "${WORK}/data"
                 WORKING_DIRECTORY "${WORK}"
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)

@@ -23,6 +23,18 @@
 #include "host/HostServices.h"
 #include "platform/boot/Bootstrap.h"
 
+namespace {
+
+DesktopHostServices::Store hostStore(desktop::DesktopOptions::Store store) {
+    switch (store) {
+    case desktop::DesktopOptions::Store::Approve: return DesktopHostServices::Store::Approve;
+    case desktop::DesktopOptions::Store::Decline: return DesktopHostServices::Store::Decline;
+    default: return DesktopHostServices::Store::None;
+    }
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     desktop::DesktopOptions options;
     if (int status = desktop::parseDesktopOptions(argc, argv, &options); status >= 0) return status;
@@ -48,12 +60,15 @@ int main(int argc, char** argv) {
         boot.clock = engine::BootOptions::Time::System;
     }
     engine::Bootstrap engine(boot);
-    HostServices::setShared(std::make_shared<DesktopHostServices>(dataDir, options.storeApproves));
+    if (replayPlayer && !desktop::replayFitsTables(*replayPlayer)) return 1;
+    HostServices::setShared(std::make_shared<DesktopHostServices>(dataDir, hostStore(options.store)));
 
     // The profile exists before the level is chosen, so that nothing resets the choice.
     UserData::sharedUserData();
     GameApp::setStartLevel(options.startLevel);
 
+    // From here on, the data folder in use ("" when there is none).
+    options.dataDir = dataDir;
     int status = 0;
     {
         // The application's teardown saves the online time while the store is still open.

@@ -19,6 +19,7 @@ BootOptions HeadlessRunner::bootOptions(const Options& options) {
     boot.pixelHeight = options.pixelHeight;
     boot.dataDir = options.dataDir;
     boot.assetsDir = options.assetsDir;
+    boot.searchFirst = options.searchFirst;
     return boot;
 }
 

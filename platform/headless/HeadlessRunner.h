@@ -11,6 +11,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio/RecordingAudio.h"
 #include "engine/core/Clock.h"
@@ -30,6 +31,7 @@ public:
         bool software = false; // the software renderer (pictures); the null renderer otherwise
         std::string dataDir;   // where the settings file goes; empty = in memory
         std::string assetsDir; // --assets DIR; empty = found next to the program
+        std::vector<std::string> searchFirst; // folders searched ahead of the assets (test fixtures)
     };
 
     HeadlessRunner();

@@ -82,8 +82,14 @@ std::string toJson(const Replay& play) {
     std::ostringstream out;
     out << "{\n  \"format\": " << kFormat << ",\n  \"level\": " << play.level << ",\n  \"seed\": " << play.seed
         << ",\n  \"reseedCounter\": " << play.reseedCounter << ",\n  \"moves\": " << play.moves << ",\n  \"endFrame\": " << play.endFrame
-        << ",\n  \"result\": " << json(play.result).dump() << ",\n  \"note\": " << json(play.note).dump()
-        << ",\n  \"touches\": [";
+        << ",\n  \"result\": " << json(play.result).dump() << ",\n  \"note\": " << json(play.note).dump();
+    if (!play.levelRows.empty()) out << ",\n  \"levelRows\": " << json(play.levelRows).dump();
+    if (!play.stamp.empty()) {
+        json stamp = json::object();
+        for (const auto& [key, value] : play.stamp) stamp[key] = value;
+        out << ",\n  \"stamp\": " << stamp.dump();
+    }
+    out << ",\n  \"touches\": [";
     for (size_t i = 0; i < play.touches.size(); ++i) {
         const Touch& t = play.touches[i];
         out << (i ? ",\n    " : "\n    ")
@@ -113,6 +119,16 @@ bool fromJson(const std::string& text, Replay* play, std::string* error) {
         if (!readInteger(doc, "endFrame", false, &r.endFrame, error)) return false;
         r.result = doc.value("result", std::string());
         r.note = doc.value("note", std::string());
+        r.levelRows = doc.value("levelRows", std::string());
+        if (!r.levelRows.empty() &&
+            (r.levelRows.size() != 16 || r.levelRows.find_first_not_of("0123456789abcdef") != std::string::npos))
+            return fail(error, "levelRows is not a fingerprint (16 hex digits)");
+        if (doc.contains("stamp")) {
+            const json& stamp = doc.at("stamp");
+            if (!stamp.is_object()) return fail(error, "stamp is not an object");
+            for (auto it = stamp.begin(); it != stamp.end(); ++it)
+                r.stamp.emplace_back(it.key(), it.value().is_string() ? it.value().get<std::string>() : it.value().dump());
+        }
         if (r.level < 1) return fail(error, "level below 1");
         if (r.reseedCounter < 0) return fail(error, "negative reseed counter");
         if (r.moves < 0) return fail(error, "negative moves");
@@ -150,10 +166,14 @@ bool fromJson(const std::string& text, Replay* play, std::string* error) {
 }
 
 bool save(const Replay& play, const std::string& path, std::string* error) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    const std::string temporary = path + ".part";
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     out << toJson(play);
     out.close();
-    if (!out) return fail(error, "cannot write " + path);
+    if (!out || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        return fail(error, "cannot write " + path);
+    }
     return true;
 }
 

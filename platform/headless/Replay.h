@@ -11,10 +11,15 @@
 // for again draws from the generator, so every play starts with no effect played, as in a
 // fresh process; and the level's spawn draws read the player's record of the level, so a
 // play always starts as a first attempt (no loss, use or play of the level recorded).
+// A play made by the bot also keeps the fingerprint of its level's rows in the tables
+// (data/TableFingerprint.h): a player refuses it, with a line naming the level, when the
+// level was edited since, instead of drifting at some later move. Files without one (made
+// before plays kept it) still play and are checked by their hashes alone.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/input/TouchDispatcher.h"
@@ -48,6 +53,9 @@ struct Replay {
     int64_t endFrame = 0;        // the frame at which the play was over ("won"/"lost") or given up
     std::string result;          // "won", "lost" or "" (informative; the game decides anew)
     std::string note;            // who made it (the bot's policy and play number), informative
+    std::string levelRows;       // fingerprint of the level's rows it was made on ("": not kept)
+    // What made it (policy, seed, plays, version, tables), informative: key and value in order.
+    std::vector<std::pair<std::string, std::string>> stamp;
 };
 
 // Text of a phase in the file: "began", "moved", "ended", "cancelled".
@@ -58,6 +66,7 @@ const char* phaseName(engine::TouchDispatcher::Phase phase);
 std::string toJson(const Replay& play);
 bool fromJson(const std::string& text, Replay* play, std::string* error);
 
+// Writes through a temporary file renamed into place, so a reader never sees half a play.
 bool save(const Replay& play, const std::string& path, std::string* error);
 bool load(const std::string& path, Replay* play, std::string* error);
 

@@ -2,6 +2,7 @@
 #include "ReplayPlayer.h"
 
 #include "BoardHash.h"
+#include "data/TableFingerprint.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Log.h"
@@ -18,7 +19,24 @@ engine::Scene* ReplayPlayer::makeScene() {
     return startLevel(_play.level, _play.seed, _play.reseedCounter, _play.moves);
 }
 
-void ReplayPlayer::start() {
+std::string ReplayPlayer::whyRefused() const {
+    if (_play.levelRows.empty()) return "";  // made before plays kept it: the hashes alone check it
+    const tables::TableText text = tables::TableText::read();
+    const std::string missing = text.whyMissing(_play.level);
+    if (!missing.empty()) return "level " + std::to_string(_play.level) + " is not in the tables: " + missing;
+    const std::string now = text.levelRows(_play.level);
+    if (now != _play.levelRows)
+        return "level " + std::to_string(_play.level) + " was edited since the play was made (its rows' fingerprint is " +
+               now + ", the play's " + _play.levelRows + ")";
+    return "";
+}
+
+bool ReplayPlayer::start() {
+    const std::string refused = whyRefused();
+    if (!refused.empty()) {
+        engine::log("replay: refused: %s", refused.c_str());
+        return false;
+    }
     engine::Director& director = engine::Director::shared();
     // A scene on the stage leaves it first, so nothing it does then draws after the seed.
     if (director.getRunningScene()) {
@@ -30,6 +48,7 @@ void ReplayPlayer::start() {
         director.replaceScene(scene);
     else
         director.runWithScene(scene);
+    return true;
 }
 
 bool ReplayPlayer::finished() const {

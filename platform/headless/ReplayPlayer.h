@@ -4,7 +4,9 @@
 // beforeStep() before every engine step. beforeStep compares the board's hash with the
 // play's check of that frame, if it has one, and queues the touches of that frame on the
 // director's touch dispatcher. A mismatch logs one line naming the frame and both hashes
-// and is counted; the play goes on, so a person watching sees where it drifts.
+// and is counted; the play goes on, so a person watching sees where it drifts. A play
+// whose level's rows in the tables are not the ones it was made on is refused before it
+// starts (whyRefused), with a line naming the level: it could only drift.
 #pragma once
 
 #include <cstdint>
@@ -22,8 +24,12 @@ class ReplayPlayer {
 public:
     explicit ReplayPlayer(Replay play) : _play(std::move(play)) {}
 
-    // Runs the level's game scene (replacing a running scene, if any).
-    void start();
+    // Why the play cannot be played on the tables in use ("" when it can): its level is
+    // not in them, or its rows were edited since the play was made. Reads the tables.
+    std::string whyRefused() const;
+    // Runs the level's game scene (replacing a running scene, if any); false, with a log
+    // line and nothing started, when the play is refused.
+    bool start();
     // The level's game scene, not yet run (a host runs it as its first scene); the play
     // starts over.
     engine::Scene* makeScene();

@@ -125,9 +125,11 @@ TEST(BotReport, ReportRowsReadBackAsWritten) {
     EXPECT_NEAR(back.winLow, r.winLow, 1e-4);
     EXPECT_EQ(back.best5Moves, r.best5Moves);
     EXPECT_EQ(back.offCurve, r.offCurve);
-    EXPECT_FALSE(parseReportLine("42,10,11,0.5,0,1,0.5,0,20,1,1,1,0,0,1,1", &back)) << "more wins than plays";
+    EXPECT_TRUE(parseReportLine("42,10,10,0.5,0,1,0.5,0,20,1,1,1,0,0", &back));
+    EXPECT_FALSE(parseReportLine("42,10,11,0.5,0,1,0.5,0,20,1,1,1,0,0", &back)) << "more wins than plays";
     EXPECT_FALSE(parseReportLine("42,10,5", &back));
-    EXPECT_FALSE(parseReportLine("x,10,5,0.5,0,1,0.5,0,20,1,1,1,0,0,1,1", &back));
+    EXPECT_FALSE(parseReportLine("x,10,5,0.5,0,1,0.5,0,20,1,1,1,0,0", &back));
+    EXPECT_FALSE(parseReportLine("42,10,5,0.5,0,1,0.5,0,20,1,1,1,0,0,1,1", &back)) << "timings belong in their own file";
 }
 
 TEST(BotReport, NeedsCountPlaysThatMetTheTargetsWithinEachMoveCount) {
@@ -194,30 +196,107 @@ TEST(BotShards, ShardTextIsOneBasedIOverN) {
     EXPECT_FALSE(parseShard("2/0", &i, &n));
 }
 
-void writeShard(const std::string& dir, const std::vector<int>& levels) {
-    std::vector<LevelReport> rows;
+RunStamp stampOf(const std::string& levels, const std::string& shard) {
+    RunStamp s;
+    s.version = "1.0.0";
+    s.build = "00112233445566ff";
+    s.policy = "greedy";
+    s.seed = 1;
+    s.plays = 20;
+    s.tables = "0123456789abcdef";
+    s.levels = levels;
+    s.shard = shard;
+    return s;
+}
+
+// A shard's folder: its stamped report (complete unless told), and its timings.
+void writeShard(const std::string& dir, const std::vector<int>& levels, RunStamp stamp, bool complete = true) {
+    ReportFile report;
+    report.stamp = std::move(stamp);
     for (int level : levels) {
         std::vector<PlayRecord> plays;
         for (int i = 0; i < 20; ++i) plays.push_back(play(level, i, i < level % 20, 10));
-        rows.push_back(summarise(level, plays, 1));
+        report.rows.push_back(summarise(level, plays, 1));
     }
+    report.levelsAsked = static_cast<int>(levels.size()) + (complete ? 0 : 1);
+    report.complete = complete;
+    if (!complete) report.stopped = "interrupted";
     std::string error;
-    ASSERT_TRUE(writeReport(dir + "/report.csv", rows, &error)) << error;
+    ASSERT_TRUE(writeReport(dir + "/report.csv", report, &error)) << error;
+    ASSERT_TRUE(writeTimings(dir + "/timings.csv", report.rows, &error)) << error;
+}
+
+TEST(BotReport, StampAndStateReadBackAsWritten) {
+    testsupport::TempDir dir;
+    RunStamp stamp = stampOf("1-230", "3/4");
+    stamp.measureMoves = 40;
+    writeShard(dir.path(), {3, 7}, stamp, false);
+    ReportFile back;
+    std::string error;
+    ASSERT_TRUE(readReport(dir.path() + "/report.csv", &back, &error)) << error;
+    EXPECT_TRUE(stampDifferences(back.stamp, stamp).empty());
+    EXPECT_EQ(back.stamp.shard, "3/4");
+    EXPECT_EQ(back.stamp.measureMoves, 40);
+    EXPECT_FALSE(back.complete);
+    EXPECT_EQ(back.levelsAsked, 3);
+    EXPECT_EQ(back.stopped, "interrupted");
+    EXPECT_EQ(stateText(back), "partial, 2 of 3 levels (interrupted)");
+    ASSERT_EQ(back.rows.size(), 2u);
+    EXPECT_EQ(back.rows[1].level, 7);
+    // The results file holds no timing: two runs of one command give the same bytes.
+    std::ifstream in(dir.path() + "/report.csv");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.find("seconds"), std::string::npos);
+    std::vector<LevelReport> timings;
+    ASSERT_TRUE(readTimings(dir.path() + "/timings.csv", &timings, &error)) << error;
+    ASSERT_EQ(timings.size(), 2u);
+    EXPECT_NEAR(timings[0].seconds, 1.0, 1e-9);
+}
+
+TEST(BotReport, AReportWithoutStampOrWithABadOneIsRefused) {
+    testsupport::TempDir dir;
+    ReportFile back;
+    std::string error;
+    std::ofstream(dir.file("old.csv")) << "level,plays,wins,win_rate,win_low,win_high,designed,off_curve,moves,"
+                                          "moves_left_at_win,stars,best5_moves,reshuffles,hung,plays_per_second,seconds\n";
+    EXPECT_FALSE(readReport(dir.file("old.csv"), &back, &error));
+    EXPECT_NE(error.find("older"), std::string::npos) << error;
+    std::ofstream(dir.file("bad.csv")) << "# frostfruit-autoplay report\n# seed: many\n# state: complete, 0 levels\n"
+                                       << reportHeader() << "\n";
+    EXPECT_FALSE(readReport(dir.file("bad.csv"), &back, &error));
+    std::ofstream(dir.file("lies.csv")) << "# frostfruit-autoplay report\n# state: complete, 5 levels\n"
+                                        << reportHeader() << "\n";
+    EXPECT_FALSE(readReport(dir.file("lies.csv"), &back, &error)) << "complete with rows missing";
+}
+
+TEST(BotStamp, LevelListsReadBackAsText) {
+    EXPECT_EQ(levelsText({1, 2, 3, 7, 9, 10}), "1-3,7,9-10");
+    EXPECT_EQ(levelsText({230}), "230");
+    std::vector<int> back;
+    ASSERT_TRUE(parseLevels(levelsText({1, 2, 3, 7, 9, 10}), &back));
+    EXPECT_EQ(back, (std::vector<int>{1, 2, 3, 7, 9, 10}));
 }
 
 TEST(BotMerge, JoinsShardsInLevelOrderWithAChart) {
     testsupport::TempDir a, b, out;
-    writeShard(a.path(), {1, 3, 5});
-    writeShard(b.path(), {2, 4});
+    writeShard(a.path(), {1, 3, 5}, stampOf("1-5", "1/2"));
+    writeShard(b.path(), {2, 4}, stampOf("1-5", "2/2"));
     ASSERT_EQ(mergeReports({a.path(), b.path()}, out.path() + "/joined"), 0);
-    std::vector<LevelReport> rows;
+    ReportFile joined;
     std::string error;
-    ASSERT_TRUE(readReport(out.path() + "/joined/report.csv", &rows, &error)) << error;
-    ASSERT_EQ(rows.size(), 5u);
+    ASSERT_TRUE(readReport(out.path() + "/joined/report.csv", &joined, &error)) << error;
+    ASSERT_EQ(joined.rows.size(), 5u);
     for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(rows[i].level, i + 1);
-        EXPECT_EQ(rows[i].wins, (i + 1) % 20);
+        EXPECT_EQ(joined.rows[i].level, i + 1);
+        EXPECT_EQ(joined.rows[i].wins, (i + 1) % 20);
     }
+    EXPECT_TRUE(joined.complete);
+    EXPECT_EQ(joined.stamp.shard, "");
+    EXPECT_EQ(joined.stamp.policy, "greedy");
+    EXPECT_EQ(joined.stamp.mixed, "");
+    std::vector<LevelReport> timings;
+    ASSERT_TRUE(readTimings(out.path() + "/joined/timings.csv", &timings, &error)) << error;
+    EXPECT_EQ(timings.size(), 5u);
     std::ifstream png(out.path() + "/joined/chart.png", std::ios::binary);
     char magic[4] = {};
     png.read(magic, 4);
@@ -226,12 +305,82 @@ TEST(BotMerge, JoinsShardsInLevelOrderWithAChart) {
 
 TEST(BotMerge, RefusesALevelInTwoShardsAndABrokenReport) {
     testsupport::TempDir a, b, out;
-    writeShard(a.path(), {1, 2});
-    writeShard(b.path(), {2, 3});
+    writeShard(a.path(), {1, 2}, stampOf("1-3", "1/2"));
+    writeShard(b.path(), {2, 3}, stampOf("1-3", "2/2"));
     EXPECT_NE(mergeReports({a.path(), b.path()}, out.path() + "/joined"), 0);
     std::ofstream(b.path() + "/report.csv") << reportHeader() << "\n3,20,oops\n";
     EXPECT_NE(mergeReports({a.path(), b.path()}, out.path() + "/joined"), 0);
     EXPECT_NE(mergeReports({a.path(), out.path() + "/missing"}, out.path() + "/joined"), 0);
+    EXPECT_FALSE(std::ifstream(out.path() + "/joined/report.csv")) << "nothing written on a refusal";
+}
+
+// Two shards of levels 1-4, the second changed by `edit`: is the merge refused, and does
+// the flag let it through?
+struct MergeCase {
+    const char* what;
+    void (*edit)(RunStamp&, std::vector<int>&, bool& complete);
+    bool mixed, missing;
+};
+
+class MergeRefusal : public ::testing::TestWithParam<MergeCase> {};
+
+TEST_P(MergeRefusal, RefusesUnlessTold) {
+    const MergeCase& c = GetParam();
+    testsupport::TempDir a, b, out;
+    writeShard(a.path(), {1, 3}, stampOf("1-4", "1/2"));
+    RunStamp second = stampOf("1-4", "2/2");
+    std::vector<int> levels = {2, 4};
+    bool complete = true;
+    c.edit(second, levels, complete);
+    writeShard(b.path(), levels, second, complete);
+    const std::string joined = out.path() + "/joined";
+    EXPECT_NE(mergeReports({a.path(), b.path()}, joined), 0) << c.what;
+    EXPECT_NE(mergeReports({a.path(), b.path()}, joined, MergeOptions{c.missing, c.mixed}), 0)
+        << c.what << ": the other flag does not let it through";
+    ASSERT_EQ(mergeReports({a.path(), b.path()}, joined, MergeOptions{c.mixed, c.missing}), 0) << c.what;
+    ReportFile merged;
+    std::string error;
+    ASSERT_TRUE(readReport(joined + "/report.csv", &merged, &error)) << error;
+    EXPECT_EQ(merged.stamp.mixed.empty(), !c.mixed) << c.what << ": " << merged.stamp.mixed;
+    EXPECT_EQ(merged.complete, !c.missing) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MergeRefusal,
+    ::testing::Values(
+        MergeCase{"another policy", [](RunStamp& s, std::vector<int>&, bool&) { s.policy = "random"; }, true, false},
+        MergeCase{"another seed", [](RunStamp& s, std::vector<int>&, bool&) { s.seed = 2; }, true, false},
+        MergeCase{"other plays", [](RunStamp& s, std::vector<int>&, bool&) { s.plays = 50; }, true, false},
+        MergeCase{"another build", [](RunStamp& s, std::vector<int>&, bool&) { s.build = "ffeeddccbbaa9988"; }, true,
+                  false},
+        MergeCase{"other tables", [](RunStamp& s, std::vector<int>&, bool&) { s.tables = "fedcba9876543210"; }, true,
+                  false},
+        MergeCase{"a measure run", [](RunStamp& s, std::vector<int>&, bool&) { s.measureMoves = 40; }, true, false},
+        MergeCase{"a partial shard",
+                  [](RunStamp&, std::vector<int>& l, bool& complete) {
+                      l = {2};
+                      complete = false;
+                  },
+                  false, true},
+        MergeCase{"a shard of another split", [](RunStamp& s, std::vector<int>& l, bool&) { s.shard = "2/3"; }, false,
+                  true}));
+
+TEST(BotMerge, AMissingShardIsNamed) {
+    testsupport::TempDir a, b, c, out;
+    writeShard(a.path(), {1, 5}, stampOf("1-8", "1/4"));
+    writeShard(b.path(), {2, 6}, stampOf("1-8", "2/4"));
+    writeShard(c.path(), {4, 8}, stampOf("1-8", "4/4"));
+    testing::internal::CaptureStderr();
+    EXPECT_NE(mergeReports({a.path(), b.path(), c.path()}, out.path() + "/joined"), 0);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("shard 3/4 is not among the reports"), std::string::npos) << said;
+    EXPECT_NE(said.find("3, 7"), std::string::npos) << said;
+    ASSERT_EQ(mergeReports({a.path(), b.path(), c.path()}, out.path() + "/joined", MergeOptions{false, true}), 0);
+    ReportFile merged;
+    std::string error;
+    ASSERT_TRUE(readReport(out.path() + "/joined/report.csv", &merged, &error)) << error;
+    EXPECT_FALSE(merged.complete);
+    EXPECT_EQ(stateText(merged), "partial, 6 of 8 levels (merged with levels missing)");
 }
 
 }  // namespace

@@ -357,6 +357,10 @@ void BoardHarness::clearReports() {
     _moves = _chains = _boosterPays = _strawManResets = 0;
 }
 
+void BoardHarness::collectGold(FruitSprite* piece) {
+    _coins.push_back({piece->getRow(), piece->getCol(), piece->getDelayIndex()});
+}
+
 void BoardHarness::AddNum(TargetFruitType targetKind, FruitSprite* piece, int count) {
     _reports.push_back({targetKind, piece->getRow(), piece->getCol(), count});
 }

@@ -8,7 +8,7 @@
 // in-memory profile, a manual clock and a recording audio backend, and makes a GameLayer
 // without a game scene on a fresh scene.
 // The harness is the board's screen (BoardScene): it counts the board's reports (moves,
-// chains, targets) and otherwise answers as a bare screen.
+// chains, targets, coins) and otherwise answers as a bare screen.
 //
 // Cell tokens:
 //   *          a random fruit (piece code 0) on a normal cell
@@ -131,6 +131,12 @@ public:
     void resetStrawMan() override { ++_strawManResets; }
     void updatePropCnt() override { ++_boosterPays; }
     void AddNum(TargetFruitType kind, FruitSprite* piece, int count) override;
+    // A coin that left the board for the counter, with its cell and delay index.
+    struct CoinReport {
+        int row, col, delayIndex;
+    };
+    void collectGold(FruitSprite* piece) override;
+    const std::vector<CoinReport>& coinsCollected() const { return _coins; }
 
     // The colour of a letter (R = 0 ... K = 7), -1 for any other character.
     static int colourOfLetter(char c);
@@ -152,5 +158,6 @@ private:
     int _boosterPays = 0;
     int _strawManResets = 0;
     std::vector<TargetReport> _reports;
+    std::vector<CoinReport> _coins;
     engine::Touch _touch;
 };

@@ -34,8 +34,12 @@ public:
     void viewInMarket() override;
     void share() override;
     void rank() override;
+    bool hasStore() const override { return m_hasStore; }
     void launchPurchaseFlow(const std::string& productId) override;
     void hideBanner() override;
+
+    // Whether the host says it has a store (true unless set).
+    void setHasStore(bool has) { m_hasStore = has; }
 
     // What callOnBackPressed answers (false unless set).
     void setBackPressedAnswer(bool answer) { m_backAnswer = answer; }
@@ -61,4 +65,5 @@ private:
     int m_frames = 0;
     float m_lastFrameTime = 0;
     bool m_backAnswer = false;
+    bool m_hasStore = true;
 };

@@ -157,7 +157,8 @@ void registerDialogs(Registry& r) {
     cairo_new_path(cr);
     drawText(cr, "Best", 72, 126, st);
   });
-  r.picture("UI/PlayLayer/play_level.png", 100, 40, [](Canvas& c) { paintTitle(c, "Level", 30, hex(0xfff6c0), hex(0xffb820)); });
+  // "Level" captions are as tall as the level number drawn beside them (font4).
+  r.picture("UI/PlayLayer/play_level.png", 100, 40, [](Canvas& c) { paintTitle(c, "Level", 25, hex(0xfff6c0), hex(0xffb820)); });
   r.picture("UI/PlayLayer/play_target.png", 160, 40, [](Canvas& c) { paintTitle(c, "Targets", 28, hex(0xffffff), hex(0xbfe6ff)); });
   r.picture("UI/PlayLayer/play_menu.png", 200, 72, [](Canvas& c) { paintButton(c, ButtonColor::Green, "Play"); });
   r.picture("UI/PlayLayer/win_star0.png", 80, 80, litStar);
@@ -183,7 +184,7 @@ void registerDialogs(Registry& r) {
     r.frame(win, "win_stars" + std::to_string(i) + ".png", s, s, starSlot);
     r.frame(win, "win_star" + std::to_string(i) + ".png", s, s, litStar);
   }
-  r.frame(win, "win_level.png", 110, 44, [](Canvas& c) { paintTitle(c, "Level", 32, hex(0xfff6c0), hex(0xffb820)); });
+  r.frame(win, "win_level.png", 110, 44, [](Canvas& c) { paintTitle(c, "Level", 28, hex(0xfff6c0), hex(0xffb820)); });
   r.frame(win, "win_box.png", 400, 150, [](Canvas& c) { insetBox(c.cr(), 3, 3, c.width() - 6, c.height() - 6); });
   r.frame(win, "win_target.png", 160, 40, [](Canvas& c) { paintTitle(c, "Targets", 28, hex(0xffffff), hex(0xbfe6ff)); });
   r.frame(win, "win_main_menu.png", 170, 66, [](Canvas& c) { paintButton(c, ButtonColor::Blue, "Map"); });

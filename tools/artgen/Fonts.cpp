@@ -31,6 +31,9 @@ struct StripStyle {
   Font font;
   Sign colonSign = Sign::Slash;
   Sign equalsSign = Sign::Times;
+  // Narrow the digits to the cell's width instead of shrinking them: the strip keeps its
+  // full height (the level number stands beside a "Level" caption of the same height).
+  bool condensed = false;
 };
 
 void drawSign(cairo_t* cr, Sign s, double cx, double cy, double w, double h, const StripStyle& st) {
@@ -103,7 +106,11 @@ void paintStrip(Canvas& c, int cellW, int cellH, const StripStyle& st) {
     ts.size = size;
     widest = std::max(widest, textWidth(std::string(1, chars[i]), ts));
   }
-  if (widest > cellW - 1) size *= (cellW - 1) / widest;
+  double squeeze = 1;
+  if (widest > cellW - 1) {
+    if (st.condensed) squeeze = (cellW - 1) / widest;
+    else size *= (cellW - 1) / widest;
+  }
   ts.size = size;
   for (int i = 0; i < 14; ++i) {
     const double cx = i * cellW + cellW / 2.0, cy = cellH / 2.0;
@@ -111,7 +118,9 @@ void paintStrip(Canvas& c, int cellW, int cellH, const StripStyle& st) {
     cairo_rectangle(cr, i * cellW, 0, cellW, cellH);
     cairo_clip(cr);
     if (i < 10) {
-      drawText(cr, std::string(1, chars[i]), cx, cy, ts);
+      cairo_translate(cr, cx, cy);
+      cairo_scale(cr, squeeze, 1);
+      drawText(cr, std::string(1, chars[i]), 0, 0, ts);
     } else {
       Sign s = Sign::Plus;
       if (chars[i] == ':') s = st.colonSign;
@@ -210,7 +219,9 @@ void registerFonts(Registry& r) {
   const Rgb white = hex(0xffffff), ice = hex(0xcfeaff), navy = hex(0x1c2a6a);
   strip(r, "UI/FontUI/font2.png", 22, 34, {white, ice, navy, Font::Round});
   // Strips shown small (scaled to half size or less on screen) use the sturdier bold face.
-  strip(r, "UI/FontUI/font4.png", 18, 26, {hex(0xfff6b0), hex(0xffb820), hex(0x6a2a08), Font::Bold});
+  // The level number: the colours and the navy outline of the "Level" captions beside it.
+  strip(r, "UI/FontUI/font4.png", 18, 26,
+        {hex(0xfff6c0), hex(0xffb820), hex(0x2a2058), Font::Bold, Sign::Slash, Sign::Times, true});
   strip(r, "UI/FontUI/win_font.png", 44, 62, {hex(0xfff6b0), hex(0xffa818), hex(0x7a2a08), Font::Round, Sign::Slash, Sign::Blank});
   strip(r, "UI/GameScene/game_move_num.png", 24, 36, {white, hex(0xbfe8ff), hex(0x183a80), Font::Round});
   strip(r, "UI/GameScene/game_target_num.png", 20, 28, {white, hex(0xe0f0ff), hex(0x2a1d5a), Font::Bold});

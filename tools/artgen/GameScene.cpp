@@ -71,8 +71,9 @@ void topBar(Canvas& c) {
   cap.shadow = false;
   drawText(cr, "moves", 35, my + 20, cap);
   // "Level" caption left of the level number at (161, 30).
+  // As tall as the level number's digits beside it (font4 at scale 0.6).
   TextStyle lv;
-  lv.size = 13;
+  lv.size = 16;
   lv.outline = hex(0x183a80);
   lv.outlineWidth = 2;
   lv.fill2 = hex(0xd8f0ff);

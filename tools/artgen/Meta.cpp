@@ -156,7 +156,11 @@ void levelStars(Canvas& c) {
   }
 }
 
-void coinPile(cairo_t* cr, double cx, double baseY, int coins) {
+// A pile of coins, bottom layer first, centred on (cx, cy).
+void coinPile(cairo_t* cr, double cx, double cy, int coins) {
+  int layers = 0;
+  for (int n = 0; n < coins; ++layers) n += std::max(1, 4 - layers);
+  const double baseY = cy + (layers - 1) * 11 / 2.0;
   int n = 0;
   for (int layer = 0; n < coins; ++layer) {
     const int inRow = std::max(1, 4 - layer);
@@ -166,6 +170,9 @@ void coinPile(cairo_t* cr, double cx, double baseY, int coins) {
   }
 }
 
+// Five rows, one a pack, behind the price buttons the shop lays at (0.79 w, fy h): each
+// row holds its pile and amount on the left and leaves the button its right end; the
+// best pack's ribbon sits inside its row, above the amount.
 void goldShopPanel(Canvas& c) {
   paintPanel(c, "Coins");
   cairo_t* cr = c.cr();
@@ -175,19 +182,20 @@ void goldShopPanel(Canvas& c) {
   const int piles[5] = {9, 7, 5, 3, 1};
   for (int i = 0; i < 5; ++i) {
     const double y = h * (1 - fy[i]);
-    pathRoundRect(cr, 28, y - 36, w - 56, 72, 18);
+    pathRoundRect(cr, 20, y - 36, w - 40, 72, 18);
     fillVertical(cr, y - 36, y + 36, hex(0xffffff, 0.85), hex(0xd8ecff, 0.85));
     strokeKeep(cr, hex(0x9ac8f0), 2);
     cairo_new_path(cr);
-    coinPile(cr, 70, y + 14, piles[i]);
+    coinPile(cr, 74, y, piles[i]);
     TextStyle st;
     st.size = 26;
     st.fill = hex(0xfff6a0);
     st.fill2 = hex(0xffa818);
     st.outline = hex(0x7a3a08);
     st.outlineWidth = 2.5;
-    drawText(cr, amounts[i], 122, y, st, Align::Left);
-    if (i == 0) paintRibbon(cr, 100, y - 36, 110, 22, hex(0x3ccc48), "Best value", 13);
+    const bool best = i == 0;
+    drawText(cr, amounts[i], 124, best ? y + 9 : y, st, Align::Left);
+    if (best) paintRibbon(cr, 182, y - 20, 96, 18, hex(0x3ccc48), "Best value", 12);
   }
 }
 
@@ -317,13 +325,14 @@ void registerMeta(Registry& r) {
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height();
     cairo_rectangle(cr, 0, 0, w, h - 12);
-    fillVertical(cr, 0, h - 12, hex(0x4a9af0, 0.92), hex(0x2a5ec0, 0.92));
+    // Opaque: the map scrolls under it.
+    fillVertical(cr, 0, h - 12, hex(0x4a9af0), hex(0x2a5ec0));
     cairo_new_path(cr);
     cairo_move_to(cr, 0, h - 12);
     for (int i = 0; i <= 20; ++i) cairo_line_to(cr, w * i / 20.0, h - 12 + ((i % 3 == 1) ? 10 : 4));
     cairo_line_to(cr, w, h - 12);
     cairo_close_path(cr);
-    setColor(cr, hex(0x2a5ec0, 0.92));
+    setColor(cr, hex(0x2a5ec0));
     cairo_fill(cr);
     cairo_move_to(cr, 0, h - 13);
     cairo_line_to(cr, w, h - 13);
@@ -380,7 +389,8 @@ void registerMeta(Registry& r) {
   const char* prices[5] = {"$59.99", "$24.99", "$11.99", "$5.99", "$1.29"};
   for (int i = 0; i < 5; ++i) {
     const std::string price = prices[i];
-    r.picture("UI/BuyUI/buy_btn_" + std::to_string(i + 1) + ".png", 150, 64, [price](Canvas& c) { priceButton(c, price); });
+    // 136 wide: the button ends inside its row's right edge.
+    r.picture("UI/BuyUI/buy_btn_" + std::to_string(i + 1) + ".png", 136, 64, [price](Canvas& c) { priceButton(c, price); });
   }
   r.picture("UI/BuyUI/buy_btn_7.png", 220, 70, [](Canvas& c) { refillButton(c, true); });
   r.picture("UI/BuyUI/buy_btn_7_1.png", 220, 70, [](Canvas& c) { refillButton(c, false); });

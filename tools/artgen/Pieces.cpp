@@ -3,7 +3,7 @@
 // pitch of the 446-wide board is 446 / 8, so a frame just covers its cell); the
 // loose pictures of "UI/GameUI/" used by the board and its banners come here too.
 // Pieces sit inside a 44-pixel circle so the marker overlay under them shows
-// round their edges.
+// round their edges. The cell tiles are opaque to their edges.
 #include "Art.h"
 #include "Registry.h"
 
@@ -17,8 +17,15 @@ namespace {
 constexpr int kCell = 56;
 constexpr double kR = 21.5;  // piece radius inside its frame
 
+// The grout between the cells: cells are opaque, so the scenery never shows through
+// the board, and the seams read as part of it.
+const Rgb kGrout = hex(0x7fa8d8);
+
 void tile(Canvas& c, const Rgb& fill) {
   cairo_t* cr = c.cr();
+  cairo_rectangle(cr, 0, 0, kCell, kCell);
+  setColor(cr, kGrout);
+  cairo_fill(cr);
   pathRoundRect(cr, 1, 1, kCell - 2, kCell - 2, 7);
   fillVertical(cr, 0, kCell, lighter(fill, 0.25), fill);
   cairo_new_path(cr);
@@ -189,8 +196,8 @@ void registerPieces(Registry& r) {
   });
   // The empty overlay: holes are drawn transparent.
   r.frame(a, "game_box.png", kCell, kCell, [](Canvas&) {});
-  r.frame(a, "game_box_1.png", kCell, kCell, [](Canvas& cv) { tile(cv, hex(0xcfe6fb, 0.88)); });
-  r.frame(a, "game_box_2.png", kCell, kCell, [](Canvas& cv) { tile(cv, hex(0xa9cdf3, 0.88)); });
+  r.frame(a, "game_box_1.png", kCell, kCell, [](Canvas& cv) { tile(cv, hex(0xcfe6fb)); });
+  r.frame(a, "game_box_2.png", kCell, kCell, [](Canvas& cv) { tile(cv, hex(0xa9cdf3)); });
   r.frame(a, "game_lawn.png", kCell, kCell, lawn);
   r.frame(a, "game_box_h.png", kCell, kCell, [](Canvas& cv) { lineMarker(cv, true, false); });
   r.frame(a, "game_box_v.png", kCell, kCell, [](Canvas& cv) { lineMarker(cv, false, true); });

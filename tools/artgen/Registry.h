@@ -80,6 +80,7 @@ void registerEffects(Registry& r);
 void registerMaps(Registry& r);
 void registerFonts(Registry& r);
 void registerSounds(Registry& r);
+void registerDesktop(Registry& r);
 
 // Composes whole screens from the art into DIR (see Mockup.cpp).
 int renderMockups(Registry& r, const std::string& dir);

@@ -186,6 +186,7 @@ int main(int argc, char** argv) {
   registerMaps(reg);
   registerFonts(reg);
   registerSounds(reg);
+  registerDesktop(reg);
 
   if (list) {
     for (const auto& l : manifestLines(reg)) std::printf("%s\n", l.c_str());

@@ -14,16 +14,26 @@ namespace autoplay {
 namespace {
 
 constexpr int kWidth = 1600, kHeight = 600;
-constexpr double kLeft = 70, kRight = 20, kTop = 50, kBottom = 60;
+constexpr double kLeft = 80, kRight = 20, kTop = 70, kBottom = 80;
+
+void legendSwatch(cairo_t* cr, double x, double y, const char* label) {
+    cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
+    cairo_move_to(cr, x, y + 5);
+    cairo_show_text(cr, label);
+}
 
 }  // namespace
 
-bool writeChart(const std::string& path, const std::vector<LevelReport>& rows, const std::string& title,
+bool writeChart(const std::string& path, const std::vector<LevelReport>& rows, const ChartText& chart,
                 std::string* error) {
-    int first = 1, last = levelgen::kCurveLevels;
-    if (!rows.empty()) {
-        first = std::min(first, rows.front().level);
-        for (const LevelReport& r : rows) last = std::max(last, r.level);
+    int first = chart.firstLevel, last = chart.lastLevel;
+    if (first <= 0 || last < first) {
+        first = rows.empty() ? 1 : rows.front().level;
+        last = first;
+        for (const LevelReport& r : rows) {
+            first = std::min(first, r.level);
+            last = std::max(last, r.level);
+        }
     }
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
     cairo_t* cr = cairo_create(surface);
@@ -34,14 +44,19 @@ bool writeChart(const std::string& path, const std::vector<LevelReport>& rows, c
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
 
-    // Bands: the first ten levels' floor, the later levels' 25-75 % band.
-    cairo_set_source_rgba(cr, 0.2, 0.6, 0.2, 0.10);
-    cairo_rectangle(cr, x(first - 0.5), y(1.0), x(levelgen::kGentleLevels + 0.5) - x(first - 0.5), y(0.9) - y(1.0));
-    cairo_fill(cr);
-    cairo_set_source_rgba(cr, 0.2, 0.4, 0.8, 0.08);
-    cairo_rectangle(cr, x(levelgen::kGentleLevels + 0.5), y(0.75), x(last + 0.5) - x(levelgen::kGentleLevels + 0.5),
-                    y(0.25) - y(0.75));
-    cairo_fill(cr);
+    // Bands: the first ten levels' floor, the later levels' 25-75 % band, where the run has them.
+    const double gentleEnd = std::min<double>(last, levelgen::kGentleLevels) + 0.5;
+    const double laterStart = std::max<double>(first, levelgen::kGentleLevels + 1) - 0.5;
+    if (first <= levelgen::kGentleLevels) {
+        cairo_set_source_rgba(cr, 0.2, 0.6, 0.2, 0.10);
+        cairo_rectangle(cr, x(first - 0.5), y(1.0), x(gentleEnd) - x(first - 0.5), y(0.9) - y(1.0));
+        cairo_fill(cr);
+    }
+    if (last > levelgen::kGentleLevels) {
+        cairo_set_source_rgba(cr, 0.2, 0.4, 0.8, 0.08);
+        cairo_rectangle(cr, x(laterStart), y(0.75), x(last + 0.5) - x(laterStart), y(0.25) - y(0.75));
+        cairo_fill(cr);
+    }
 
     // Axes and grid.
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
@@ -55,7 +70,7 @@ bool writeChart(const std::string& path, const std::vector<LevelReport>& rows, c
         cairo_stroke(cr);
         cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
         std::snprintf(text, sizeof text, "%d %%", pct);
-        cairo_move_to(cr, 18, y(pct / 100.0) + 4);
+        cairo_move_to(cr, 36, y(pct / 100.0) + 4);
         cairo_show_text(cr, text);
     }
     const int tick = last - first > 100 ? 10 : last - first > 30 ? 5 : 1;
@@ -65,7 +80,7 @@ bool writeChart(const std::string& path, const std::vector<LevelReport>& rows, c
         cairo_move_to(cr, x(l) + 0.5, y(0));
         cairo_line_to(cr, x(l) + 0.5, y(0) + 5);
         cairo_stroke(cr);
-        if (l % (tick * 2) == 0 || l == first) {
+        if (tick == 1 || l % (tick * 2) == 0 || l == first) {
             std::snprintf(text, sizeof text, "%d", l);
             cairo_text_extents_t ext;
             cairo_text_extents(cr, text, &ext);
@@ -73,8 +88,14 @@ bool writeChart(const std::string& path, const std::vector<LevelReport>& rows, c
             cairo_show_text(cr, text);
         }
     }
-    cairo_move_to(cr, kLeft + plotW / 2 - 20, kHeight - 15);
+    cairo_move_to(cr, kLeft + plotW / 2 - 20, y(0) + 40);
     cairo_show_text(cr, "level");
+    // The y axis's name, upright along it.
+    cairo_save(cr);
+    cairo_move_to(cr, 22, kTop + plotH / 2 + 55);
+    cairo_rotate(cr, -1.5708);
+    cairo_show_text(cr, "win rate of the plays");
+    cairo_restore(cr);
 
     // The designed curve.
     cairo_set_source_rgb(cr, 0.95, 0.55, 0.1);
@@ -99,32 +120,48 @@ bool writeChart(const std::string& path, const std::vector<LevelReport>& rows, c
         cairo_fill(cr);
     }
 
-    // Title and legend.
+    // Title, legend and footer.
     cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
     cairo_set_font_size(cr, 17);
-    cairo_move_to(cr, kLeft, 30);
-    cairo_show_text(cr, title.c_str());
+    cairo_move_to(cr, kLeft, 28);
+    cairo_show_text(cr, chart.title.c_str());
     cairo_set_font_size(cr, 13);
-    const double lx = kWidth - kRight - 470;
+    double lx = kLeft, ly = 52;
     cairo_set_source_rgb(cr, 0.95, 0.55, 0.1);
-    cairo_move_to(cr, lx, 25);
-    cairo_line_to(cr, lx + 30, 25);
+    cairo_set_line_width(cr, 1.8);
+    cairo_move_to(cr, lx, ly);
+    cairo_line_to(cr, lx + 30, ly);
     cairo_stroke(cr);
-    cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
-    cairo_move_to(cr, lx + 36, 30);
-    cairo_show_text(cr, "designed");
+    legendSwatch(cr, lx + 36, ly, "designed win rate");
+    lx += 180;
     cairo_set_source_rgb(cr, 0.1, 0.25, 0.65);
-    cairo_arc(cr, lx + 125, 25, 4, 0, 6.2832);
+    cairo_arc(cr, lx + 5, ly, 4, 0, 6.2832);
     cairo_fill(cr);
-    cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
-    cairo_move_to(cr, lx + 135, 30);
-    cairo_show_text(cr, "measured, 95 % interval");
+    cairo_set_source_rgba(cr, 0.15, 0.3, 0.7, 0.5);
+    cairo_set_line_width(cr, 2);
+    cairo_move_to(cr, lx + 5, ly - 8);
+    cairo_line_to(cr, lx + 5, ly + 8);
+    cairo_stroke(cr);
+    legendSwatch(cr, lx + 16, ly, "measured, with its 95 % interval");
+    lx += 250;
     cairo_set_source_rgb(cr, 0.85, 0.1, 0.1);
-    cairo_arc(cr, lx + 320, 25, 4, 0, 6.2832);
+    cairo_arc(cr, lx + 5, ly, 4, 0, 6.2832);
     cairo_fill(cr);
-    cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
-    cairo_move_to(cr, lx + 330, 30);
-    cairo_show_text(cr, "off the curve");
+    legendSwatch(cr, lx + 16, ly, "off the curve");
+    lx += 120;
+    cairo_set_source_rgba(cr, 0.2, 0.6, 0.2, 0.25);
+    cairo_rectangle(cr, lx, ly - 7, 24, 14);
+    cairo_fill(cr);
+    legendSwatch(cr, lx + 30, ly, "first ten levels: 90 % floor");
+    lx += 220;
+    cairo_set_source_rgba(cr, 0.2, 0.4, 0.8, 0.2);
+    cairo_rectangle(cr, lx, ly - 7, 24, 14);
+    cairo_fill(cr);
+    legendSwatch(cr, lx + 30, ly, "later levels: 25-75 % band");
+    cairo_set_font_size(cr, 11);
+    cairo_set_source_rgb(cr, 0.35, 0.35, 0.35);
+    cairo_move_to(cr, kLeft, kHeight - 12);
+    cairo_show_text(cr, chart.footer.c_str());
 
     cairo_destroy(cr);
     const cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());

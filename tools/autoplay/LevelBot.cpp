@@ -10,6 +10,7 @@
 #include "board/FruitSprite.h"
 #include "board/GameLayer.h"
 #include "data/UserData.h"
+#include "engine/actions/ActionManager.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/input/TouchDispatcher.h"
@@ -32,32 +33,45 @@ constexpr int64_t kRetryFrames = 2 * 60;
 
 bool runs(engine::Node* node, int tag) { return node->getActionByTag(tag) != nullptr; }
 
-// Why the board is not still as a careful player waits for it ("" when it is): something
-// moves, falls, is marked or being removed, a cell can still be fed, a piece flies to its
-// icon, or the board reshuffles.
-std::string restBlocker(GameScene& scene, GameLayer& board) {
-    if (board.isReshuffling()) return "reshuffling";
-    char text[96];
+// Why the board is not still as a careful player waits for it (why == nullptr when it
+// is): something moves, falls, is marked or being removed, a cell can still be fed, a
+// piece flies to its icon, or the board reshuffles. Asked every frame, so it only reads;
+// the text is made when a play is given up.
+struct Blocker {
+    const char* why = nullptr;
+    int row = -1, col = -1;  // the piece, when it is one
+    std::string text() const {
+        if (row < 0) return why;
+        char out[96];
+        std::snprintf(out, sizeof out, "piece (%d, %d) %s", row, col, why);
+        return out;
+    }
+};
+
+Blocker restBlocker(GameScene& scene, GameLayer& board) {
+    if (board.isReshuffling()) return {"reshuffling"};
+    // A flag or tag no piece and no node has is not asked of each piece.
+    const bool moving = FruitSprite::flaggedMoving() > 0;
+    const bool move = engine::ActionManager::slotsWithTag(board::kTagMove) > 0;
+    const bool drop = engine::ActionManager::slotsWithTag(board::kTagDrop) > 0;
+    const bool busy = engine::ActionManager::slotsWithTag(board::kTagBusy) > 0;
     for (int row = 0; row < board::kWidth; ++row)
         for (int col = 0; col < board::kHeight; ++col) {
             FruitSprite* p = board.fruitAt(row, col);
             if (!p) continue;
-            const char* why = p->getisMoiving()                 ? "moving"
-                              : p->getIsNeedRemove()            ? "marked"
-                              : p->getisRemoiving()             ? "being removed"
-                              : runs(p, board::kTagMove)        ? "runs a move"
-                              : runs(p, board::kTagDrop)        ? "drops"
-                              : runs(p, board::kTagBusy)        ? "busy"
-                                                                : nullptr;
-            if (why) {
-                std::snprintf(text, sizeof text, "piece (%d, %d) %s", row, col, why);
-                return text;
-            }
+            const char* why = moving && p->getisMoiving()        ? "moving"
+                              : p->getIsNeedRemove()             ? "marked"
+                              : p->getisRemoiving()              ? "being removed"
+                              : move && runs(p, board::kTagMove) ? "runs a move"
+                              : drop && runs(p, board::kTagDrop) ? "drops"
+                              : busy && runs(p, board::kTagBusy) ? "busy"
+                                                                 : nullptr;
+            if (why) return {why, row, col};
         }
-    if (board.isMoveOn()) return "an empty cell can still be fed";
+    if (board.isMoveOn()) return {"an empty cell can still be fed"};
     for (engine::Node* child : scene.getChildren())
-        if (runs(child, board::kTagFlyToTarget)) return "a piece flies to its target";
-    return "";
+        if (runs(child, board::kTagFlyToTarget)) return {"a piece flies to its target"};
+    return {};
 }
 
 }  // namespace
@@ -69,7 +83,19 @@ long playSeed(long runSeed, int level, int index) {
     return static_cast<long>((z ^ (z >> 33)) & 0x7fffffff);
 }
 
-LevelBot::LevelBot() : _runner(std::make_unique<engine::HeadlessRunner>()) {
+namespace {
+
+engine::HeadlessRunner::Options runnerOptions(const std::string& assetsDir) {
+    engine::HeadlessRunner::Options options;
+    options.assetsDir = assetsDir;
+    return options;
+}
+
+}  // namespace
+
+LevelBot::LevelBot(const std::string& assetsDir)
+    : _runner(std::make_unique<engine::HeadlessRunner>(runnerOptions(assetsDir))),
+      _tables(tables::TableText::read()) {
     UserData::sharedUserData();
     // Nobody looks at the bot's frames: with no renderer the director skips the draw walk,
     // which is most of a frame's cost. Drawing changes nothing the game decides.
@@ -87,6 +113,10 @@ PlayResult LevelBot::play(const PlaySpec& request) {
     rec.seed = request.seed;
     rec.reseedCounter = 0;
     rec.moves = request.movesOverride;
+    if (request.record) {
+        rec.levelRows = _tables.levelRows(request.level);
+        rec.stamp = request.stamp;
+    }
 
     // The last play's scene leaves the stage first: what its teardown does (it may still be
     // busy, it may ask for sounds) must not touch the generator after the new seed.
@@ -142,8 +172,6 @@ PlayResult LevelBot::play(const PlaySpec& request) {
             lastProgress = frame;
             tried.clear();
         }
-        const std::string blocker = restBlocker(*scene, board);
-        const bool rest = blocker.empty();
         if (!metTargets && targets.allMet()) {
             metTargets = true;
             result.movesLeft = scene->getMovesLeft();
@@ -162,14 +190,16 @@ PlayResult LevelBot::play(const PlaySpec& request) {
             break;
         }
         if (frame - lastProgress > kStallFrames) {
-            result.hungReason = !rest            ? "the board never came to rest (" + blocker + ")"
+            const Blocker blocker = restBlocker(*scene, board);
+            result.hungReason = blocker.why   ? "the board never came to rest (" + blocker.text() + ")"
                                 : tried.empty() ? "no legal swap and no reshuffle"
                                                 : "every swap the bot tried was turned back";
             break;
         }
-        if (state != LevelState::Playing || !rest || board.getIdleFrames() < board::kIdleFrames ||
-            !board.GetIsTouchEnable() || scene->getInputBlocked() ||
-            scene->getGameOver() || scene->getBonusPhase()) {
+        // The cheap questions first; the look over the board only when they all say go.
+        if (state != LevelState::Playing || board.getIdleFrames() < board::kIdleFrames ||
+            !board.GetIsTouchEnable() || scene->getInputBlocked() || scene->getGameOver() ||
+            scene->getBonusPhase() || restBlocker(*scene, board).why) {
             step();
             continue;
         }

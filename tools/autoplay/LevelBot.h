@@ -6,15 +6,19 @@
 // until the board is at rest and takes touches, asks its policy for a swap and drags the
 // piece onto its neighbour (a selection left over from the last swap is tapped away
 // first). It follows the targets through the board's reports and ends the play when the
-// level ends (see PlayOutcome.h). A play that neither ends nor spends a move for 90 s of
+// level ends (see PlayOutcome.h). A recorded play keeps the fingerprint of its level's
+// rows, so it is refused once the level is edited. A play that neither ends nor spends a move for 90 s of
 // game time has hung: it is reported as never ending.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Policy.h"
+#include "data/TableFingerprint.h"
 #include "platform/headless/Replay.h"
 
 namespace engine {
@@ -33,6 +37,8 @@ struct PlaySpec {
     bool stopAtTargets = false;
     bool record = false;  // keep the play as a replay
     std::string note;     // written into the replay: how to make the play again
+    // Written into the replay: what made it (policy, seed, plays, version, tables).
+    std::vector<std::pair<std::string, std::string>> stamp;
 };
 
 struct PlayResult {
@@ -50,15 +56,20 @@ struct PlayResult {
 
 class LevelBot {
 public:
-    LevelBot();
+    // `assetsDir`: a folder holding assets/ and content/ ("" = found next to the program).
+    explicit LevelBot(const std::string& assetsDir = "");
     ~LevelBot();
     LevelBot(const LevelBot&) = delete;
     LevelBot& operator=(const LevelBot&) = delete;
 
     PlayResult play(const PlaySpec& request);
 
+    // The tables the plays are made on, as read when the bot started.
+    const tables::TableText& tables() const { return _tables; }
+
 private:
     std::unique_ptr<engine::HeadlessRunner> _runner;
+    tables::TableText _tables;
 };
 
 // The seed of play `index` of a level in a run seeded with `runSeed` (the same whatever

@@ -101,18 +101,21 @@ std::string offCurveReason(const LevelReport& r) {
 
 std::string reportHeader() {
     return "level,plays,wins,win_rate,win_low,win_high,designed,off_curve,moves,moves_left_at_win,stars,"
-           "best5_moves,reshuffles,hung,plays_per_second,seconds";
+           "best5_moves,reshuffles,hung";
 }
 
 std::string reportLine(const LevelReport& r) {
     char text[512];
-    std::snprintf(text, sizeof text, "%d,%d,%d,%.4f,%.4f,%.4f,%.4f,%d,%d,%.2f,%.2f,%d,%.3f,%d,%.1f,%.2f", r.level,
-                  r.plays, r.wins, r.winRate, r.winLow, r.winHigh, r.designed, r.offCurve ? 1 : 0, r.moves,
-                  r.movesLeftAtWin, r.stars, r.best5Moves, r.reshuffles, r.hung, r.playsPerSecond, r.seconds);
+    std::snprintf(text, sizeof text, "%d,%d,%d,%.4f,%.4f,%.4f,%.4f,%d,%d,%.2f,%.2f,%d,%.3f,%d", r.level, r.plays,
+                  r.wins, r.winRate, r.winLow, r.winHigh, r.designed, r.offCurve ? 1 : 0, r.moves, r.movesLeftAtWin,
+                  r.stars, r.best5Moves, r.reshuffles, r.hung);
     return text;
 }
 
 namespace {
+
+constexpr const char* kTimingsHeader = "level,plays,seconds,plays_per_second";
+constexpr const char* kReportTitle = "# frostfruit-autoplay report";
 
 std::vector<std::string> splitCsv(const std::string& line) {
     std::vector<std::string> cells;
@@ -143,52 +146,143 @@ bool fail(std::string* error, const std::string& why) {
     return false;
 }
 
+// Reads "complete, N levels" or "partial, D of N levels[ (why)]".
+bool parseState(const std::string& text, ReportFile* r) {
+    int done = 0, asked = 0;
+    char why[200] = {};
+    if (std::sscanf(text.c_str(), "complete, %d levels", &asked) == 1) {
+        r->complete = true;
+        r->levelsAsked = asked;
+        return true;
+    }
+    const int n = std::sscanf(text.c_str(), "partial, %d of %d levels (%199[^)])", &done, &asked, why);
+    if (n < 2) return false;
+    r->complete = false;
+    r->levelsAsked = asked;
+    r->stopped = n == 3 ? why : "";
+    return true;
+}
+
 }  // namespace
 
 bool parseReportLine(const std::string& line, LevelReport* r) {
     const std::vector<std::string> c = splitCsv(line);
-    if (c.size() != 16) return false;
+    if (c.size() != 14) return false;
     int off = 0;
     LevelReport x;
     const bool ok = integer(c[0], &x.level) && integer(c[1], &x.plays) && integer(c[2], &x.wins) &&
                     number(c[3], &x.winRate) && number(c[4], &x.winLow) && number(c[5], &x.winHigh) &&
                     number(c[6], &x.designed) && integer(c[7], &off) && integer(c[8], &x.moves) &&
                     number(c[9], &x.movesLeftAtWin) && number(c[10], &x.stars) && integer(c[11], &x.best5Moves) &&
-                    number(c[12], &x.reshuffles) && integer(c[13], &x.hung) && number(c[14], &x.playsPerSecond) &&
-                    number(c[15], &x.seconds);
+                    number(c[12], &x.reshuffles) && integer(c[13], &x.hung);
     if (!ok || x.level < 1 || x.plays < 0 || x.wins < 0 || x.wins > x.plays) return false;
     x.offCurve = off != 0;
     *r = x;
     return true;
 }
 
-bool writeReport(const std::string& path, const std::vector<LevelReport>& rows, std::string* error) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << reportHeader() << "\n";
-    for (const LevelReport& r : rows) out << reportLine(r) << "\n";
+std::string stateText(const ReportFile& report) {
+    const int done = static_cast<int>(report.rows.size());
+    if (report.complete) return "complete, " + std::to_string(done) + " levels";
+    std::string text = "partial, " + std::to_string(done) + " of " + std::to_string(report.levelsAsked) + " levels";
+    if (!report.stopped.empty()) text += " (" + report.stopped + ")";
+    return text;
+}
+
+bool writeFileAtomically(const std::string& path, const std::string& text, std::string* error) {
+    const std::string temporary = path + ".part";
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out << text;
     out.close();
-    if (!out) return fail(error, "cannot write " + path);
+    if (!out || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        return fail(error, "cannot write " + path);
+    }
     return true;
 }
 
-bool readReport(const std::string& path, std::vector<LevelReport>* rows, std::string* error) {
+bool writeReport(const std::string& path, const ReportFile& report, std::string* error) {
+    std::ostringstream out;
+    out << kReportTitle << "\n";
+    for (const auto& [key, value] : stampFields(report.stamp)) out << "# " << key << ": " << value << "\n";
+    out << "# state: " << stateText(report) << "\n";
+    out << reportHeader() << "\n";
+    for (const LevelReport& r : report.rows) out << reportLine(r) << "\n";
+    return writeFileAtomically(path, out.str(), error);
+}
+
+bool readReport(const std::string& path, ReportFile* report, std::string* error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return fail(error, "cannot read " + path);
     std::string line;
-    if (!std::getline(in, line) || line != reportHeader()) return fail(error, path + ": not a bot report (header)");
+    if (!std::getline(in, line) || line != kReportTitle) {
+        if (line.rfind("level,plays,", 0) == 0)
+            return fail(error, path + ": made by an older frostfruit-autoplay (no stamp); run it again");
+        return fail(error, path + ": not a bot report (header)");
+    }
+    ReportFile r;
+    bool haveState = false;
+    int n = 1;
+    while (std::getline(in, line) && line.rfind("# ", 0) == 0) {
+        ++n;
+        const size_t colon = line.find(": ");
+        if (colon == std::string::npos) return fail(error, path + ": bad stamp line " + std::to_string(n));
+        const std::string key = line.substr(2, colon - 2), value = line.substr(colon + 2);
+        if (key == "state") {
+            if (!parseState(value, &r)) return fail(error, path + ": bad state line " + std::to_string(n));
+            haveState = true;
+        } else if (!setStampField(&r.stamp, key, value)) {
+            return fail(error, path + ": bad stamp line " + std::to_string(n) + " (" + key + ")");
+        }
+    }
+    ++n;
+    if (!haveState || line != reportHeader()) return fail(error, path + ": not a bot report (header)");
+    while (std::getline(in, line)) {
+        ++n;
+        if (line.empty()) continue;
+        LevelReport row;
+        if (!parseReportLine(line, &row)) return fail(error, path + ": bad row " + std::to_string(n));
+        r.rows.push_back(row);
+    }
+    if (r.complete && r.levelsAsked != static_cast<int>(r.rows.size()))
+        return fail(error, path + ": says complete with " + std::to_string(r.levelsAsked) + " levels but holds " +
+                               std::to_string(r.rows.size()));
+    *report = std::move(r);
+    return true;
+}
+
+bool writeTimings(const std::string& path, const std::vector<LevelReport>& rows, std::string* error) {
+    std::ostringstream out;
+    out << kTimingsHeader << "\n";
+    char text[128];
+    for (const LevelReport& r : rows) {
+        std::snprintf(text, sizeof text, "%d,%d,%.2f,%.1f\n", r.level, r.plays, r.seconds, r.playsPerSecond);
+        out << text;
+    }
+    return writeFileAtomically(path, out.str(), error);
+}
+
+bool readTimings(const std::string& path, std::vector<LevelReport>* rows, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return fail(error, "cannot read " + path);
+    std::string line;
+    if (!std::getline(in, line) || line != kTimingsHeader) return fail(error, path + ": not a timings table (header)");
     int n = 1;
     while (std::getline(in, line)) {
         ++n;
         if (line.empty()) continue;
+        const std::vector<std::string> c = splitCsv(line);
         LevelReport r;
-        if (!parseReportLine(line, &r)) return fail(error, path + ": bad row " + std::to_string(n));
+        if (c.size() != 4 || !integer(c[0], &r.level) || !integer(c[1], &r.plays) || !number(c[2], &r.seconds) ||
+            !number(c[3], &r.playsPerSecond))
+            return fail(error, path + ": bad row " + std::to_string(n));
         rows->push_back(r);
     }
     return true;
 }
 
 bool writeNeeds(const std::string& path, const std::vector<NeedRow>& rows, std::string* error) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::ostringstream out;
     out << "level,plays";
     for (int m = 1; m <= kNeedColumns; ++m) out << ",within_" << m;
     out << "\n";
@@ -197,9 +291,7 @@ bool writeNeeds(const std::string& path, const std::vector<NeedRow>& rows, std::
         for (int v : r.metWithin) out << "," << v;
         out << "\n";
     }
-    out.close();
-    if (!out) return fail(error, "cannot write " + path);
-    return true;
+    return writeFileAtomically(path, out.str(), error);
 }
 
 bool readNeeds(const std::string& path, std::vector<NeedRow>* rows, std::string* error) {

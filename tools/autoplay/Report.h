@@ -6,14 +6,20 @@
 // reshuffles per play, plays that never ended, and the seconds spent. A level is off the
 // curve when its win rate breaks the hard bounds (below 90 % on the first ten levels,
 // outside 25-75 % later, below 5 % anywhere) or its interval misses the designed win rate
-// by more than 10 points. report.csv holds one row a level; needs.csv (measure runs)
-// holds, for every move count m up to kNeedColumns, how many plays had met every target
-// within m moves.
+// by more than 10 points. report.csv opens with the run's stamp and state as "# key:
+// value" lines (Stamp.h; state: complete, or partial with the levels done) and then holds
+// one row a level of results only, so two runs of one command diff clean; timings.csv
+// holds the seconds and plays per second of each level. needs.csv (measure runs) holds,
+// for every move count m up to kNeedColumns, how many plays had met every target within
+// m moves. Every file is written to a temporary name and renamed into place, so a reader
+// (or a run killed mid-write) never sees half a file.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "Stamp.h"
 
 namespace autoplay {
 
@@ -57,11 +63,27 @@ NeedRow needRow(int level, const std::vector<PlayRecord>& plays);
 // Why the level is off the curve ("" when it is on it).
 std::string offCurveReason(const LevelReport& r);
 
+// A report file: the stamp, whether every level of the run is in it, and the rows.
+struct ReportFile {
+    RunStamp stamp;
+    bool complete = false;
+    int levelsAsked = 0;   // the levels of the run (of its shard)
+    std::string stopped;   // why a partial run ended early ("interrupted", ...), "" otherwise
+    std::vector<LevelReport> rows;
+};
+
 std::string reportHeader();
 std::string reportLine(const LevelReport& r);
 bool parseReportLine(const std::string& line, LevelReport* r);
-bool writeReport(const std::string& path, const std::vector<LevelReport>& rows, std::string* error);
-bool readReport(const std::string& path, std::vector<LevelReport>* rows, std::string* error);
+// "complete, 230 levels" or "partial, 12 of 230 levels (interrupted)".
+std::string stateText(const ReportFile& report);
+bool writeReport(const std::string& path, const ReportFile& report, std::string* error);
+bool readReport(const std::string& path, ReportFile* report, std::string* error);
+// timings.csv: level, plays, seconds, plays per second.
+bool writeTimings(const std::string& path, const std::vector<LevelReport>& rows, std::string* error);
+bool readTimings(const std::string& path, std::vector<LevelReport>* rows, std::string* error);
+// Writes text to path through path + ".part" and a rename.
+bool writeFileAtomically(const std::string& path, const std::string& text, std::string* error);
 
 bool writeNeeds(const std::string& path, const std::vector<NeedRow>& rows, std::string* error);
 bool readNeeds(const std::string& path, std::vector<NeedRow>* rows, std::string* error);

@@ -1,13 +1,16 @@
 // TableRun: plays a list of levels, many plays each, over J worker processes.
 //
-// Read first: the engine keeps one director per process, so jobs are processes: the
-// parent forks J workers before any engine exists, hands each a task (a level and a
-// range of its plays) over a pipe, and reads the plays back as text lines. Each worker
-// keeps one LevelBot for all its tasks. A level's plays are split over the workers only
-// when there are too few levels to keep them busy. The parent prints one progress line
-// a level as its last task comes back, then writes report.csv and chart.png (and
-// needs.csv for a measure run; replays/ with --replays) into the output folder.
-// Play p of level L always has the seed playSeed(S, L, p), whatever the shards and jobs.
+// Read first: a run first checks the content and every level of its list (Preflight.h)
+// and refuses before any play. The engine keeps one director per process, so jobs are
+// processes: the parent forks J workers before any engine exists, hands each a task (a
+// level and a range of its plays) over a pipe, and reads the plays back as text lines as
+// they come. Each worker keeps one LevelBot for all its tasks. A level's plays are split
+// over the workers only when there are too few levels to keep them busy. The parent
+// prints one line a finished level and a progress line (plays done, rate, time left)
+// whenever a few seconds pass without one, and brings the output folder up to date as
+// each level finishes (RunOutput.h). Ctrl-C or SIGTERM stops the workers and leaves the
+// finished levels in a report marked partial. Play p of level L always has the seed
+// playSeed(S, L, p), whatever the shards and jobs.
 #pragma once
 
 #include <string>
@@ -20,20 +23,34 @@ namespace autoplay {
 
 struct RunOptions {
     std::vector<int> levels;
+    std::string levelsText;  // the whole list of the command line (before --shard), for the stamp
+    std::string shard;       // "I/N" when the run is a shard
     int plays = 200;
     int jobs = 1;
     long seed = 1;
     PolicyKind policy = PolicyKind::Greedy;
     std::string out = "autoplay-out";
+    std::string assetsDir;   // holds assets/ and content/; "" = found next to the program
     // Measure run: every play starts with this many moves and stops when the targets are met.
     int measureMoves = 0;
     bool keepReplays = false;  // the best won play of every level
     bool quiet = false;        // no progress lines
 };
 
-// Returns the exit status: 0, or 1 when a play never ended or a file could not be written.
+// Exit statuses of a run.
+constexpr int kRunOk = 0, kRunFailed = 1, kRunRefused = 2, kRunInterrupted = 130;
+
+// Returns kRunOk, kRunFailed (a play never ended, a worker died, a file could not be
+// written), kRunRefused (content missing or a level that cannot be played; nothing was
+// played) or kRunInterrupted (Ctrl-C or SIGTERM; the report holds the finished levels).
 int runTable(const RunOptions& options);
-// Joins the report.csv (and needs.csv) of several output folders into `out`.
-int mergeReports(const std::vector<std::string>& dirs, const std::string& out);
+
+struct MergeOptions {
+    bool allowMixed = false;    // join reports whose stamps differ (policy, seed, plays, build, tables...)
+    bool allowMissing = false;  // join although shards, levels or whole reports are missing
+};
+
+// Joins the report.csv (with timings.csv, needs.csv) of several output folders into `out`.
+int mergeReports(const std::vector<std::string>& dirs, const std::string& out, const MergeOptions& options = {});
 
 }  // namespace autoplay

@@ -29,7 +29,7 @@ std::vector<TutorialLevel> makeTutorials() {
         {"........", "........", "........", "...a....", ".aab....", "........", "........", "........"}, kNoLawn,
         1, 1, {3, 4}, {3, 3}, '-', five, targets({{100, 12}}), 20, 0,
         {{Show::Board, "Swap two neighbouring fruits to line up three of a kind. Slide the fruit down as shown!"},
-         {Show::PanelOnly, "Collect the fruits shown at the top before your moves run out."}}});
+         {Show::PanelOnly, "Collect the fruits shown at the top before your moves run out.", true}}});
 
     list.push_back({2, "a line of four",
         {"........", "........", "........", "...a....", ".aaba...", "........", "........", "........"}, kNoLawn,
@@ -71,13 +71,13 @@ std::vector<TutorialLevel> makeTutorials() {
         {"........", "........", "@......@", "...a....", ".aab....", ".@@..@@.", "........", "........"}, kNoLawn,
         1, 1, {3, 4}, {3, 3}, '-', {1, 0, 2, 3, 4}, targets({{109, 6}}), 24, 0,
         {{Show::Board, "Sunflowers grow when you match fruits next to them."},
-         {Show::PanelOnly, "A sunflower grows twice, and the third match beside it picks it. Pick them all to win!"}}});
+         {Show::PanelOnly, "A sunflower grows twice, and the third match beside it picks it. Pick them all to win!", true}}});
 
     list.push_back({34, "frosted eggs",
         {"........", "..0..0..", "........", "...o....", ".o0b....", "........", ".o....o.", "........"}, kNoLawn,
         1, 1, {3, 4}, {3, 3}, '-', five, targets({{107, 2}}), 30, 300,
         {{Show::Board, "A frosted egg cannot be moved, but it matches with butterfly eggs."},
-         {Show::PanelOnly, "A line blast breaks the frost off an egg too. Free the eggs and hatch the butterflies!"}}});
+         {Show::PanelOnly, "A line blast breaks the frost off an egg too. Free the eggs and hatch the butterflies!", true}}});
 
     list.push_back({40, "lawn",
         {"........", "........", "........", "...a....", ".aab....", "........", "........", "........"},

@@ -18,6 +18,7 @@ struct DemoCell { int column, row; };   // tutorial board cell, both from 1, row
 struct TutorialStepSpec {
     enum class Show { PanelOnly, Board, BoardAfterSwap } show = Show::PanelOnly;
     std::string text;
+    bool lightTargets = false;  // the text speaks of the targets: they stay undimmed
 };
 
 struct TutorialLevel {

@@ -29,6 +29,7 @@ struct StepOut {
     DemoWindow window;
     DemoCell framePos{1, 1}, fingerFrom{1, 1}, fingerTo{1, 1};
     std::string text;
+    bool lightTargets = false;
 };
 
 void writeStep(std::ostringstream& out, int index, const StepOut& s) {
@@ -39,7 +40,8 @@ void writeStep(std::ostringstream& out, int index, const StepOut& s) {
     out << "      <frame posX=\"" << s.framePos.column << "\" posY=\"" << s.framePos.row << "\">" << b(s.frame) << "</frame>\n";
     out << "      <finger posX=\"" << s.fingerFrom.column << "\" posY=\"" << s.fingerFrom.row << "\" targetPosX=\""
         << s.fingerTo.column << "\" targetPosY=\"" << s.fingerTo.row << "\">" << b(s.finger) << "</finger>\n";
-    out << "      <panel isShow=\"true\"><txt>" << escaped(s.text) << "</txt><pic/></panel>\n";
+    out << "      <panel isShow=\"true\"" << (s.lightTargets ? " light=\"targets\"" : "") << "><txt>" << escaped(s.text)
+        << "</txt><pic/></panel>\n";
     out << "    </step>\n";
 }
 
@@ -63,6 +65,7 @@ std::string tutorialScript(const std::map<int, BoardLayout>& boards) {
         for (const TutorialStepSpec& step : t.steps) {
             StepOut s;
             s.text = step.text;
+            s.lightTargets = step.lightTargets;
             if (step.show == TutorialStepSpec::Show::Board) {
                 s.grid = s.frame = s.finger = true;
                 s.window = demoWindow(t, board, false);

@@ -127,14 +127,48 @@ void SdlRenderer::drawQuads(TextureHandle texture, const Quad* quads, int count,
     // turn the picture (a sheet's rotated frame) would come out mirrored across
     // its diagonal. Such quads are handed to SDL as a turned copy or one
     // triangle at a time, which SDL maps texel by texel.
+    // An upright quad showing an upright block is copied here too: SDL would find its
+    // source rectangle by truncating texture coordinate times size, which for sizes
+    // such as 41 or 47 falls a texel short and stretches the picture by a row.
     int run = 0;
     for (int q = 0; q < count; ++q) {
-        if (!turnsItsPicture(quads[q])) continue;
+        const bool turned = turnsItsPicture(quads[q]);
+        if (!turned && !isUprightOnScreen(quads[q])) continue;
         submitToSdl(info.texture, quads + run, q - run);
-        submitTurned(info.texture, info, quads[q]);
+        if (turned) submitTurned(info.texture, info, quads[q]);
+        else submitUpright(info.texture, info, quads[q]);
         run = q + 1;
     }
     submitToSdl(info.texture, quads + run, count - run);
+}
+
+bool SdlRenderer::isUprightOnScreen(const Quad& quad) const {
+    SDL_FPoint px[4];
+    for (int k = 0; k < 4; ++k) px[k] = toPixels(quad.pos[k]);
+    return px[0].y == px[1].y && px[2].y == px[3].y && px[0].x == px[2].x && px[1].x == px[3].x && px[0].x != px[1].x &&
+           px[0].y != px[2].y;
+}
+
+void SdlRenderer::submitUpright(SDL_Texture* texture, const TextureInfo& info, const Quad& quad) {
+    const SDL_FPoint a = toPixels(quad.pos[0]), b = toPixels(quad.pos[3]);
+    // Corners: 0 bottom-left, 3 top-right in design space; either may be the pixel top-left.
+    const float left = std::round(std::min(a.x, b.x)), right = std::round(std::max(a.x, b.x));
+    const float top = std::round(std::min(a.y, b.y)), bottom = std::round(std::max(a.y, b.y));
+    const float u0 = std::min(quad.uv[0].x, quad.uv[3].x), u1 = std::max(quad.uv[0].x, quad.uv[3].x);
+    const float v0 = std::min(quad.uv[0].y, quad.uv[3].y), v1 = std::max(quad.uv[0].y, quad.uv[3].y);
+    const int sx = static_cast<int>(std::lround(u0 * info.width)), sy = static_cast<int>(std::lround(v0 * info.height));
+    const SDL_Rect src{sx, sy, static_cast<int>(std::lround(u1 * info.width)) - sx,
+                       static_cast<int>(std::lround(v1 * info.height)) - sy};
+    const SDL_FRect dst{left, top, right - left, bottom - top};
+    // A picture whose texture coordinates run against the screen is a flipped copy.
+    const bool flipX = (quad.uv[1].x < quad.uv[0].x) != (toPixels(quad.pos[1]).x < a.x);
+    const bool flipY = (quad.uv[2].y < quad.uv[0].y) != (toPixels(quad.pos[2]).y < a.y);
+    const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    SDL_SetTextureColorMod(texture, quad.color.r, quad.color.g, quad.color.b);
+    SDL_SetTextureAlphaMod(texture, quad.color.a);
+    SDL_RenderCopyExF(_renderer, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
 }
 
 bool SdlRenderer::turnsItsPicture(const Quad& quad) {
@@ -174,10 +208,20 @@ void SdlRenderer::submitTurned(SDL_Texture* texture, const TextureInfo& info, co
                 const SDL_Rect src{static_cast<int>(std::lround(u0 * info.width)), static_cast<int>(std::lround(v0 * info.height)),
                                    static_cast<int>(std::lround((u1 - u0) * info.width)),
                                    static_cast<int>(std::lround((v1 - v0) * info.height))};
-                const SDL_FRect dst{cx - dw / 2, cy - dh / 2, dw, dh};
+                // Turned about the copy's own top-left corner, which is placed so that
+                // the turned copy's top-left lands on the quad's: every number SDL sees
+                // is a whole pixel, whatever the parity of the sides (turned about its
+                // centre, a copy whose sides differ in parity would start on a half
+                // pixel, which SDL rounds a pixel away).
+                const float left = std::round(std::min(px[0].x, px[1].x)), top = std::round(std::min(px[0].y, px[2].y));
+                const float w = std::round(dw), h = std::round(dh);
+                static const float kCornerX[4] = {0, 1, 1, 0}, kCornerY[4] = {0, 0, 1, 1};
+                const float spanX = turn % 2 ? h : w, spanY = turn % 2 ? w : h;
+                const SDL_FRect dst{left + kCornerX[turn] * spanX, top + kCornerY[turn] * spanY, w, h};
+                const SDL_FPoint pivot{0, 0};
                 SDL_SetTextureColorMod(texture, quad.color.r, quad.color.g, quad.color.b);
                 SDL_SetTextureAlphaMod(texture, quad.color.a);
-                SDL_RenderCopyExF(_renderer, texture, &src, &dst, 90.0 * turn, nullptr,
+                SDL_RenderCopyExF(_renderer, texture, &src, &dst, 90.0 * turn, &pivot,
                                   flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
                 SDL_SetTextureColorMod(texture, 255, 255, 255);
                 SDL_SetTextureAlphaMod(texture, 255);

@@ -5,8 +5,10 @@
 // draws them as two triangles each, so any affine transform is exact; alpha
 // and additive blending; scissor clips; render targets (nested, upside down
 // when asked); reading back the screen and any texture; on SDL's software
-// renderer (a software window) quads whose texture coordinates turn the
-// picture are drawn as a turned copy or one triangle at a time.
+// renderer (a software window, the headless canvas) quads whose texture
+// coordinates turn the picture are drawn as a turned copy or one triangle at a
+// time, and upright quads as copies of a source rectangle rounded to whole
+// texels, all placed on whole pixels.
 // Does not: custom shaders, blend modes other than the two, mipmaps (linear
 // filtering only), textures larger than the SDL renderer allows (a log line,
 // handle 0).
@@ -86,6 +88,8 @@ private:
     void applyClip();
     void submitToSdl(SDL_Texture* texture, const Quad* quads, int count);
     void submitTurned(SDL_Texture* texture, const TextureInfo& info, const Quad& quad);
+    bool isUprightOnScreen(const Quad& quad) const;
+    void submitUpright(SDL_Texture* texture, const TextureInfo& info, const Quad& quad);
     Image readCurrentTarget(int width, int height);
 
     SDL_Renderer* _renderer;

@@ -120,3 +120,96 @@ TEST(EngineRenderRotatedSheet, TurnedFramesDrawLikeUprightOnesOnEverySoftwarePat
         }
     }
 }
+
+namespace {
+
+// A sheet whose sides are no powers of two (so texture coordinates are not exact binary
+// fractions; at 41 and 47 a single-precision 1 / size times size falls short of 1) holding
+// an 11 x 8 picture turned at (20, 2), whose width and height differ in parity, and the
+// same picture upright at (1, 1).
+constexpr int kOddW = 11, kOddH = 8;
+
+Image oddSheetPicture(int sheetW, int sheetH) {
+    Image img = rendertest::solidImage(sheetW, sheetH, Color4B(0, 0, 0, 0));
+    for (int y = 0; y < kOddH; ++y)
+        for (int x = 0; x < kOddW; ++x) {
+            rendertest::setPixel(img, 1 + x, 1 + y, pictureAt(x, y));
+            rendertest::setPixel(img, 20 + (kOddH - 1 - y), 2 + x, pictureAt(x, y)); // turned clockwise
+        }
+    return img;
+}
+
+std::string oddFrame(const char* name, const char* rect, bool rotated) {
+    return std::string("<key>") + name + "</key><dict><key>frame</key><string>" + rect +
+           "</string><key>offset</key><string>{0,0}</string><key>rotated</key>" + (rotated ? "<true/>" : "<false/>") +
+           "<key>sourceColorRect</key><string>{{0,0},{11,8}}</string><key>sourceSize</key><string>{11,8}</string></dict>";
+}
+
+std::string oddSheetPlist(int sheetW, int sheetH) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict><key>frames</key><dict>" +
+           oddFrame("odd_turned.png", "{{20,2},{11,8}}", true) + oddFrame("odd_upright.png", "{{1,1},{11,8}}", false) +
+           "</dict><key>metadata</key><dict><key>format</key><integer>2</integer><key>size</key><string>{" +
+           std::to_string(sheetW) + "," + std::to_string(sheetH) + "}</string>"
+           "<key>textureFileName</key><string>odd.png</string></dict></dict></plist>";
+}
+
+} // namespace
+
+// Every texel of both frames lands on its own pixel, one to one, at whole-pixel places:
+// neither a turned frame whose sides differ in parity nor an upright one near the sheet's
+// corner is moved or stretched by a pixel.
+TEST(EngineRenderRotatedSheet, FramesOfAnyParityAndPlaceLandTexelForPixelOnEverySoftwarePath) {
+    SDL_Surface* windowSurface = nullptr;
+    SDL_Renderer* windowRenderer = nullptr;
+    const Path paths[] = {
+        {"headless canvas", [](int w, int h) { return createSoftwareRenderer(w, h); }},
+        {"software window",
+         [&](int w, int h) {
+             windowSurface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+             windowRenderer = SDL_CreateSoftwareRenderer(windowSurface);
+             return createSdlRenderer(windowRenderer);
+         }},
+    };
+    for (auto [sheetW, sheetH] : {std::pair{40, 30}, std::pair{47, 41}})
+    for (const Path& path : paths) {
+        SCOPED_TRACE(std::string(path.name) + " on a sheet of " + std::to_string(sheetW) + "x" + std::to_string(sheetH));
+        const std::string plist = oddSheetPlist(sheetW, sheetH);
+        const int pixW = 60, pixH = 30;
+        std::unique_ptr<Renderer> renderer = path.make(pixW, pixH);
+        renderer->setViewport(Rect(0, 0, pixW, pixH), pixW, pixH);
+        Ptr<Texture> texture = Texture::createWithImage(oddSheetPicture(sheetW, sheetH), "odd.png");
+        SpriteFrameCache::shared().removeSpriteFrames();
+        ASSERT_EQ(SpriteFrameCache::shared().addSpriteFramesWithData(plist, texture.get(), "odd.plist"), 2);
+        for (const char* name : {"odd_turned.png", "odd_upright.png"}) {
+            SCOPED_TRACE(name);
+            Ptr<Sprite> sprite = Sprite::createWithSpriteFrameName(name);
+            ASSERT_EQ(sprite->getContentSize(), Size(kOddW, kOddH));
+            sprite->setAnchorPoint(Vec2(0, 0));
+            sprite->setPosition(Vec2(10, 10)); // rows 12..19 of the picture, columns 10..20
+            renderer->beginFrame(Color4B(0, 0, 0, 255));
+            sprite->visit(*renderer, Affine::identity(), 255);
+            renderer->endFrame();
+            const Image img = renderer->readPixels();
+            int wrong = 0, worst = 0;
+            for (int y = 0; y < kOddH; ++y)
+                for (int x = 0; x < kOddW; ++x) {
+                    const int d = rendertest::channelDistance(rendertest::pixelAt(img, 10 + x, pixH - 10 - kOddH + y),
+                                                              pictureAt(x, y));
+                    worst = std::max(worst, d);
+                    wrong += d > 8;
+                }
+            EXPECT_EQ(wrong, 0) << "largest difference " << worst;
+            // Nothing of the frame spills past its rectangle.
+            for (int x = 9; x <= 10 + kOddW; ++x) {
+                EXPECT_LE(rendertest::pixelAt(img, x, pixH - 10 - kOddH - 1).g, 8) << "above, column " << x;
+                EXPECT_LE(rendertest::pixelAt(img, x, pixH - 10).g, 8) << "below, column " << x;
+            }
+        }
+        SpriteFrameCache::shared().removeSpriteFrames();
+        renderer.reset();
+        if (windowRenderer) SDL_DestroyRenderer(windowRenderer);
+        if (windowSurface) SDL_FreeSurface(windowSurface);
+        windowRenderer = nullptr;
+        windowSurface = nullptr;
+    }
+}

@@ -385,3 +385,26 @@ TEST(SettingsStore, AStoreWithADamagedKeyIndexHasItRebuiltAndKeepsEveryValue) {
     sqlite3_finalize(stmt);
     sqlite3_close(db);
 }
+
+// A host that copies the file elsewhere after each commit (the browser's
+// storage) counts on commits() moving exactly when a flush wrote something.
+TEST(SettingsStore, CommitsCountOnlyTheFlushesThatWroteSomething) {
+    TempDir dir;
+    auto store = SettingsStore::openFile(dir.file("profile.db"));
+    EXPECT_EQ(store->commits(), 0u);
+    store->flush();
+    EXPECT_EQ(store->commits(), 0u) << "nothing was written";
+    store->setIntegerForKey("LEVEL", 3);
+    EXPECT_EQ(store->commits(), 0u) << "a write is not a commit";
+    store->flush();
+    EXPECT_EQ(store->commits(), 1u);
+    store->flush();
+    EXPECT_EQ(store->commits(), 1u);
+    store->removeKey("LEVEL");
+    store->flush();
+    EXPECT_EQ(store->commits(), 2u);
+    auto memory = SettingsStore::openInMemory();
+    memory->setIntegerForKey("LEVEL", 3);
+    memory->flush();
+    EXPECT_EQ(memory->commits(), 1u) << "an in-memory store counts its commits too";
+}

@@ -111,6 +111,46 @@ TEST_F(LevelSceneTest, TheMapOpensAtThePlayersLevel) {
     }
 }
 
+// Back on the map after a win (the win dialog's main-menu button keeps the level just
+// played as the current one): the map stands where the unlock plays, whatever the page.
+TEST_F(LevelSceneTest, AfterAWinTheMapStandsAtTheLevelBeingUnlocked) {
+    const int wins[] = {10, 40, 47, 80, 120, 229};
+    for (int won : wins) {
+        start();
+        user()->SetUnlockLevel(won + 1);
+        store().setBoolForKey(UserData::kUnlockNewLevelKey, true);
+        UserData::currentLevel = won;
+        LevelScene* map = openMap();
+        EXPECT_EQ(map->getScrollPage(), levelmap::pageOfLevel(won + 1)) << won;
+        EXPECT_EQ(map->getScrollPositionId(), levelmap::scrollPositionIdOfLevel(won + 1)) << won;
+        const Vec2 at = onScreen(map, won + 1);
+        EXPECT_GT(at.y, 0) << "level " << won + 1 << " unlocks on the screen";
+        EXPECT_LT(at.y, 800) << "level " << won + 1 << " unlocks on the screen";
+        const Vec2 marker = map->getMarkerPoint() + map->getScrollView()->getContentOffset();
+        EXPECT_GT(marker.y, 0) << won;
+        EXPECT_LT(marker.y, 800) << "the marker lands on the screen after " << won;
+    }
+}
+
+TEST_F(LevelSceneTest, TheBackKeyClosesTheRatingPromptOnceAndItsStartDialogOpensOnce) {
+    user()->SetUnlockLevel(11);
+    store().setBoolForKey(UserData::kUnlockNewLevelKey, true);
+    store().setIntegerForKey(UserData::kRateLevelKey, 11);
+    UserData::currentLevel = 11;
+    LevelScene* map = openMap();
+    seconds(2);
+    ASSERT_NE(map->getChildByTag(LevelScene::kFiveStarTag), nullptr);
+    runner->pressBack();
+    runner->step(6);
+    runner->pressBack();  // while the prompt leaves
+    seconds(1);
+    ASSERT_EQ(running<LevelScene>(), map) << "the map stays";
+    EXPECT_EQ(map->getChildByTag(LevelScene::kFiveStarTag), nullptr);
+    int dialogs = 0;
+    for (engine::Node* child : map->getChildren()) dialogs += child->getTag() == LevelScene::kPlayLayerTag;
+    EXPECT_EQ(dialogs, 1) << "one start dialog, not one per press";
+}
+
 TEST_F(LevelSceneTest, AWonLevelPlaysTheUnlockAnimationOnceAndTheRatingPromptAtItsLevel) {
     user()->SetUnlockLevel(11);
     store().setBoolForKey(UserData::kUnlockNewLevelKey, true);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "MetaFixture.h"
+#include "engine/core/Director.h"
 #include "engine/nodes/LabelAtlas.h"
 #include "engine/nodes/MenuItem.h"
 #include "engine/nodes/ProgressTimer.h"
@@ -137,6 +138,56 @@ TEST_F(OnlineRewardMapTest, TheFirstDueRewardShowsTheGlowAndIsCollectedFromTheDi
     seconds(1);
     EXPECT_EQ(map->getChildByTag(LevelScene::kRewardDialogTag), nullptr);
     EXPECT_EQ(map->getRewardPanel(), nullptr);
+}
+
+// The player's way: the dialog is open while the reward falls due, and a tap on the
+// collect button that then appears takes the reward.
+TEST_F(OnlineRewardMapTest, ARewardThatFallsDueWithTheDialogOpenIsCollectedByATapOnTheButton) {
+    OnlineReward::times = 3590;  // the first reward falls due at 3600 s
+    user()->SetUserGold(100);
+    LevelScene* map = openMap();
+    runner->tap(map->getRewardChest()->convertToWorldSpaceAR(engine::Vec2(0, 0)));
+    ASSERT_NE(map->getChildByTag(LevelScene::kRewardDialogTag), nullptr) << "the chest opens the dialog";
+    seconds(1);  // the dialog slides in
+    EXPECT_FALSE(map->getCollectButton()->isVisible());
+    OnlineReward::times = 3700;
+    seconds(2);  // one tick makes it due, the next shows the button
+    ASSERT_EQ(store().getIntegerForKey("CAN_REWARD_TIMES", 0), 1);
+    engine::MenuItemSprite* collect = map->getCollectButton();
+    ASSERT_TRUE(collect->isVisible());
+    EXPECT_FALSE(map->getCollectButtonOff()->isVisible());
+    EXPECT_TRUE(collect->isEnabled()) << "the button that shows takes taps";
+
+    const engine::Size size = collect->getContentSize();
+    runner->tap(collect->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
+    EXPECT_EQ(user()->GetUserGold(), 150) << "the tap collected the first row's 50 coins";
+    EXPECT_EQ(store().getIntegerForKey("HAS_REWARD_TIMES", 0), 1);
+    EXPECT_EQ(store().getIntegerForKey("CAN_REWARD_TIMES", 0), 0);
+    EXPECT_NE(map->getChildByTag(LevelScene::kRewardAnimationTag), nullptr);
+}
+
+TEST_F(OnlineRewardMapTest, TheBackKeyClosesWhatLiesOnTopOfTheMapFirst) {
+    OnlineReward::times = 3700;
+    store().setIntegerForKey("CAN_REWARD_TIMES", 1);
+    LevelScene* map = openMap();
+    map->GetOnlineReward(nullptr);
+    seconds(1);
+    map->GetReward(nullptr);
+    ASSERT_NE(map->getChildByTag(LevelScene::kRewardAnimationTag), nullptr);
+    runner->pressBack();  // what was collected goes first
+    runner->step();
+    ASSERT_EQ(running<LevelScene>(), map) << "still on the map";
+    EXPECT_EQ(map->getChildByTag(LevelScene::kRewardAnimationTag), nullptr);
+    EXPECT_NE(map->getChildByTag(LevelScene::kRewardDialogTag), nullptr);
+    runner->pressBack();  // then the dialog; a second press while it leaves changes nothing
+    runner->step(6);
+    runner->pressBack();
+    seconds(1);
+    ASSERT_EQ(running<LevelScene>(), map) << "still on the map";
+    EXPECT_EQ(map->getChildByTag(LevelScene::kRewardDialogTag), nullptr);
+    runner->pressBack();  // and only then the main menu
+    seconds(1);
+    EXPECT_NE(running<MainScene>(), nullptr);
 }
 
 TEST_F(OnlineRewardMapTest, CollectingTheLastOfAGroupRebuildsTheHourLabelsForTheNextCycle) {

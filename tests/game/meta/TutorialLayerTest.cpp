@@ -9,6 +9,9 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "play/TutorialLayer.h"
 #include "play/GameScene.h"
+#include "play/TargetFruit.h"
+#include "board/GameLayer.h"
+#include "support/Pictures.h"
 
 using engine::Vec2;
 using metatest::MetaTest;
@@ -105,6 +108,72 @@ TEST_F(TutorialLayerTest, AStepWithoutTheGridDrawsNoBoardFrameFingerOrPiecesButI
     EXPECT_EQ(text->getColor().r, 173);
     EXPECT_EQ(text->getColor().g, 80);
     EXPECT_EQ(text->getColor().b, 58);
+}
+
+namespace {
+
+// Whether a point of the screen lies under one of the backdrop's dark parts.
+bool dimmedAt(TutorialLayer* overlay, Vec2 p) {
+    engine::LayerColor* backdrop = overlay->getBackdrop();
+    if (backdrop->getOpacity() > 0) return true;
+    for (engine::Node* c : backdrop->getChildren()) {
+        auto* band = dynamic_cast<engine::LayerColor*>(c);
+        if (band && band->getOpacity() > 0 && band->getBoundingBox().containsPoint(p)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST_F(TutorialLayerTest, TheTextPanelStandsBelowTheWholeBoardOnEveryScreenShape) {
+    for (auto [w, h] : {std::pair{480, 800}, std::pair{360, 780}, std::pair{768, 1024}, std::pair{480, 640}}) {
+        start(w, h);
+        play({step("f1,f2,f3,f4,f5,f1,f2,f3,f4,f5,f1,f2,f3,f4,f5,f1,f2,f3,f4,f5,f1,f2,f3,f4,f5", "")});
+        const engine::Rect grid = overlay->getGrid()->getBoundingBox();
+        const engine::Rect panel = overlay->getPanel()->getBoundingBox();
+        EXPECT_LE(panel.maxY(), grid.minY()) << w << "x" << h << ": the panel covers the board's bottom row";
+        EXPECT_GE(panel.minY(), 0) << w << "x" << h << ": the panel stays on the screen";
+    }
+}
+
+TEST_F(TutorialLayerTest, ALongTextFitsInsideItsPanel) {
+    std::string text;
+    for (int i = 0; i < 12; ++i) text += "Four in a row leave a line blast where your fruit landed. ";
+    std::string xml = step("f1", "");
+    xml.replace(xml.find("Hello there"), 11, text);
+    play({xml});
+    engine::Sprite* panel = overlay->getPanel();
+    auto* label = dynamic_cast<engine::LabelBMFont*>(panel->getChildren().back());
+    ASSERT_NE(label, nullptr);
+    const engine::Rect box = label->getBoundingBox();
+    EXPECT_GE(box.minY(), 0);
+    EXPECT_LE(box.maxY(), panel->getContentSize().height);
+    EXPECT_GE(box.minX(), 0);
+    EXPECT_LE(box.maxX(), panel->getContentSize().width);
+    EXPECT_LT(label->getScale(), 0.7f) << "so long a text is drawn smaller";
+}
+
+TEST_F(TutorialLayerTest, AStepThatSpeaksOfTheTargetsLeavesTheirAreaUndimmed) {
+    std::string lit = step("", "", false, false, false);
+    lit.replace(lit.find("<panel isShow=\"true\">"), 21, "<panel isShow=\"true\" light=\"targets\">");
+    std::string xml = "<tutorials><level id=\"1\">" + step("f1", "") + lit + "</level></tutorials>";
+    TutorialData::shareTutorialData()->loadTutorialText(xml.data(), xml.size());
+    ASSERT_TRUE(TutorialData::shareTutorialData()->getTutorialData(1).at(1).lightTargets);
+    EXPECT_FALSE(TutorialData::shareTutorialData()->getTutorialData(1).at(0).lightTargets);
+    engine::Scene* scene = engine::Scene::create();
+    engine::Director::shared().runWithScene(scene);
+    overlay = TutorialLayer::create();
+    keep = overlay;
+    overlay->setTargetArea(engine::Rect(100, 700, 200, 60));
+    scene->addChild(overlay, TutorialLayer::kSceneZ);
+    overlay->startTutorial(1);
+    runner->step();
+    EXPECT_TRUE(dimmedAt(overlay, Vec2(150, 730))) << "the first step dims everything";
+    runner->tap(Vec2(240, 100));
+    EXPECT_FALSE(dimmedAt(overlay, Vec2(150, 730))) << "the targets are lit";
+    EXPECT_FALSE(dimmedAt(overlay, Vec2(299, 759)));
+    for (Vec2 p : {Vec2(50, 730), Vec2(350, 730), Vec2(150, 650), Vec2(150, 780), Vec2(240, 300)})
+        EXPECT_TRUE(dimmedAt(overlay, p)) << p.x << "," << p.y << " stays dark";
 }
 
 TEST_F(TutorialLayerTest, BoxLettersSkipTheirSeparatorsAndFillTheBottomRow) {
@@ -209,4 +278,51 @@ TEST_F(MetaTest, ALevelTheScriptNamesOpensItsTutorialTwoSecondsAfterTheOpeningBa
                   static_cast<int>(TutorialData::shareTutorialData()->getTutorialData(1).size()));
         EXPECT_NE(overlay->getGrid(), nullptr) << "level 1 opens with its demonstration board";
     }
+}
+
+TEST_F(MetaTest, LevelOnesSecondTutorialStepLightsTheTargetPanel) {
+    TutorialData::shareTutorialData()->loadTutorialData();
+    UserData::currentLevel = 1;
+    engine::Director::shared().runWithScene(GameScene::scene());
+    runner->step();
+    GameScene* scene = GameScene::runningGameScene();
+    ASSERT_NE(scene, nullptr);
+    runner->step(140);
+    TutorialLayer* overlay = overlayOf(scene);
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->getBackdrop()->getOpacity(), 150) << "the first step dims the whole level";
+    runner->tap(Vec2(240, 100));
+    ASSERT_EQ(overlay->getStepIndex(), 1);
+    ASSERT_FALSE(scene->getTargetList().empty());
+    const Vec2 icon = scene->getTargetList().front()->convertToWorldSpaceAR(Vec2(0, 0));
+    EXPECT_TRUE(scene->targetArea().containsPoint(icon));
+    EXPECT_EQ(overlay->getBackdrop()->getOpacity(), 0);
+    for (engine::Node* c : overlay->getBackdrop()->getChildren())
+        if (auto* band = dynamic_cast<engine::LayerColor*>(c))
+            EXPECT_FALSE(band->getBoundingBox().containsPoint(icon)) << "a dark band lies over the target icon";
+}
+
+TEST_F(MetaTest, TheTutorialDarkensTheLevelOutsideWhatItShows) {
+    start(480, 800, true);
+    TutorialData::shareTutorialData()->loadTutorialData();
+    UserData::currentLevel = 1;
+    engine::Director::shared().runWithScene(GameScene::scene());
+    runner->step();
+    GameScene* scene = GameScene::runningGameScene();
+    ASSERT_NE(scene, nullptr);
+    runner->step(140);
+    ASSERT_NE(overlayOf(scene), nullptr);
+    engine::Director::shared().drawScene();
+    const engine::Image shown = testpictures::takePicture(*runner, "tutorial-step-1");
+    // A board cell at the left edge, outside the demonstration board: the dark backdrop lies over it.
+    const Vec2 cell = scene->getGameLayer()->convertToWorldSpace(scene->getGameLayer()->positionOfItem(0, 4));
+    const testpictures::Rgb under = testpictures::pixelAt(shown, cell + Vec2(0, 20));
+    EXPECT_LT(under.sum(), 3 * 140) << "the level shows through undimmed: " << under.r << "," << under.g << "," << under.b;
+    runner->tap(Vec2(240, 100));
+    engine::Director::shared().drawScene();
+    const engine::Image second = testpictures::takePicture(*runner, "tutorial-step-2-targets-lit");
+    const Vec2 icon = scene->getTargetList().front()->convertToWorldSpaceAR(Vec2(0, 0));
+    const testpictures::Rgb lit = testpictures::pixelAt(second, icon + Vec2(0, -20));
+    const testpictures::Rgb dark = testpictures::pixelAt(second, cell + Vec2(0, 20));
+    EXPECT_GT(lit.sum(), dark.sum() + 60) << "the target panel is lit, the board dark";
 }

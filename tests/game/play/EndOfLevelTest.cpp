@@ -205,6 +205,30 @@ INSTANTIATE_TEST_SUITE_P(Moves, BonusPassTest,
                          ::testing::Values(PassCase{1, {0}}, PassCase{3, {0}}, PassCase{5, {2, 0}},
                                            PassCase{7, {4, 1, 0}}));
 
+TEST_F(PlayTest, BonusPassesComeThreeSecondsApart) {
+    open(1);
+    pastBanner();
+    scene->setMovesLeft(7);  // three passes: 3, 3 and 1 moves
+    fillTargets();
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(runner->stepUntil([&] { return heard("reward") == 1; }, 600));
+    std::vector<int> passFrames{0};
+    int endedEarly = 0;  // frames of the first 3 s of a pass in which it no longer counted as running
+    for (int frame = 1; frame <= 1800 && heard("reward") < 3; ++frame) {
+        runner->step();
+        if (heard("reward") > static_cast<int>(passFrames.size())) passFrames.push_back(frame);
+        // Until 3 s have passed the pass still counts as running, however still the board.
+        if (frame < passFrames.back() + 178 && !scene->getBonusStarted()) ++endedEarly;
+    }
+    EXPECT_EQ(endedEarly, 0);
+    ASSERT_EQ(passFrames.size(), 3u);
+    for (size_t i = 1; i < passFrames.size(); ++i) {
+        EXPECT_GE(passFrames[i] - passFrames[i - 1], 180) << "pass " << i + 1 << " waits 3 s";
+        // then it follows as soon as the board is still again (blasts and refills take a while)
+        EXPECT_LE(passFrames[i] - passFrames[i - 1], 180 + 600) << "pass " << i + 1;
+    }
+}
+
 TEST_F(PlayTest, ABonusPassBlastsOnlyUnmarkedNormalCellsAndSpendsItsMovesEvenWithoutOne) {
     open(1);
     pastBanner();

@@ -90,6 +90,7 @@ protected:
         options.software = software;
         options.pixelWidth = pixelWidth;
         options.pixelHeight = pixelHeight;
+        if (!contentFirst.empty()) options.searchFirst.push_back(contentFirst);
         runner = std::make_unique<engine::HeadlessRunner>(options);
         host = std::make_shared<RecordingHostServices>();
         HostServices::setShared(host);
@@ -180,6 +181,8 @@ protected:
         runner->tap(cellPoint(row2, col2));
     }
 
+    // A folder of tables searched ahead of the shipped ones (a fixture level), or empty.
+    std::string contentFirst;
     // The window open() makes, in pixels.
     int pixelWidth = 480, pixelHeight = 800;
     std::unique_ptr<engine::HeadlessRunner> runner;

@@ -25,14 +25,19 @@ INSTANTIATE_TEST_SUITE_P(Rule, ScorePercentTest,
                          ::testing::Values(PercentCase{0, 12, 0}, PercentCase{6, 12, 16.665f},
                                            PercentCase{12, 12, 33.33f},   // every target met
                                            PercentCase{18, 12, 66.66f},   // one and a half times
-                                           PercentCase{24, 12, 99.99f},   // twice the targets: the top
+                                           PercentCase{24, 12, 100.0f},   // twice the targets: the top
                                            PercentCase{30, 12, 133.32f},  // past twice
                                            PercentCase{13, 12, 38.885f}, PercentCase{5, 0, 0}));
 
-TEST(ScorePercentTest, TwiceTheTargetsFillsTheBarFor20Pieces) {
-    // 33.33 + 20 / 10 * 33.33 = 99.99: the bar counts a hundredth short of 100 at 2 T.
-    EXPECT_LT(GameScene::percentFor(40, 20), 100.0f);
-    EXPECT_GE(GameScene::percentFor(41, 20), 100.0f);
+// Three stars at exactly twice the targets: one piece fewer is short of them, one more
+// keeps them, for small and large totals alike (the rounded thirds must not cost the
+// star at 2 T, nor at 2 T + 1 for a large T).
+TEST(ScorePercentTest, TheThirdStarBandStartsAtExactlyTwiceTheTargets) {
+    for (int t : {1, 3, 7, 12, 20, 45, 100, 999, 10000, 123457}) {
+        EXPECT_LT(GameScene::percentFor(2 * t - 1, t), 100.0f) << "2T - 1 for T = " << t;
+        EXPECT_GE(GameScene::percentFor(2 * t, t), 100.0f) << "2T for T = " << t;
+        EXPECT_GE(GameScene::percentFor(2 * t + 1, t), 100.0f) << "2T + 1 for T = " << t;
+    }
 }
 
 struct StarCase {
@@ -128,6 +133,22 @@ TEST_F(PlayTest, CollectedPiecesMoveTheBarAndPastTwiceTheTargetsItStaysFull) {
     ASSERT_TRUE(settle());
     EXPECT_NEAR(scene->getScoreBar()->getPercentage(), 33.33, 0.01);
     EXPECT_EQ(scene->getStars(), 1);
+}
+
+TEST_F(PlayTest, CollectedPiecesLightTheThirdStarAtExactlyTwiceTheTargets) {
+    const struct {
+        int overTwice, stars;
+    } cases[] = {{-1, 2}, {0, 3}, {1, 3}};
+    for (const auto& c : cases) {
+        open(1);
+        pastBanner();
+        const int T = scene->getTargetTotal();
+        ASSERT_GT(T, 0);
+        report(scene->getTargetList().at(0)->getKind(), 2 * T + c.overTwice);
+        seconds(2);
+        EXPECT_EQ(scene->getStars(), c.stars) << "2T " << (c.overTwice < 0 ? "- 1" : c.overTwice ? "+ 1" : "");
+        EXPECT_EQ(scene->getStarMark(2)->getChildByTag(GameScene::kLitStarTag) != nullptr, c.stars == 3);
+    }
 }
 
 TEST_F(PlayTest, PiecesABoosterTakesAdvanceTheirIconButNeverTheBar) {

@@ -1,6 +1,10 @@
 // The target panel and its icons: built from the level's row, counting what lands on them,
 // finishing once, the completion sound once per run, the summary's two modes.
+#include <fstream>
+#include <sstream>
+
 #include "PlayFixture.h"
+#include "support/TempDir.h"
 #include "engine/nodes/LabelAtlas.h"
 
 namespace {
@@ -147,5 +151,52 @@ TEST_P(FlightGoalTest, AFlyingPieceLandsOnItsIconOnEveryScreenShape) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, FlightGoalTest,
                          ::testing::Values(ScreenCase{480, 800}, ScreenCase{720, 1280}, ScreenCase{768, 1024}));
+
+// A level whose row asks for no target at all: the shipped tables have none, so the test
+// writes one (level 1 with its target columns at 0) ahead of them.
+class EmptyPanelTest : public PlayTest {
+protected:
+    void SetUp() override {
+        std::ifstream in(std::string(FF_CONTENT_DIR) + "/CSV/probability.csv");
+        std::string line, table;
+        while (std::getline(in, line)) {
+            if (line.rfind("1,", 0) == 0) {
+                // level, 8 weights, 10 target counts, moves
+                std::vector<std::string> cells;
+                std::stringstream row(line);
+                for (std::string cell; std::getline(row, cell, ',');) cells.push_back(cell);
+                ASSERT_GE(cells.size(), 20u);
+                for (int i = 9; i <= 18; ++i) cells[i] = "0";
+                line.clear();
+                for (const std::string& cell : cells) line += (line.empty() ? "" : ",") + cell;
+            }
+            table += line + "\n";
+        }
+        dir.write("CSV/probability.csv", table);
+        contentFirst = dir.path();
+        LevelData::destroyInstance();
+    }
+    testsupport::TempDir dir;
+};
+
+TEST_F(EmptyPanelTest, ALevelWithoutTargetsHasAnEmptyPanelAndCountsAsAllMetAtItsFirstCheck) {
+    open(1);
+    ASSERT_EQ(LevelData::SharedLevelData()->GetProbabilityDataByLevel(1).targetCounts[0], 0) << "the fixture's row";
+    EXPECT_TRUE(scene->getTargetList().empty());
+    EXPECT_TRUE(scene->getTargetPanel()->getChildren().empty());
+    EXPECT_EQ(scene->getTargetTotal(), 0);
+    const int moves = scene->getMovesLeft();
+    ASSERT_GT(moves, 0);
+    pastBanner();
+    runner->step();
+    EXPECT_TRUE(scene->getTargetCompleteShown()) << "every target (there is none) is met";
+    EXPECT_TRUE(scene->getBonusPhase());
+    EXPECT_EQ(scene->getMovesLeft(), moves) << "no swap was made";
+    // Bonus time spends the moves, then the level is won with the bar still empty.
+    ASSERT_TRUE(runner->stepUntil([&] { return scene->getWinLayer() != nullptr; }, 60 * 60));
+    EXPECT_EQ(scene->getMovesLeft(), 0);
+    EXPECT_EQ(scene->getStars(), 0);
+    EXPECT_FLOAT_EQ(scene->getScoreBar()->getPercentage(), 0);
+}
 
 }  // namespace

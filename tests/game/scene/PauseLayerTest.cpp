@@ -5,6 +5,7 @@
 #include "DialogFixture.h"
 
 #include "engine/audio/Audio.h"
+#include "engine/core/NotificationCenter.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/MenuItem.h"
 #include "engine/nodes/Sprite.h"
@@ -233,6 +234,36 @@ TEST_F(PauseTest, TheBackKeyClosesAnOpenHelpSheetInsteadOfPausingOverIt) {
     runner->pressBack();
     seconds(0.3f);
     EXPECT_NE(pauseLayer(), nullptr) << "with the sheet gone the Back key pauses again";
+}
+
+TEST_F(PauseTest, TheBackKeyClosesTheLevelsCoinShopInsteadOfPausingOverIt) {
+    GameScene* scene = open(5);
+    seconds(3);  // past the opening banner
+    engine::NotificationCenter::shared().postNotification("GoldLayerOpen");
+    ASSERT_NE(scene->getChildByTag(GameScene::kShopTag), nullptr);
+    seconds(1);  // the shop has slid in
+    runner->pressBack();
+    seconds(1);
+    EXPECT_EQ(Director::shared().sceneStackSize(), 1) << "no pause screen over the shop";
+    EXPECT_EQ(scene->getChildByTag(GameScene::kShopTag), nullptr) << "the shop has closed";
+    EXPECT_EQ(scene->getChildByTag(GameScene::kShopDimTag), nullptr) << "and its dimming with it";
+    runner->pressBack();
+    seconds(0.3f);
+    EXPECT_NE(pauseLayer(), nullptr) << "with the shop gone the Back key pauses again";
+}
+
+TEST_F(PauseTest, TheBackKeyLeavesTheOutOfMovesDialogAloneAfterAHostRewardClearedGameOver) {
+    GameScene* scene = open(4);
+    scene->setGameOver(true);
+    scene->showPlayOnLayer();
+    seconds(1);
+    scene->addmoves();  // the host's reward: three moves, the dialog stays
+    ASSERT_FALSE(scene->getGameOver());
+    ASSERT_NE(scene->getPlayOnLayer(), nullptr);
+    runner->pressBack();
+    seconds(0.5f);
+    EXPECT_EQ(Director::shared().sceneStackSize(), 1) << "its own buttons decide";
+    EXPECT_NE(scene->getPlayOnLayer(), nullptr);
 }
 
 // Each dialog claims the touches that would reach the board and the buttons under it.

@@ -1,9 +1,11 @@
 // The coin shop: each pack's button starts its own purchase flow, a double tap starts
 // one, a reported purchase shows its amount and the coin animation, touches outside
-// the panel reach nothing below, and closing removes the shop and says so.
+// the panel reach nothing below, closing removes the shop and says so, and a host with
+// no store gets a note on the panel instead of a purchase flow.
 #include "StoreFixture.h"
 
 #include "engine/actions/Action.h"
+#include "engine/core/Log.h"
 #include "engine/nodes/LabelAtlas.h"
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Menu.h"
@@ -142,6 +144,38 @@ TEST_F(CoinShopTest, TheLimitUpdateStampsTodaysDate) {
     user->SetNowDate("20200101");
     engine::NotificationCenter::shared().postNotification("notify_limit_update");
     EXPECT_EQ(user->GetNowDate(), 20261220);
+}
+
+TEST_F(CoinShopTest, AStoreLessHostShowsTheNoteAndCreditsNothing) {
+    host->setHasStore(false);
+    open();
+    engine::LogCapture log;
+    for (int i = 0; i < 5; ++i) {
+        tapNode(button(101 + i));
+        auto* note = dynamic_cast<engine::Sprite*>(shop->getPanel()->getChildByTag(BuyGoldLayer::kNoStoreTag));
+        ASSERT_NE(note, nullptr) << "button " << 101 + i;
+        EXPECT_TRUE(note->isVisible());
+        EXPECT_EQ(log.count("is not bought"), i + 1) << "one line per tap";
+    }
+    int notes = 0;
+    for (engine::Node* child : shop->getPanel()->getChildren()) notes += child->getTag() == BuyGoldLayer::kNoStoreTag;
+    EXPECT_EQ(notes, 1) << "a new tap replaces the note";
+    EXPECT_TRUE(log.contains("store: no store here; com.dorvel.coins5 is not bought"));
+    EXPECT_EQ(host->count("launchPurchaseFlow"), 0) << "no purchase flow is started";
+    runner->step(60);
+    EXPECT_EQ(user->GetUserGold(), 0);
+    EXPECT_NE(shop->getPanel()->getChildByTag(BuyGoldLayer::kNoStoreTag), nullptr) << "still there to be read after 1 s";
+    runner->step(180);
+    EXPECT_EQ(shop->getPanel()->getChildByTag(BuyGoldLayer::kNoStoreTag), nullptr) << "gone after about 3 s";
+    EXPECT_EQ(shop->getParent(), scene) << "the shop stays open";
+    EXPECT_TRUE(shop->isReady()) << "and takes taps again";
+}
+
+TEST_F(CoinShopTest, AHostWithAStoreShowsNoNote) {
+    open();
+    tapNode(button(103));
+    EXPECT_EQ(host->count("launchPurchaseFlow"), 1);
+    EXPECT_EQ(shop->getPanel()->getChildByTag(BuyGoldLayer::kNoStoreTag), nullptr);
 }
 
 TEST_F(CoinShopTest, ClosingSlidesAwayRemovesTheShopAndPostsGoldLayerClose) {

@@ -113,7 +113,7 @@ TEST_F(HostBridgeTest, ExitEndsTheAnalyticsThenTheDirector) {
 }
 
 TEST_F(HostBridgeTest, TheDesktopStoreApprovesThroughTheSuccessCallback) {
-    auto desktop = std::make_shared<DesktopHostServices>("", true);
+    auto desktop = std::make_shared<DesktopHostServices>("", DesktopHostServices::Store::Approve);
     HostServices::setShared(desktop);
     engine::LogCapture log;
     OpJni::callLaunchPurchaseFlow("com.dorvel.coins4");
@@ -123,13 +123,29 @@ TEST_F(HostBridgeTest, TheDesktopStoreApprovesThroughTheSuccessCallback) {
 }
 
 TEST_F(HostBridgeTest, TheDesktopStoreDeclinesAndNothingChanges) {
-    HostServices::setShared(std::make_shared<DesktopHostServices>("", false));
+    HostServices::setShared(std::make_shared<DesktopHostServices>("", DesktopHostServices::Store::Decline));
     engine::LogCapture log;
     OpJni::callLaunchPurchaseFlow("com.dorvel.coins4");
     runner->step(8);
     EXPECT_EQ(user->GetUserGold(), 0);
     EXPECT_TRUE(log.contains("declined"));
     EXPECT_FALSE(log.contains("paySucc"));
+}
+
+TEST_F(HostBridgeTest, TheDesktopHasNoStoreUnlessATestRunAsksForOne) {
+    auto desktop = std::make_shared<DesktopHostServices>("");
+    HostServices::setShared(desktop);
+    EXPECT_FALSE(OpJni::hasStore());
+    engine::LogCapture log;
+    OpJni::callLaunchPurchaseFlow("com.dorvel.coins1");
+    runner->step(8);
+    EXPECT_EQ(user->GetUserGold(), 0) << "a store-less desktop credits nothing";
+    EXPECT_FALSE(log.contains("paySucc"));
+    EXPECT_TRUE(log.contains("store: none on this desktop; com.dorvel.coins1 is not bought"));
+    for (auto store : {DesktopHostServices::Store::Approve, DesktopHostServices::Store::Decline}) {
+        HostServices::setShared(std::make_shared<DesktopHostServices>("", store));
+        EXPECT_TRUE(OpJni::hasStore());
+    }
 }
 
 TEST_F(HostBridgeTest, GoldLayerOpenInALevelOpensOneCoinShopAboveTheDialogs) {

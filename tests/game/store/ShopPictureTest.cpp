@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "engine/nodes/Menu.h"
 #include "engine/store/SettingsStore.h"
 #include "meta/LevelScene.h"
 #include "play/GameScene.h"
@@ -67,6 +68,26 @@ TEST_F(ShopPictureTest, CoinShopShowingAPurchase) {
     ASSERT_TRUE(runner->screenshot("screenshots/coin_shop_purchase.png"));
     // The coin burst over the middle of the panel changes what is drawn there.
     EXPECT_GT(std::abs(brightness(240, 400, 40) - before), 2.0);
+}
+
+TEST_F(ShopPictureTest, CoinShopOnAStoreLessDesktop) {
+    host->setHasStore(false);
+    UserData::currentLevel = 3;
+    engine::Director::shared().replaceScene(GameScene::scene());
+    runner->step(2);
+    engine::NotificationCenter::shared().postNotification("GoldLayerOpen");
+    runner->step(45);
+    const double before = brightness(240, 400, 30);
+    BuyGoldLayer* shop = nullptr;
+    for (engine::Node* child : engine::Director::shared().getRunningScene()->getChildren())
+        for (engine::Node* grandchild : child->getChildren())
+            if (auto* s = dynamic_cast<BuyGoldLayer*>(grandchild)) shop = s;
+    ASSERT_NE(shop, nullptr);
+    tapNode(shop->getMenu()->getChildByTag(BuyGoldLayer::kFirstButtonTag + 1), 30);
+    ASSERT_TRUE(runner->screenshot("screenshots/coin_shop_no_store.png"));
+    // The note covers the middle of the panel in its own light colours.
+    EXPECT_GT(std::abs(brightness(240, 400, 30) - before), 5.0);
+    EXPECT_EQ(host->count("launchPurchaseFlow"), 0);
 }
 
 TEST_F(ShopPictureTest, LivesShopOnTheLevelMap) {

@@ -13,7 +13,11 @@ import java.util.List;
  * library makes into the host seen here. "full" runs against the complete host classes;
  * "partial" against a bridge class that lacks some methods and no analytics class.
  *
- * Usage: HostDriver full|partial ASSET_ROOT [DATA_DIR]
+ * "end-1" and "end-2" are two processes on one data folder: the first reports
+ * purchases and ends at once (one from a shutdown hook, while the process ends); the
+ * second must find their coins. "no-paths" starts without nativeSetPaths.
+ *
+ * Usage: HostDriver full|partial|end-1|end-2|no-paths ASSET_ROOT [DATA_DIR]
  * Prints "host check passed" and exits 0, or prints each failure and exits 1.
  */
 public final class HostDriver {
@@ -55,19 +59,57 @@ public final class HostDriver {
         }
     }
 
+    private static void finish(String mode) {
+        if (failures == 0) {
+            System.out.println("host check passed (" + mode + ")");
+            System.exit(0);
+        }
+        System.out.println(failures + " host check(s) failed");
+        System.exit(1);
+    }
+
     public static void main(String[] args) {
-        if (args.length < 2 || !(args[0].equals("full") || args[0].equals("partial"))) {
-            System.out.println("usage: HostDriver full|partial ASSET_ROOT [DATA_DIR]");
+        final List<String> modes = List.of("full", "partial", "end-1", "end-2", "no-paths");
+        if (args.length < 2 || !modes.contains(args[0])) {
+            System.out.println("usage: HostDriver full|partial|end-1|end-2|no-paths ASSET_ROOT [DATA_DIR]");
             System.exit(2);
         }
-        final boolean full = args[0].equals("full");
+        final String mode = args[0];
+        final boolean full = mode.equals("full");
+        final String dataDir = args.length > 2 ? args[2] : "";
         FrostRenderer.load();
-        FrostRenderer.nativeSetPaths(args[1], args.length > 2 ? args[2] : "");
+        if (mode.equals("end-1") || mode.equals("end-2")) {
+            processEnd(mode, args[1], dataDir);
+            return;
+        }
+        if (mode.equals("no-paths")) {
+            FrostRenderer.nativeInit(480, 800);
+            step(3);
+            check(FrostDebug.probe("frames") == 3, "without its paths the game still steps frames");
+            finish(mode);
+            return;
+        }
+
+        // ---- a purchase before the game has started is kept ---------------------
+        // Before the paths too: the library holds it in memory until it has a folder.
+        OpMain.paySucc("com.dorvel.coins5");
+        FrostRenderer.nativeSetPaths(args[1], dataDir);
+        OpMain.paySucc("com.dorvel.coins5");
 
         // ---- first surface: the application is made and launched ------------------
         FrostRenderer.nativeInit(480, 800);
         check(FrostDebug.probe("apps") == 1, "the first surface makes one application");
         check(FrostDebug.probe("shared-app") == 1, "it is the engine's shared application");
+        final int startGold = gold();
+        check(FrostDebug.probe("journal") == 2, "both early purchases are in the journal");
+        int taken = framesUntilGold(startGold + 4000, 12);
+        check(taken > 0, "the two purchases made before the start are credited once it runs (took " + taken + ")");
+        step(12);
+        check(gold() == startGold + 4000, "and each only once");
+        check(FrostDebug.probe("journal") == 0, "the journal holds nothing once they are committed");
+        if (full) check(OpMain.calls.stream().filter(c -> c.equals("onPurchaseCredited com.dorvel.coins5")).count() == 2,
+                        "the host is told of each credited purchase");
+        OpMain.calls.clear();
         step(5);
         check(FrostDebug.probe("frames") >= 5, "frames are stepped");
         if (full) check(events().contains("game_start/game_start/1"), "launch reports game_start to the analytics class");
@@ -85,8 +127,18 @@ public final class HostDriver {
         int before = gold();
         OpMain.paySucc("com.dorvel.coins5");
         check(gold() == before, "the purchase is not credited inside the callback");
-        int frames = framesUntilGold(before + 2000, 12);
+        boolean toldEarly = false;
+        int frames = -1;
+        for (int i = 1; i <= 12 && frames < 0; i++) {
+            if (full && OpMain.calls.contains("onPurchaseCredited com.dorvel.coins5") && gold() == before) toldEarly = true;
+            step(1);
+            if (gold() == before + 2000) frames = i;
+        }
         check(frames > 0 && frames <= 12, "paySucc credits 2000 coins within 12 frames (took " + frames + ")");
+        if (full) {
+            check(!toldEarly && OpMain.calls.contains("onPurchaseCredited com.dorvel.coins5"),
+                  "the host is told once the coins are committed, not before");
+        }
         if (full) check(events().contains("iap_prop_5/com.dorvel.coins5/8"), "the pack's analytics event reached the host");
         check(!OpMain.calls.contains("hideBanner"), "the 2000-coin pack keeps the banner");
 
@@ -117,8 +169,11 @@ public final class HostDriver {
         final int moves = FrostDebug.probe("moves");
         check(moves > 0, "the level has moves (" + moves + ")");
         OpMain.coinsReward(25);
+        check(FrostDebug.probe("moves") == moves, "a reward waits for the next frame");
+        step(1);
         check(FrostDebug.probe("moves") == moves + 3, "coinsReward adds three moves in a level");
         OpMain.coinsRewardByTapjoy(0);
+        step(1);
         check(FrostDebug.probe("moves") == moves + 6, "coinsRewardByTapjoy adds three more");
         OpMain.coinsRewardFail();
         OpMain.signSucc();
@@ -164,20 +219,121 @@ public final class HostDriver {
             check(FrostDebug.command("call onEvent host_check_event"), "an event with no analytics class does nothing");
         }
 
+        // ---- 20,000 purchases from another thread while frames are drawn -----------
+        flood(full);
+
         // ---- pause, resume, and the host closing the game ---------------------------
         FrostRenderer.nativeOnPause();
+        step(1);
+        check(FrostDebug.probe("animating") == 0, "pause stops the game's animation");
         FrostRenderer.nativeOnResume();
         step(2);
-        check(FrostDebug.probe("ended") == 0, "the game runs after pause and resume");
+        check(FrostDebug.probe("animating") == 1 && FrostDebug.probe("ended") == 0, "the game runs after pause and resume");
+        before = gold();
+        if (full) OpMain.calls.clear();
+        OpMain.paySucc("com.dorvel.coins4");
         OpMain.exitApp();
         check(FrostDebug.probe("ended") == 1, "exitApp ends the game");
+        check(gold() == before + 10800, "a purchase just before exitApp is credited when exitApp returns");
+        check(FrostDebug.probe("journal") == 0, "and committed");
+        if (full) check(OpMain.calls.contains("onPurchaseCredited com.dorvel.coins4"), "and the host is told");
         step(2);
 
-        if (failures == 0) {
-            System.out.println("host check passed (" + args[0] + ")");
+        // ---- the host starts the game again in the same process -----------------------
+        OpMain.paySucc("com.dorvel.coins5");  // while it is closed: kept until it runs
+        step(2);
+        FrostRenderer.nativeInit(480, 800);
+        check(FrostDebug.probe("ended") == 0 && FrostDebug.probe("launches") == 2, "a second start brings the game up again");
+        check(FrostDebug.probe("apps") == 1, "with the same application");
+        int menuFrames = -1;
+        for (int i = 0; i < 60 && menuFrames < 0; i++) {
+            step(1);
+            if (FrostDebug.probe("menu") == 1) menuFrames = i;
+        }
+        check(menuFrames >= 0, "the main menu is on the screen again");
+        check(framesUntilGold(before + 12800, 12) >= 0, "the purchase made while it was closed is credited");
+        finish(mode);
+    }
+
+    /** OpMain's count of credited purchases (the partial host has none: -1), read by name. */
+    private static int credited() {
+        try {
+            return OpMain.class.getField("credited").getInt(null);
+        } catch (ReflectiveOperationException e) {
+            return -1;
+        }
+    }
+
+    private static void recordCredits(boolean on) {
+        try {
+            OpMain.class.getField("recordCredits").setBoolean(null, on);
+        } catch (ReflectiveOperationException e) {
+            // the partial host keeps no list of credits
+        }
+    }
+
+    /** A store thread reports 20,000 purchases while this thread draws frames. */
+    private static void flood(boolean full) {
+        final int count = 20000;
+        final int before = gold();
+        final int creditedBefore = credited();
+        recordCredits(false);
+        Thread store = new Thread(() -> {
+            for (int i = 0; i < count; i++) OpMain.paySucc("com.dorvel.coins5");
+        }, "store");
+        store.start();
+        int frames = 0;
+        while (store.isAlive() && frames < 100000) {
+            step(1);
+            frames++;
+        }
+        try {
+            store.join();
+        } catch (InterruptedException e) {
+            Thread.currentThread().interrupt();
+        }
+        final int want = before + count * 2000;
+        final int more = framesUntilGold(want, 600);
+        check(more >= 0, count + " purchases from another thread are all credited (" + frames + " frames while they came, "
+              + more + " after)");
+        step(12);
+        check(gold() == want, "each exactly once");
+        check(FrostDebug.probe("journal") == 0, "the journal is empty afterwards");
+        if (full) {
+            check(credited() - creditedBefore == count, "the host is told of each (" + (credited() - creditedBefore) + ")");
+            recordCredits(true);
+        }
+    }
+
+    /** Two processes on one data folder: purchases reported as the first ends reach the second. */
+    private static void processEnd(String mode, String assetRoot, String dataDir) {
+        final java.nio.file.Path expected = java.nio.file.Paths.get(dataDir, "expected-gold.txt");
+        FrostRenderer.nativeSetPaths(assetRoot, dataDir);
+        FrostRenderer.nativeInit(480, 800);
+        step(3);
+        if (mode.equals("end-1")) {
+            final int want = gold() + 22000 + 46000;
+            try {
+                java.nio.file.Files.writeString(expected, Integer.toString(want));
+            } catch (java.io.IOException e) {
+                check(false, "cannot write " + expected);
+            }
+            // One while the process ends: the JVM runs its shutdown hooks after exit().
+            Runtime.getRuntime().addShutdownHook(new Thread(() -> OpMain.paySucc("com.dorvel.coins2")));
+            OpMain.paySucc("com.dorvel.coins3");
+            System.out.println("host check passed (end-1: reported and ended without a frame)");
             System.exit(0);
         }
-        System.out.println(failures + " host check(s) failed");
-        System.exit(1);
+        int want = -1;
+        try {
+            want = Integer.parseInt(java.nio.file.Files.readString(expected).trim());
+        } catch (java.io.IOException | NumberFormatException e) {
+            check(false, "the first process left " + expected);
+        }
+        final int frames = framesUntilGold(want, 30);
+        check(frames >= 0, "the next process credits the purchases of the one that ended (coins " + gold() + ", want " + want + ")");
+        step(12);
+        check(gold() == want && FrostDebug.probe("journal") == 0, "once each, and the journal is empty");
+        finish(mode);
     }
 }

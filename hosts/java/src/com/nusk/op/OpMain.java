@@ -42,6 +42,17 @@ public final class OpMain {
 
     public static void hideBanner() { calls.add("hideBanner"); }
 
+    /** The coins of a purchase are committed: a real host consumes the purchase now. */
+    public static void onPurchaseCredited(String productId) {
+        credited++;
+        if (recordCredits) calls.add("onPurchaseCredited " + productId);
+    }
+
+    /** How many purchases the library said were credited. */
+    public static volatile int credited = 0;
+    /** Whether each credit is also kept in calls (off for floods). */
+    public static boolean recordCredits = true;
+
     // ---- callbacks into the library ------------------------------------------------
     public static native void signSucc();
     public static native void exitApp();
