@@ -20,6 +20,21 @@ public:
     // main menu). Not stored.
     static int currentLevel;
 
+    // Plain settings keys more than one screen reads or writes (the profile's own
+    // scrambled values keep their keys inside UserData.cpp).
+    // A level was newly unlocked: the win sets it, the map plays the unlock once and clears it.
+    static constexpr const char* kUnlockNewLevelKey = "UNLOCK_NEW_LEVEL";
+    // The player answered the five-star prompt: the map asks no more.
+    static constexpr const char* kRatedKey = "RATE_FIVE_STAR";
+    // The level at which the map next offers the five-star prompt: the launch writes the
+    // first one, the map moves it on.
+    static constexpr const char* kRateLevelKey = "RATE_FIVE_STAR_LEVEL";
+    // The lives box's plus button was shown without lives to buy; the map keeps it in step.
+    static constexpr const char* kBuyLivesKey = "BUY_LIVES_BTN";
+    // Online rewards collected over all cycles, and those that fell due and wait.
+    static constexpr const char* kHasRewardKey = "HAS_REWARD_TIMES";
+    static constexpr const char* kCanRewardKey = "CAN_REWARD_TIMES";
+
     void InitData();
     // Commits every profile write now, durably (true when nothing is left unsaved).
     bool commitNow();

@@ -22,13 +22,14 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/store/SettingsStore.h"
 #include "host/OpJni.h"
+#include "data/GameConstants.h"
 #include "play/GameScene.h"
 #include "play/TargetFruit.h"
 
 namespace {
 
 // The last level of the map: winning it unlocks nothing.
-constexpr int kLastLevel = 230;
+constexpr int kLastLevel = kLevelCount;
 
 }  // namespace
 
@@ -141,7 +142,7 @@ void GameScene::gameWin() {
     if (level == unlocked && unlocked < kLastLevel) {
         user->SetUnlockLevel(unlocked + 1);
         OpJni::onEvent("max_unlock_level", "max_unlock_level", unlocked + 1);
-        store.setBoolForKey("UNLOCK_NEW_LEVEL", true);
+        store.setBoolForKey(UserData::kUnlockNewLevelKey, true);
     }
 
     user->setLevelPlayTimes(level, user->getLevelPlayTimes(level) + 1);
