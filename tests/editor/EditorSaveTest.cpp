@@ -126,3 +126,21 @@ TEST_F(EditorTest, EditorSavedTutorialBoardWarnsThatItsTutorialMayNoLongerMatch)
     EXPECT_NE(session->message().find("saved; the level tool would warn"), std::string::npos) << session->message();
     EXPECT_NE(session->message().find("level 14 has a tutorial"), std::string::npos) << session->message();
 }
+
+TEST_F(EditorTest, EditorValuesTheGameWouldRefuseAreNotSavedWithTheGamesReason) {
+    struct Case {
+        int column;  // stepped down to 0
+        const char* reason;
+    };
+    const Case cases[] = {{19, "its row in CSV/probability.csv gives it no moves"},
+                          {11, "its row in CSV/probability.csv names no target"}};
+    for (const Case& c : cases) {
+        open(6);  // one target (fruit 3), 15 moves
+        ASSERT_GT(editor::paramColumn(session->draft().params, c.column), 0);
+        while (editor::paramColumn(session->draft().params, c.column) > 0)
+            tap(EditorScene::valuePoint(c.column, false));
+        tap(EditorScene::buttonPoint(EditorScene::kSave));
+        EXPECT_EQ(session->message(), std::string("not saved: level 6 would be refused: ") + c.reason);
+        for (const char* name : editortest::kTables) EXPECT_EQ(file(name), original[name]) << name;
+    }
+}
