@@ -87,8 +87,8 @@ bool GameApp::applicationDidFinishLaunching() {
     director.setDesignResolutionSize(kDesignWidth, kDesignHeight, policyForFrame(frame.width, frame.height));
 
     engine::SettingsStore& settings = engine::SettingsStore::shared();
-    if (settings.getIntegerForKey(kRateLevelKey, 0) <= kFirstRateLevel) {
-        settings.setIntegerForKey(kRateLevelKey, kFirstRateLevel);
+    if (settings.getIntegerForKey(UserData::kRateLevelKey, 0) <= kFirstRateLevel) {
+        settings.setIntegerForKey(UserData::kRateLevelKey, kFirstRateLevel);
         settings.flush();
     }
 
@@ -109,6 +109,8 @@ void GameApp::applicationDidEnterBackground() {
     MobClickCpp::applicationDidEnterBackground();
     engine::Director::shared().stopAnimation();
     engine::Audio::shared().pauseBackgroundMusic();
+    // A phone may end a process in the background without another call.
+    UserData::sharedUserData()->commitNow();
 }
 
 void GameApp::applicationWillEnterForeground() {

@@ -36,7 +36,6 @@ public:
 
     // The rating prompt is first offered at this level.
     static constexpr int kFirstRateLevel = 11;
-    static constexpr const char* kRateLevelKey = "RATE_FIVE_STAR_LEVEL";
     static constexpr const char* kMusicFile = "sound/bg.mp3";
 
     // Tests follow the teardown through this: each step's name as it happens

@@ -23,6 +23,8 @@
 #include "board/FruitBox.h"
 #include "board/FruitSprite.h"
 #include "board/GameLayer.h"
+#include "data/GameConstants.h"
+#include "engine/core/Constants.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/render/TextureCache.h"
@@ -34,8 +36,6 @@ namespace {
 
 constexpr int kTagGlow = 10002;
 constexpr int kTagWave = 103;  // the juicer's colour wave on its pieces; the knife's piece tag
-constexpr int kCarTag = 5555;
-constexpr int kCarDriveTag = 6666;
 constexpr int kPieceZ = 200;
 constexpr int kEffectZ = 2000;
 constexpr int kOverlayZ = 1200;
@@ -259,7 +259,7 @@ void GameLayer::removeBombFruit(const Vec2& point, bool apply) {
     const Size visible = Director::shared().getVisibleSize();
     const float W = visible.width, H = visible.height;
     Sprite* lid = boardfx::effectSprite(kJuicer, 1);
-    lid->setPosition(Vec2(W / 2 * W / 480, H / 2 + H / 720 * 100));
+    lid->setPosition(Vec2(W / 2 * W / engine::kDesignWidth, H / 2 + H / 720 * 100));
     addChild(lid, kOverlayZ);
     lid->runAction(Sequence::create(boardfx::playFrames(kJuicer, 1, kJuicerFrames, kJuicerStep), RemoveSelf::create()));
     playSound("use_pocket");

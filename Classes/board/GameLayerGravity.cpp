@@ -17,13 +17,12 @@
 #include "board/FruitBox.h"
 #include "board/FruitSprite.h"
 #include "board/GameLayer.h"
+#include "data/GameConstants.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/actions/Actions.h"
 
 namespace {
 
-constexpr int kCarTag = 5555;
-constexpr int kCarDriveTag = 6666;
 // A landed piece looks again this often whether the board is full.
 constexpr float kRepairInterval = 0.05f;
 // Landing callbacks run this long after a piece arrives.

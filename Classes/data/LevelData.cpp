@@ -26,6 +26,13 @@ const char* cellOf(const HCSVFile& file, int row, int col) {
     return col < file.getColCount() ? file.getData(row, col) : "";
 }
 
+// Only blanks (or a carriage return): nothing was written in the cell.
+bool isBlank(const char* cell) {
+    for (; *cell; ++cell)
+        if (*cell != ' ' && *cell != '\t' && *cell != '\r') return false;
+    return true;
+}
+
 void readBoardRows(const char* name, std::unique_ptr<HCSVFile>& file, std::vector<Level>& rows) {
     if (file) return;
     file = openTable(name);
@@ -92,8 +99,13 @@ void LevelData::initProbabilityData() {
         for (int k = 0; k < ProbabilityAndTarget::kFruitKinds; ++k)
             row.fruitWeights[k] = convert.truncated(cellOf(f, r, 1 + k), r, 1 + k);
         row.butterflyWeight = convert.truncated(cellOf(f, r, 8), r, 8);
-        for (int k = 0; k < ProbabilityAndTarget::kTargetKinds; ++k)
-            row.targetCounts[k] = convert.truncated(cellOf(f, r, 9 + k), r, 9 + k);
+        for (int k = 0; k < ProbabilityAndTarget::kTargetKinds; ++k) {
+            const char* cell = cellOf(f, r, 9 + k);
+            const int garbage = convert.garbageCells;
+            row.targetCounts[k] = convert.truncated(cell, r, 9 + k);
+            // A written 0 is a designed "no target of this kind"; a blank or garbled cell is not.
+            if (convert.garbageCells != garbage || isBlank(cell)) row.targetsReadable = false;
+        }
         row.moves = convert.truncated(cellOf(f, r, 19), r, 19);
         _probabilities.push_back(row);
     }
@@ -145,6 +157,32 @@ bool LevelData::boardCell(const std::vector<Level>& rows, int level, int x, int 
     return true;
 }
 
+namespace {
+
+// Why a level's row of "CSV/probability.csv" cannot start a play ("" when it can):
+// no row of its own (the last row's values would be taken), no moves, a blank or
+// unreadable target cell, or no fruit to drop.
+std::string whyParametersUnusable(const std::vector<ProbabilityAndTarget>& rows, int level) {
+    const ProbabilityAndTarget* own = nullptr;
+    for (const auto& row : rows)
+        if (row.level == level) {
+            own = &row;
+            break;
+        }
+    if (!own)
+        return "it has no row in CSV/probability.csv (the table has " + std::to_string(rows.size()) + " level rows)";
+    if (own->moves <= 0) return "its row in CSV/probability.csv gives it no moves";
+    bool fruit = false;
+    for (int weight : own->fruitWeights) fruit = fruit || weight > 0;
+    // Every count written as 0 is a level designed without targets (an empty panel); a
+    // blank or unreadable target cell is damage, which would win the level at once.
+    if (!own->targetsReadable) return "its row in CSV/probability.csv names no target";
+    if (!fruit) return "its row in CSV/probability.csv gives every fruit a spawn weight of 0";
+    return "";
+}
+
+} // namespace
+
 std::string LevelData::whyUnplayable(int level) const {
     const long first = static_cast<long>(kRowsPerLevel) * (level - 1) + 1, last = first + 7;
     if (level < 1 || last >= static_cast<long>(_levelRows.size())) {
@@ -165,9 +203,14 @@ std::string LevelData::whyUnplayable(int level) const {
             ++cells;
             line = line || (rests(x + 1, y) && rests(x + 2, y)) || (rests(x, y + 1) && rests(x, y + 2));
         }
-    if (line) return "";
-    return "its board in CSV/level.csv has " + std::to_string(cells) +
-           " cell(s) where pieces rest and no three of them in a row or a column";
+    if (!line)
+        return "its board in CSV/level.csv has " + std::to_string(cells) +
+               " cell(s) where pieces rest and no three of them in a row or a column";
+    if (last >= static_cast<long>(_fruitRows.size())) {
+        return "its pieces are not in CSV/levelfruit.csv (the table has " + std::to_string(_fruitRows.size()) +
+               " rows; the level needs rows " + std::to_string(first + 1) + " to " + std::to_string(last + 1) + ")";
+    }
+    return whyParametersUnusable(_probabilities, level);
 }
 
 bool LevelData::checkPlayable(int level) {

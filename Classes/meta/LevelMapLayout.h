@@ -9,11 +9,13 @@
 #pragma once
 #include <vector>
 
+#include "data/GameConstants.h"
+
 namespace levelmap {
 
 constexpr int kPages = 24;
 constexpr int kPictures = 4;
-constexpr int kLastLevel = 230;
+constexpr int kLastLevel = kLevelCount;
 constexpr int kLevelsPerCycle = 40;
 constexpr int kNodesOnPicture[kPictures] = {8, 13, 10, 9};
 // Design height of one page picture at scale 1; scrolling is measured in it.

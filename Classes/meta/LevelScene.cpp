@@ -18,6 +18,7 @@
 #include "data/LevelData.h"
 #include "data/OnlineReward.h"
 #include "data/UserData.h"
+#include "engine/core/Constants.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/NotificationCenter.h"
@@ -101,7 +102,7 @@ void LevelScene::buildPages() {
     const engine::Size visible = engine::Director::shared().getVisibleSize();
     UserData* user = UserData::sharedUserData();
     LevelData* data = LevelData::SharedLevelData();
-    m_pageScale = visible.width / 480;
+    m_pageScale = visible.width / engine::kDesignWidth;
     m_container = engine::Layer::create();
 
     const int unlocked = user->GetUnlockLevel();
@@ -109,7 +110,7 @@ void LevelScene::buildPages() {
     const int current = UserData::currentLevel;
     const int scrollLevel = std::min(std::max(current != 0 ? current : unlocked, 1), levelmap::kLastLevel);
     const bool unlockAnimation =
-        unlocked >= 2 && unlocked <= levelmap::kLastLevel && engine::SettingsStore::shared().getBoolForKey(kUnlockKey, false);
+        unlocked >= 2 && unlocked <= levelmap::kLastLevel && engine::SettingsStore::shared().getBoolForKey(UserData::kUnlockNewLevelKey, false);
     bool animate = false;
     Vec2 animateFrom;
 

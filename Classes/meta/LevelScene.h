@@ -130,12 +130,6 @@ public:
     static constexpr int kButtonPriority = -390;
     static constexpr int kScrollPriority = -350;
     static constexpr int kShopMenuPriority = -510;
-    static constexpr const char* kUnlockKey = "UNLOCK_NEW_LEVEL";
-    static constexpr const char* kRatedKey = "RATE_FIVE_STAR";
-    static constexpr const char* kRateLevelKey = "RATE_FIVE_STAR_LEVEL";
-    static constexpr const char* kBuyLivesKey = "BUY_LIVES_BTN";
-    static constexpr const char* kHasRewardKey = "HAS_REWARD_TIMES";
-    static constexpr const char* kCanRewardKey = "CAN_REWARD_TIMES";
 
     // ---- read access for tests ------------------------------------------------------
     engine::ScrollView* getScrollView() const { return m_scrollView; }

@@ -41,9 +41,8 @@ engine::MenuItemSprite* frameButton(const char* frame, engine::MenuItem::Callbac
 void storeBuyLives(bool missing) {
     // Written only when it changes: the tick asks every second.
     engine::SettingsStore& store = engine::SettingsStore::shared();
-    if (store.hasKey(LevelScene::kBuyLivesKey) && store.getBoolForKey(LevelScene::kBuyLivesKey, false) == missing) return;
-    store.setBoolForKey(LevelScene::kBuyLivesKey, missing);
-    store.flush();
+    if (store.hasKey(UserData::kBuyLivesKey) && store.getBoolForKey(UserData::kBuyLivesKey, false) == missing) return;
+    store.setBoolForKey(UserData::kBuyLivesKey, missing);
 }
 
 }  // namespace

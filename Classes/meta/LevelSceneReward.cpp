@@ -17,6 +17,7 @@
 #include "data/LevelData.h"
 #include "data/OnlineReward.h"
 #include "data/UserData.h"
+#include "engine/core/Constants.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
@@ -73,7 +74,7 @@ void LevelScene::buildRewardChest() {
     m_rewardGlowTop = light;
     light->setPosition(glow.width / 2, glow.height / 2);
     light->setBlendAdditive(true);
-    light->setVisible(storedInt(kCanRewardKey) > 0);
+    light->setVisible(storedInt(UserData::kCanRewardKey) > 0);
     m_rewardChest->addChild(light, 0);
 
     m_rewardChestButton = pictureButton("UI/OnlineReward/reward_box.png", [this](engine::Ref* s) { GetOnlineReward(s); });
@@ -87,13 +88,12 @@ void LevelScene::buildRewardChest() {
 
 void LevelScene::updateOnlineTime(float) {
     levelTimes = OnlineReward::times;
-    const int has = storedInt(kHasRewardKey);
-    const int can = storedInt(kCanRewardKey);
+    const int has = storedInt(UserData::kHasRewardKey);
+    const int can = storedInt(UserData::kCanRewardKey);
     const long due = rewardrows::dueTime(rows(), has + can);
     if (due >= 0 && levelTimes >= due) {
         engine::SettingsStore& store = engine::SettingsStore::shared();
-        store.setIntegerForKey(kCanRewardKey, can + 1);
-        store.flush();
+        store.setIntegerForKey(UserData::kCanRewardKey, can + 1);
         std::vector<engine::SpriteFrame*> frames;
         for (int i = 1; i <= 11; ++i) {
             engine::Texture* t =
@@ -117,7 +117,7 @@ void LevelScene::refreshRewardDialog(int can) {
     m_collectButton->setVisible(can >= 1);
     m_collectButton->setEnabled(can >= 1);
     m_collectButtonOff->setVisible(can < 1);
-    m_rewardProgress->setPercentage(rewardrows::groupProgress(rows(), storedInt(kHasRewardKey), levelTimes));
+    m_rewardProgress->setPercentage(rewardrows::groupProgress(rows(), storedInt(UserData::kHasRewardKey), levelTimes));
     const rewardrows::TimeLabels t = rewardrows::timeLabels(levelTimes);
     m_timeLabels[0]->setString(t.first);
     m_timeLabels[1]->setString(t.second);
@@ -128,8 +128,8 @@ void LevelScene::GetOnlineReward(engine::Ref*) {
     if (getChildByTag(kRewardDialogTag)) return;
     SoundController::shareSoundController()->effectSound("btn_click");
     const engine::Size visible = engine::Director::shared().getVisibleSize();
-    const int has = storedInt(kHasRewardKey);
-    const int can = storedInt(kCanRewardKey);
+    const int has = storedInt(UserData::kHasRewardKey);
+    const int can = storedInt(UserData::kCanRewardKey);
     levelTimes = OnlineReward::times;
 
     // 1. The dimming layer, which is also the dialog's root.
@@ -230,7 +230,7 @@ void LevelScene::GetOnlineReward(engine::Ref*) {
 
 void LevelScene::showHourLabels() {
     const engine::Size bg = m_progressBg->getContentSize();
-    const int has = storedInt(kHasRewardKey);
+    const int has = storedInt(UserData::kHasRewardKey);
     for (int i = 0; i < 4; ++i) {
         engine::Sprite* marker = engine::Sprite::create("UI/OnlineReward/R_h.png");
         const engine::Size m = marker->getContentSize();
@@ -250,7 +250,7 @@ void LevelScene::showRewardSlots() {
     const std::vector<OnlineRewardsData>& table = rows();
     const engine::Size panel = m_rewardPanel->getContentSize();
     const float bgWidth = m_progressBg->getContentSize().width;
-    const int has = storedInt(kHasRewardKey);
+    const int has = storedInt(UserData::kHasRewardKey);
     const rewardrows::Group g = rewardrows::groupOf(static_cast<int>(table.size()), has);
     for (int i = g.collected; i < 4; ++i) {
         const int row = g.first + i;
@@ -271,12 +271,11 @@ void LevelScene::showRewardSlots() {
 
 void LevelScene::GetReward(engine::Ref*) {
     engine::SettingsStore& store = engine::SettingsStore::shared();
-    const int can = storedInt(kCanRewardKey);
+    const int can = storedInt(UserData::kCanRewardKey);
     if (can <= 0) return;
-    const int has = storedInt(kHasRewardKey) + 1;
-    store.setIntegerForKey(kHasRewardKey, has);
-    store.setIntegerForKey(kCanRewardKey, can - 1);
-    store.flush();
+    const int has = storedInt(UserData::kHasRewardKey) + 1;
+    store.setIntegerForKey(UserData::kHasRewardKey, has);
+    store.setIntegerForKey(UserData::kCanRewardKey, can - 1);
     if (can - 1 < 1 && m_collectButton) {
         m_collectButton->setVisible(false);
         m_collectButtonOff->setVisible(true);
@@ -322,7 +321,7 @@ void LevelScene::RewardAnimation(int index) {
     removeChildByTag(kRewardAnimationTag);
     engine::Sprite* panel = engine::Sprite::create("UI/OnlineReward/reward_action_panel.png");
     panel->setPosition(visible.width / 2, visible.height / 2);
-    panel->setScale(visible.width / 480);
+    panel->setScale(visible.width / engine::kDesignWidth);
     addChild(panel, 300, kRewardAnimationTag);
     const engine::Size p = panel->getContentSize();
 

@@ -49,19 +49,17 @@ void LevelScene::unlockNewLevelAnim(Vec2 from, Vec2 to) {
     m_marker->runAction(engine::Sequence::create(engine::DelayTime::create(0.5f), engine::MoveTo::create(1.0f, to)));
 
     engine::SettingsStore& store = engine::SettingsStore::shared();
-    store.setBoolForKey(kUnlockKey, false);
-    store.flush();
+    store.setBoolForKey(UserData::kUnlockNewLevelKey, false);
 
-    if (!store.getBoolForKey(kRatedKey, false)) {
+    if (!store.getBoolForKey(UserData::kRatedKey, false)) {
         const int unlocked = UserData::sharedUserData()->GetUnlockLevel();
         const levelmap::RateDecision d =
-            levelmap::rateDecision(false, store.getIntegerForKey(kRateLevelKey, 11), unlocked);
+            levelmap::rateDecision(false, store.getIntegerForKey(UserData::kRateLevelKey, 11), unlocked);
         if (d.prompt) {
             FiveStar();
             rateBool = true;
         } else if (d.write) {
-            store.setIntegerForKey(kRateLevelKey, d.storeLevel);
-            store.flush();
+            store.setIntegerForKey(UserData::kRateLevelKey, d.storeLevel);
         }
     }
 
@@ -120,8 +118,7 @@ void LevelScene::RateFiveStar(engine::Ref*) {
     OpJni::onEvent("rate", "rate", 1);
     OpJni::callToMarket();
     engine::SettingsStore& store = engine::SettingsStore::shared();
-    store.setBoolForKey(kRatedKey, true);
-    store.flush();
+    store.setBoolForKey(UserData::kRatedKey, true);
     removeChildByTag(kFiveStarTag);
 }
 

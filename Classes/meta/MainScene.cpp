@@ -11,6 +11,7 @@
 #include "ui/SoundController.h"
 #include "ui/UIUtil.h"
 #include "data/UserData.h"
+#include "engine/core/Constants.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
@@ -68,7 +69,9 @@ void MainScene::buildBackground() {
     const engine::Size visible = engine::Director::shared().getVisibleSize();
     m_background = engine::Sprite::create(kBackgroundPicture);
     // Cover the visible area: by height on a screen at least as tall as 480 x 800.
-    const float scale = visible.height * 480 >= visible.width * 800 ? visible.height / 800 : visible.width / 480;
+    const float scale = visible.height * engine::kDesignWidth >= visible.width * engine::kDesignHeight
+                            ? visible.height / engine::kDesignHeight
+                            : visible.width / engine::kDesignWidth;
     m_background->setScale(scale);
     m_background->setPosition(visible.width / 2, visible.height / 2);
     addChild(m_background, 0);
@@ -177,11 +180,9 @@ void MainScene::onEnter() {
     Layer::onEnter();
     engine::SettingsStore& store = engine::SettingsStore::shared();
     store.setBoolForKey("HAS_PUSH_LIFE_RECOVER_MSG", false);
-    store.flush();
     char now[32];
     std::snprintf(now, sizeof now, "%ld", UserData::getCurrentTime());
     store.setStringForKey("LAST_PUSH_TIME", now);
-    store.flush();
 
     if (UserData::sharedUserData()->getIsAdFree()) OpJni::hiddenBanner();
     SoundController::shareSoundController()->backgroundSound(SoundController::kMainMusic, true);
@@ -196,6 +197,5 @@ bool MainScene::reportDailyVisit() {
     OpJni::onEvent("login_game", "login_game_max_level", UserData::sharedUserData()->GetUnlockLevel());
     store.setBoolForKey(kFirstLoginKey, false);
     store.setIntegerForKey(kFirstLoginDayKey, today);
-    store.flush();
     return true;
 }

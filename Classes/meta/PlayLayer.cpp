@@ -14,6 +14,7 @@
 #include "ui/UIUtil.h"
 #include "data/LevelData.h"
 #include "data/UserData.h"
+#include "engine/core/Constants.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
@@ -87,7 +88,7 @@ void PlayLayer::buildPanel() {
 
     m_panel = engine::Sprite::create("UI/PlayLayer/play_bg.png");
     m_panel->setPosition(W / 2, H / 2 + 30);
-    m_panel->setScale(W / 480);
+    m_panel->setScale(W / engine::kDesignWidth);
     addChild(m_panel, 1);
     engine::SpriteFrameCache::shared().addSpriteFramesWithFile("UI/GameUI/game_fruit.plist");
     const engine::Size panel = m_panel->getContentSize();

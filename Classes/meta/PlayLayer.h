@@ -9,6 +9,8 @@
 // takes one at the level's first swap.
 #pragma once
 
+#include "data/GameConstants.h"
+
 #include "engine/nodes/Layer.h"
 
 namespace engine {
@@ -30,8 +32,8 @@ public:
     bool onTouchBegan(engine::Touch* touch) override { return true; }
     void onEnter() override;
 
-    static constexpr int kTouchPriority = -400;
-    static constexpr int kMenuPriority = -410;
+    static constexpr int kTouchPriority = kDialogTouchPriority;
+    static constexpr int kMenuPriority = kDialogMenuPriority;
     static constexpr int kPlayTag = 1;
     static constexpr int kCloseTag = 2;
 

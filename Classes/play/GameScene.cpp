@@ -15,6 +15,7 @@
 #include "board/GameLayer.h"
 #include "data/LevelData.h"
 #include "data/UserData.h"
+#include "engine/core/Constants.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Director.h"
@@ -128,7 +129,7 @@ void GameScene::InitBG() {
     m_background = engine::Sprite::create(kBackgroundPicture);
     const engine::Size bgSize = m_background->getContentSize();
     if (bgSize.width > 0 && bgSize.height > 0) {
-        if (H / W >= 800.0f / 480.0f)
+        if (H / W >= engine::kDesignHeight / engine::kDesignWidth)
             m_background->setScale(H / bgSize.height);
         else
             m_background->setScale(W / bgSize.width);
@@ -138,7 +139,7 @@ void GameScene::InitBG() {
 
     // Top bar: as wide as the screen, its top edge on the top of the screen.
     m_topBar = engine::Sprite::create(kTopBarPicture);
-    const float topScale = W / 480.0f;
+    const float topScale = W / engine::kDesignWidth;
     m_topBar->setScale(topScale);
     const engine::Size topSize = m_topBar->getContentSize();
     m_topBar->setPosition(W / 2, H - topSize.height * topScale / 2);

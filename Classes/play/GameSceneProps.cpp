@@ -14,6 +14,7 @@
 #include "board/FruitSprite.h"
 #include "board/GameLayer.h"
 #include "data/UserData.h"
+#include "engine/core/Constants.h"
 #include "engine/core/Director.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/Sprite.h"
@@ -71,7 +72,7 @@ PropsSprite* GameScene::fruitOfPoint(const Vec2& point) {
         if (!button) continue;
         const Vec2 at = button->getPosition();
         const engine::Size size = button->getContentSize();
-        engine::Rect hit((at.x - size.width / 2) * W / 480, at.y - size.height / 2 + 20 - c, size.width,
+        engine::Rect hit((at.x - size.width / 2) * W / engine::kDesignWidth, at.y - size.height / 2 + 20 - c, size.width,
                          size.height + 30);
         if (button->getType() == PROPS_SNOWMAN) hit = engine::Rect(hit.origin.x - 15, hit.origin.y - 60, 130, 150);
         if (hit.containsPoint(point)) return button;

@@ -22,13 +22,14 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/store/SettingsStore.h"
 #include "host/OpJni.h"
+#include "data/GameConstants.h"
 #include "play/GameScene.h"
 #include "play/TargetFruit.h"
 
 namespace {
 
 // The last level of the map: winning it unlocks nothing.
-constexpr int kLastLevel = 230;
+constexpr int kLastLevel = kLevelCount;
 
 }  // namespace
 
@@ -87,6 +88,8 @@ void GameScene::updateScoreProgress2() {
 
 bool GameScene::IsGameOver() {
     if (m_gameOver) return true;
+    // A level designed without targets (every count 0) counts as all met at its first check;
+    // a row whose targets are blank or unreadable never gets this far (LevelData refuses it).
     const bool allMet =
         std::all_of(m_targetList.begin(), m_targetList.end(), [](TargetFruit* icon) { return icon->getIsfinish(); });
     if (allMet) {
@@ -131,7 +134,6 @@ void GameScene::gameWin() {
     std::snprintf(key, sizeof key, "DEBUG_LV%d_GOLD_CNT", level);
     if (store.getIntegerForKey(key, 0) < user->GetLevelGold()) {
         store.setIntegerForKey(key, user->GetLevelGold());
-        store.flush();
     }
 
     if (user->GetLevelStarNum(level) < m_stars) user->SetLevelStarNum(level, m_stars);
@@ -140,8 +142,7 @@ void GameScene::gameWin() {
     if (level == unlocked && unlocked < kLastLevel) {
         user->SetUnlockLevel(unlocked + 1);
         OpJni::onEvent("max_unlock_level", "max_unlock_level", unlocked + 1);
-        store.setBoolForKey("UNLOCK_NEW_LEVEL", true);
-        store.flush();
+        store.setBoolForKey(UserData::kUnlockNewLevelKey, true);
     }
 
     user->setLevelPlayTimes(level, user->getLevelPlayTimes(level) + 1);

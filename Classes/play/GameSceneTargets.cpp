@@ -15,6 +15,7 @@
 #include "data/LevelData.h"
 #include "data/TutorialData.h"
 #include "data/UserData.h"
+#include "engine/core/Constants.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
@@ -45,7 +46,7 @@ engine::Sprite* bannerPanel(engine::Node* scene, int tag) {
     const engine::Size visible = engine::Director::shared().getVisibleSize();
     engine::Sprite* panel = engine::Sprite::create(GameScene::kBannerPanelPicture);
     panel->setPosition(visible.width / 2, visible.height / 2 + 300);
-    panel->setScale(visible.width / 480.0f);
+    panel->setScale(visible.width / engine::kDesignWidth);
     panel->setVisible(false);
     scene->addChild(panel, GameScene::kBannerZ, tag);
     return panel;

@@ -6,6 +6,8 @@
 // menu comes first (-410). Closing dips the sheet, slides it up and removes it.
 #pragma once
 
+#include "data/GameConstants.h"
+
 #include "engine/nodes/Layer.h"
 
 namespace engine {
@@ -30,8 +32,8 @@ public:
     engine::Menu* getMenu() const { return m_menu; }
 
     static constexpr int kCloseTag = 2;
-    static constexpr int kTouchPriority = -400;
-    static constexpr int kMenuPriority = -410;
+    static constexpr int kTouchPriority = kDialogTouchPriority;
+    static constexpr int kMenuPriority = kDialogMenuPriority;
     static constexpr const char* kSheetPicture = "UI/panle_help.png";
     static constexpr const char* kClosePicture = "UI/SpinLayer/close.png";
 

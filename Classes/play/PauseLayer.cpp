@@ -10,6 +10,7 @@
 #include "ui/SoundController.h"
 #include "ui/UIUtil.h"
 #include "data/UserData.h"
+#include "engine/core/Constants.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
@@ -77,7 +78,7 @@ bool PauseLayer::init() {
 
     m_panel = frame("pause_bg.png");
     m_panel->setPosition(W / 2, H / 2);
-    m_panel->setScale(W / 480.0f);
+    m_panel->setScale(W / engine::kDesignWidth);
     addChild(m_panel);
     const float w = m_panel->getContentSize().width;
     const float h = m_panel->getContentSize().height;

@@ -9,6 +9,8 @@
 // dialog resumes at once.
 #pragma once
 
+#include "data/GameConstants.h"
+
 #include "engine/nodes/Layer.h"
 
 namespace engine {
@@ -50,7 +52,7 @@ public:
     static constexpr int kResumeTag = 1;
     static constexpr int kQuitTag = 2;
     static constexpr int kReplayTag = 3;
-    static constexpr int kMenuPriority = -410;
+    static constexpr int kMenuPriority = kDialogMenuPriority;
     // Tags inside the pause scene: the still picture and the dialog.
     static constexpr int kSnapshotTag = 1;
     static constexpr int kLayerTag = 2;

@@ -13,6 +13,7 @@
 #include "ui/SoundController.h"
 #include "ui/UIUtil.h"
 #include "data/UserData.h"
+#include "engine/core/Constants.h"
 #include "engine/core/Director.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/nodes/LayerColor.h"
@@ -57,7 +58,7 @@ bool PlayOnLayer::initWith(GameScene* scene) {
 
     m_panel = engine::Sprite::create(kPanelPicture);
     m_panel->setPosition(W / 2, H / 2);
-    m_panel->setScale(W / 480.0f);
+    m_panel->setScale(W / engine::kDesignWidth);
     addChild(m_panel);
     const float w = m_panel->getContentSize().width;
     const float h = m_panel->getContentSize().height;

@@ -8,6 +8,8 @@
 // it claims every touch at -400; its buttons' menu comes first (the scene passes -500).
 #pragma once
 
+#include "data/GameConstants.h"
+
 #include "engine/nodes/Layer.h"
 
 namespace engine {
@@ -44,7 +46,7 @@ public:
 
     static constexpr int kContinuePrice = 1800;
     static constexpr int kContinueMoves = 3;
-    static constexpr int kTouchPriority = -400;
+    static constexpr int kTouchPriority = kDialogTouchPriority;
 
 private:
     PlayOnLayer() = default;

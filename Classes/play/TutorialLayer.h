@@ -10,6 +10,8 @@
 // scene named (its target icons) undimmed, with the backdrop drawn round it.
 #pragma once
 
+#include "data/GameConstants.h"
+
 #include <string>
 #include <vector>
 
@@ -37,7 +39,7 @@ public:
 
     bool onTouchBegan(engine::Touch*) override { return true; }
 
-    static constexpr int kTouchPriority = -400;
+    static constexpr int kTouchPriority = kDialogTouchPriority;
     static constexpr int kMenuPriority = -500;
     // z of the overlay in the game scene.
     static constexpr int kSceneZ = 2000;

@@ -14,6 +14,7 @@
 #include "ui/SoundController.h"
 #include "ui/UIUtil.h"
 #include "data/UserData.h"
+#include "engine/core/Constants.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/nodes/LabelAtlas.h"
@@ -22,6 +23,7 @@
 #include "engine/nodes/MenuItem.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "data/GameConstants.h"
 #include "host/MobClickCpp.h"
 #include "host/OpJni.h"
 #include "ui/DialogMotion.h"
@@ -36,7 +38,7 @@ constexpr uint8_t kDimOpacity = 150;
 constexpr int kPanelZ = 2;
 constexpr int kBannerZ = 1;
 constexpr int kMenuZ = 100;
-constexpr int kLastLevel = 230;
+constexpr int kLastLevel = kLevelCount;
 
 std::string format(const char* pattern, int n) {
     char text[32];
@@ -90,7 +92,7 @@ void WinLayer::buildPanel() {
 
     m_panel = frame("win_bg.png");
     m_panel->setPosition(W / 2, 0.52f * H);
-    m_panel->setScale(W / 480.0f);
+    m_panel->setScale(W / engine::kDesignWidth);
     addChild(m_panel, kPanelZ);
     const engine::Size size = m_panel->getContentSize();
     const float w = size.width;

@@ -8,6 +8,8 @@
 // nothing reaches the board or the scene. Nothing is stored here.
 #pragma once
 
+#include "data/GameConstants.h"
+
 #include "engine/nodes/Layer.h"
 
 namespace engine {
@@ -50,8 +52,8 @@ public:
     static constexpr int kMainTag = 1;
     static constexpr int kNextTag = 3;
     static constexpr int kLitStarTag = 3000;
-    static constexpr int kTouchPriority = -400;
-    static constexpr int kMenuPriority = -410;
+    static constexpr int kTouchPriority = kDialogTouchPriority;
+    static constexpr int kMenuPriority = kDialogMenuPriority;
     static constexpr const char* kAtlas = "UI/WinLayer/win_ui.plist";
     static constexpr const char* kStarBurstAtlas = "UI/WinLayer/eff_pop_stars.plist";
 

@@ -26,7 +26,6 @@ namespace {
 
 struct Loop {
     Application* app = nullptr;
-    Bootstrap* boot = nullptr;
     SDL_Window* window = nullptr;
     SDL_Renderer* sdl = nullptr;
     int pixelW = 0, pixelH = 0;
@@ -199,7 +198,6 @@ bool startLoop(Application& app, Bootstrap& boot) {
     }
     auto* loop = new Loop; // lives as long as the page
     loop->app = &app;
-    loop->boot = &boot;
     const int cssW = EM_ASM_INT({ return Module.canvas.clientWidth || window.innerWidth; });
     const int cssH = EM_ASM_INT({ return Module.canvas.clientHeight || window.innerHeight; });
     loop->window = SDL_CreateWindow("Frostfruit", 0, 0, std::max(cssW, 64), std::max(cssH, 64),

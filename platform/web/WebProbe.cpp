@@ -1,10 +1,12 @@
 // Read first: what the browser test may read of the running game, through
-// one exported function, ff_probe(), which answers a line of JSON: the
-// frames drawn, the screen on show (menu, map, dialog, level or other), and
-// where a player would tap next, as canvas pixels from the top left: the
-// menu's Play and sound switch, the map's level 1 and its start dialog's Play, and on a level
-// one swap that lines up three (from and to), the moves left, whether the
-// play has ended and whether a tutorial is up; and the profile's main values (coins, lives, levels).
+// one exported function, ff_probe(), which answers a line of JSON: the frames
+// drawn, the screen on show (menu, map, dialog, coinShop, level or other),
+// where a player would tap next, as canvas pixels from the top left (the
+// menu's Play and sound switch; the map's level 1, coin button and start
+// dialog's Play; the coin shop's first pack, and whether its no-store note
+// shows; on a level one swap that lines up three), a level's moves left,
+// whether its play has ended and whether a tutorial is up, and the profile's
+// main values (coins, lives, levels, switches).
 // It only reads; the test taps through the browser like a player.
 #include <emscripten.h>
 
@@ -18,6 +20,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/nodes/Menu.h"
+#include "engine/nodes/Sprite.h"
 #include "meta/LevelScene.h"
 #include "meta/LevelSprite.h"
 #include "meta/MainScene.h"
@@ -25,6 +28,7 @@
 #include "play/TutorialLayer.h"
 #include "data/UserData.h"
 #include "play/GameScene.h"
+#include "store/BuyGoldLayer.h"
 
 namespace {
 
@@ -93,6 +97,13 @@ json describe() {
             out["screen"] = "map";
         }
         if (LevelSprite* one = map->getLevelNode(1); one && one->getItem()) out["level1"] = pixelOf(one->getItem());
+        if (map->getAddGoldButton()) out["addGold"] = pixelOf(map->getAddGoldButton());
+        if (BuyGoldLayer* shop = map->getBuyGoldLayer()) {
+            out["screen"] = "coinShop";
+            if (shop->getMenu())
+                if (Node* pack = shop->getMenu()->getChildByTag(BuyGoldLayer::kFirstButtonTag)) out["pack"] = pixelOf(pack);
+            out["noStoreShown"] = shop->getPanel() && shop->getPanel()->getChildByTag(BuyGoldLayer::kNoStoreTag) != nullptr;
+        }
     } else if (GameScene* scene = GameScene::runningGameScene()) {
         out["screen"] = "level";
         out["moves"] = scene->getMovesLeft();

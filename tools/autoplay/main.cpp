@@ -9,11 +9,13 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <string>
 
 #include "CommandLineManual.h"
 #include "Policy.h"
 #include "Report.h"
 #include "TableRun.h"
+#include "data/GameConstants.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"frostfruit-autoplay: plays levels with a bot and reports how hard they are"};
@@ -23,7 +25,7 @@ int main(int argc, char** argv) {
     // Used by the build to write the manual page from this table; not shown in --help.
     app.add_flag("--manpage", manPage, "print the manual page")->group("");
 
-    std::string levels = "1-230", policy = "greedy", shard;
+    std::string levels = "1-" + std::to_string(kLevelCount), policy = "greedy", shard;
     autoplay::RunOptions o;
     app.add_option("--levels", levels, "levels to play, e.g. 1-230 or 1-10,40")->capture_default_str();
     app.add_option("--plays", o.plays, "plays a level")->capture_default_str()->check(CLI::Range(1, 1000000));

@@ -14,7 +14,8 @@
 //   5. a write to IndexedDB the browser refuses is tried again, and nothing
 //      is lost;
 //   6. a second tab is told the game is open elsewhere, and starts when the
-//      first one closes.
+//      first one closes;
+//   7. a coin pack tapped in the shop says there is no store and credits nothing.
 //   node browser-test.mjs SITE NATIVE_PROGRAM OUT_DIR
 // NATIVE_PROGRAM is the desktop build's frostfruit (for the reference
 // screenshot); OUT_DIR receives the screenshots. Exit status 0 when all hold.
@@ -105,7 +106,7 @@ async function tap(point) {
   await page.send('Input.dispatchMouseEvent', { type: 'mouseReleased', x, y, button: 'left', clickCount: 1 });
 }
 
-async function fingerDrag(from, to, moves = 6) {
+async function fingerDrag(from, to, moves = 6, beforeLift = null) {
   const a = await toPage(from), b = await toPage(to);
   const at = (t) => [{ x: a.x + (b.x - a.x) * t, y: a.y + (b.y - a.y) * t, id: 1 }];
   await page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at(0) });
@@ -113,6 +114,7 @@ async function fingerDrag(from, to, moves = 6) {
     await new Promise((ok) => setTimeout(ok, 30));
     await page.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: at(i / moves) });
   }
+  if (beforeLift) await beforeLift();
   await page.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
 }
 
@@ -207,9 +209,10 @@ try {
   await new Promise((ok) => setTimeout(ok, 500));
   s = await probe();
   const movesBefore = s.moves;
-  await fingerDrag(s.swapFrom, s.swapTo);
+  // The pieces are changing places while the finger is still down.
+  await fingerDrag(s.swapFrom, s.swapTo, 6, () => shot('web-level1-mid-swap.png'));
   await new Promise((ok) => setTimeout(ok, 120));
-  await shot('web-level1-mid-swap.png');
+  await shot('web-level1-after-swap.png');
   s = await page.waitFor(`(() => { const s = JSON.parse(Module.UTF8ToString(Module._ff_probe()));
     return s.moves === ${movesBefore} - 1 ? s : null; })()`, 'the swap to spend a move', 10000).catch(() => null);
   check(!!s, 'a swap dragged with a finger spends a move', `moves ${movesBefore} -> ${s ? s.moves : '?'}`);
@@ -286,8 +289,27 @@ try {
   const took = await page.waitFor('window.ffFirstFrameMs', 'the second tab to start', 15000).catch(() => false);
   check(!!took, 'the second tab starts when the first one closes');
   if (took) {
-    s = await waitScreen('menu');
+    s = await waitScreen('menu', (x) => x.play);
     check(JSON.stringify(s.profile) === JSON.stringify(kept), 'the second tab plays on the same progress');
+
+    // ---- 7. the coin shop without a store ------------------------------------------
+    await tap(s.play);
+    s = await waitScreen('map', (x) => x.addGold);
+    await new Promise((ok) => setTimeout(ok, 1500));
+    s = await probe();
+    await tap(s.addGold);
+    s = await waitScreen('coinShop', (x) => x.pack);
+    await new Promise((ok) => setTimeout(ok, 1000)); // the shop slides in
+    s = await probe();
+    const goldBefore = s.profile.gold;
+    await tap(s.pack);
+    s = await page.waitFor(`(() => { const s = JSON.parse(Module.UTF8ToString(Module._ff_probe()));
+      return s.noStoreShown ? s : null; })()`, 'the no-store note', 10000).catch(() => null);
+    await new Promise((ok) => setTimeout(ok, 400));
+    await shot('web-coin-shop-no-store.png');
+    const after = await probe();
+    check(!!s && after.profile.gold === goldBefore, 'a coin pack tapped in the browser shows that there is no store and credits nothing',
+      `coins ${goldBefore} -> ${after.profile.gold}`);
   }
 } catch (e) {
   check(false, 'the browser session ran to its end', e.message);

@@ -71,7 +71,7 @@ TEST_F(LevelSceneTest, EveryLevelHasItsNodeAtItsPositionRowOnItsPage) {
 }
 
 TEST_F(LevelSceneTest, AFreshProfileHasTheMarkerOverLevelOneWhichGlows) {
-    store().setBoolForKey(LevelScene::kUnlockKey, true);  // level 1 never animates
+    store().setBoolForKey(UserData::kUnlockNewLevelKey, true);  // level 1 never animates
     UserData::currentLevel = 0;
     LevelScene* map = openMap();
     LevelSprite* one = map->getLevelNode(1);
@@ -118,7 +118,7 @@ TEST_F(LevelSceneTest, AfterAWinTheMapStandsAtTheLevelBeingUnlocked) {
     for (int won : wins) {
         start();
         user()->SetUnlockLevel(won + 1);
-        store().setBoolForKey(LevelScene::kUnlockKey, true);
+        store().setBoolForKey(UserData::kUnlockNewLevelKey, true);
         UserData::currentLevel = won;
         LevelScene* map = openMap();
         EXPECT_EQ(map->getScrollPage(), levelmap::pageOfLevel(won + 1)) << won;
@@ -134,8 +134,8 @@ TEST_F(LevelSceneTest, AfterAWinTheMapStandsAtTheLevelBeingUnlocked) {
 
 TEST_F(LevelSceneTest, TheBackKeyClosesTheRatingPromptOnceAndItsStartDialogOpensOnce) {
     user()->SetUnlockLevel(11);
-    store().setBoolForKey(LevelScene::kUnlockKey, true);
-    store().setIntegerForKey(LevelScene::kRateLevelKey, 11);
+    store().setBoolForKey(UserData::kUnlockNewLevelKey, true);
+    store().setIntegerForKey(UserData::kRateLevelKey, 11);
     UserData::currentLevel = 11;
     LevelScene* map = openMap();
     seconds(2);
@@ -153,11 +153,11 @@ TEST_F(LevelSceneTest, TheBackKeyClosesTheRatingPromptOnceAndItsStartDialogOpens
 
 TEST_F(LevelSceneTest, AWonLevelPlaysTheUnlockAnimationOnceAndTheRatingPromptAtItsLevel) {
     user()->SetUnlockLevel(11);
-    store().setBoolForKey(LevelScene::kUnlockKey, true);
-    store().setIntegerForKey(LevelScene::kRateLevelKey, 11);
+    store().setBoolForKey(UserData::kUnlockNewLevelKey, true);
+    store().setIntegerForKey(UserData::kRateLevelKey, 11);
     UserData::currentLevel = 10;
     LevelScene* map = openMap();
-    EXPECT_FALSE(store().getBoolForKey(LevelScene::kUnlockKey, true));
+    EXPECT_FALSE(store().getBoolForKey(UserData::kUnlockNewLevelKey, true));
     ASSERT_NE(map->getChildByTag(LevelScene::kFiveStarTag), nullptr);
     EXPECT_TRUE(LevelScene::rateBool);
     // The marker starts at level 10 and glides to level 11.
@@ -184,7 +184,7 @@ TEST_F(LevelSceneTest, AWonLevelPlaysTheUnlockAnimationOnceAndTheRatingPromptAtI
     EXPECT_EQ(map->getChildByTag(LevelScene::kFiveStarTag), nullptr);
     ASSERT_NE(startDialog(map), nullptr);
     EXPECT_EQ(startDialog(map)->getLevel(), 11);
-    EXPECT_FALSE(store().getBoolForKey(LevelScene::kRatedKey, false));
+    EXPECT_FALSE(store().getBoolForKey(UserData::kRatedKey, false));
 
     // Building the map again plays nothing: the flag was cleared.
     start();
@@ -196,20 +196,20 @@ TEST_F(LevelSceneTest, AWonLevelPlaysTheUnlockAnimationOnceAndTheRatingPromptAtI
 
 TEST_F(LevelSceneTest, UnlockingPastTheRatingLevelMovesItOnBySixAndRatingEndsThePrompts) {
     user()->SetUnlockLevel(12);
-    store().setBoolForKey(LevelScene::kUnlockKey, true);
-    store().setIntegerForKey(LevelScene::kRateLevelKey, 11);
+    store().setBoolForKey(UserData::kUnlockNewLevelKey, true);
+    store().setIntegerForKey(UserData::kRateLevelKey, 11);
     LevelScene* map = openMap();
     EXPECT_EQ(map->getChildByTag(LevelScene::kFiveStarTag), nullptr);
-    EXPECT_EQ(store().getIntegerForKey(LevelScene::kRateLevelKey, 0), 17);
+    EXPECT_EQ(store().getIntegerForKey(UserData::kRateLevelKey, 0), 17);
 
     start();
     user()->SetUnlockLevel(17);
-    store().setBoolForKey(LevelScene::kUnlockKey, true);
-    store().setIntegerForKey(LevelScene::kRateLevelKey, 17);
+    store().setBoolForKey(UserData::kUnlockNewLevelKey, true);
+    store().setIntegerForKey(UserData::kRateLevelKey, 17);
     map = openMap();
     ASSERT_NE(map->getChildByTag(LevelScene::kFiveStarTag), nullptr);
     map->RateFiveStar(nullptr);
-    EXPECT_TRUE(store().getBoolForKey(LevelScene::kRatedKey, false));
+    EXPECT_TRUE(store().getBoolForKey(UserData::kRatedKey, false));
     EXPECT_EQ(map->getChildByTag(LevelScene::kFiveStarTag), nullptr);
     EXPECT_EQ(pages(), (std::vector<std::string>{"viewInMarket"}));
     EXPECT_EQ(host->events().back(), "rate/rate/1");
@@ -218,9 +218,9 @@ TEST_F(LevelSceneTest, UnlockingPastTheRatingLevelMovesItOnBySixAndRatingEndsThe
 
     start();
     user()->SetUnlockLevel(23);
-    store().setBoolForKey(LevelScene::kUnlockKey, true);
-    store().setBoolForKey(LevelScene::kRatedKey, true);
-    store().setIntegerForKey(LevelScene::kRateLevelKey, 23);
+    store().setBoolForKey(UserData::kUnlockNewLevelKey, true);
+    store().setBoolForKey(UserData::kRatedKey, true);
+    store().setIntegerForKey(UserData::kRateLevelKey, 23);
     map = openMap();
     EXPECT_EQ(map->getChildByTag(LevelScene::kFiveStarTag), nullptr);
 }

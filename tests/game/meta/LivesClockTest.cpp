@@ -70,7 +70,7 @@ class LivesBoxTest : public MetaTest {};
 TEST_F(LivesBoxTest, ALongAbsenceFillsTheLivesAndShowsFull) {
     user()->SetUserLives(3);
     user()->SetLastUseLifeTime(now() - 2500);
-    store().setBoolForKey(LevelScene::kBuyLivesKey, true);
+    store().setBoolForKey(UserData::kBuyLivesKey, true);
     LevelScene* map = openMap();
     EXPECT_EQ(user()->GetUserLives(), 5);
     EXPECT_EQ(user()->GetLastUseLifeTime(), now());
@@ -78,7 +78,7 @@ TEST_F(LivesBoxTest, ALongAbsenceFillsTheLivesAndShowsFull) {
     EXPECT_TRUE(map->getLivesFull()->isVisible());
     EXPECT_FALSE(map->getLivesCountdown()->isVisible());
     EXPECT_FLOAT_EQ(map->getLivesBar()->getValue(), 1000);
-    EXPECT_FALSE(store().getBoolForKey(LevelScene::kBuyLivesKey, true));
+    EXPECT_FALSE(store().getBoolForKey(UserData::kBuyLivesKey, true));
     EXPECT_EQ(user()->GetNowDate(), engine::Clock::shared().localDate());
 }
 
@@ -94,7 +94,7 @@ TEST_F(LivesBoxTest, APartialAbsenceCreditsOneLifeAndCountsDownTheNext) {
     EXPECT_TRUE(map->getLivesCountdown()->isVisible());
     EXPECT_FALSE(map->getLivesFull()->isVisible());
     EXPECT_NEAR(map->getLivesBar()->getValue(), 83.33f, 0.01f);
-    EXPECT_TRUE(store().getBoolForKey(LevelScene::kBuyLivesKey, false));
+    EXPECT_TRUE(store().getBoolForKey(UserData::kBuyLivesKey, false));
 
     // The tick counts down and credits the fifth life when its period is over.
     seconds(10);
@@ -106,7 +106,7 @@ TEST_F(LivesBoxTest, APartialAbsenceCreditsOneLifeAndCountsDownTheNext) {
     seconds(1);
     EXPECT_TRUE(map->getLivesFull()->isVisible());
     EXPECT_FALSE(map->getLivesCountdown()->isVisible());
-    EXPECT_FALSE(store().getBoolForKey(LevelScene::kBuyLivesKey, true));
+    EXPECT_FALSE(store().getBoolForKey(UserData::kBuyLivesKey, true));
 }
 
 TEST_F(LivesBoxTest, TheClockGoneBackCreditsNothingAndTheBoxStaysSane) {

@@ -130,13 +130,13 @@ TEST_F(WholeLoopTest, FromLaunchToAWonLevelAndBackToTheMapWithTheNextLevelsStart
     shot("5-win-dialog");
     EXPECT_GE(user()->GetLevelStarNum(1), 1);
     EXPECT_EQ(user()->GetUnlockLevel(), 2);
-    EXPECT_TRUE(store().getBoolForKey(LevelScene::kUnlockKey, false));
+    EXPECT_TRUE(store().getBoolForKey(UserData::kUnlockNewLevelKey, false));
 
     runner->tap(worldOf(scene->getWinLayer()->getNextButton()));
     runner->step(60);
     map = running<LevelScene>();
     ASSERT_NE(map, nullptr) << "next leads to the map";
-    EXPECT_FALSE(store().getBoolForKey(LevelScene::kUnlockKey, true)) << "the unlock animation played";
+    EXPECT_FALSE(store().getBoolForKey(UserData::kUnlockNewLevelKey, true)) << "the unlock animation played";
     EXPECT_EQ(UserData::currentLevel, 2);
     shot("6-map-unlock-animation");
     runner->step(90);
@@ -193,7 +193,7 @@ TEST_F(WholeLoopTest, TheMapsPromptsAndDialogsAreDrawn) {
     user()->SetUnlockLevel(11);
     user()->SetUserLives(2);
     user()->SetLastUseLifeTime(now() - 500);
-    store().setBoolForKey(LevelScene::kUnlockKey, true);
+    store().setBoolForKey(UserData::kUnlockNewLevelKey, true);
     OnlineReward::times = 3600 + 1800 + 25;
     UserData::currentLevel = 10;
     LevelScene* map = openMap();

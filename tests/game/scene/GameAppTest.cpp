@@ -149,10 +149,10 @@ TEST_F(GameAppTest, RatingPromptLevelIsSeededToElevenUnlessLater) {
                           {true, 12, 12}, {true, 40, 40}, {true, -3, 11}};
     for (const Case& c : cases) {
         start(480, 800);
-        if (c.present) store().setIntegerForKey(GameApp::kRateLevelKey, c.stored);
+        if (c.present) store().setIntegerForKey(UserData::kRateLevelKey, c.stored);
         app = std::make_unique<BareApp>();
         app->run();
-        EXPECT_EQ(store().getIntegerForKey(GameApp::kRateLevelKey, -1), c.expected)
+        EXPECT_EQ(store().getIntegerForKey(UserData::kRateLevelKey, -1), c.expected)
             << "stored " << (c.present ? std::to_string(c.stored) : "nothing");
     }
 }
