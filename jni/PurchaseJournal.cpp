@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -51,6 +52,8 @@ std::vector<PurchaseJournal::Entry> PurchaseJournal::open(const std::string& dat
     const std::string path = pathIn(dataDir);
     if (path.empty()) return earlier;  // memory only, like the profile
 
+    std::error_code made;
+    std::filesystem::create_directories(dataDir, made);  // as the settings store does
     // What earlier processes reported and did not see credited.
     std::ifstream in(path, std::ios::binary);
     if (in) {

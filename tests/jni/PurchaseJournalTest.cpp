@@ -158,3 +158,12 @@ TEST(HostCallQueue, KeepsTheOrderAndRefusesOnlyTouchesInAFlood) {
     EXPECT_EQ(queue.size(), 0u);
     EXPECT_TRUE(queue.push(HostCall(HostCall::Kind::TouchBegan))) << "room again once taken";
 }
+
+TEST(PurchaseJournal, MakesItsFolderWhenTheHostHasNotYet) {
+    testsupport::TempDir dir;
+    const fs::path folder = fs::path(dir.path()) / "not" / "made";
+    PurchaseJournal journal;
+    journal.open(folder.string());
+    ASSERT_TRUE(journal.record("com.dorvel.coins5", nullptr));
+    EXPECT_NE(readFile(folder / PurchaseJournal::kFileName).find("com.dorvel.coins5"), std::string::npos);
+}

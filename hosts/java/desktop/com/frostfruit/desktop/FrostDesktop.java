@@ -95,8 +95,9 @@ public final class FrostDesktop implements GLEventListener {
     public void onPause() {
         if (paused) return;
         System.out.println("host: paused");
-        paused = true;
+        // Queued before the flag is seen, so the frame that sees it runs the pause.
         FrostRenderer.nativeOnPause();
+        paused = true;
     }
 
     public void onResume() {
@@ -149,8 +150,9 @@ public final class FrostDesktop implements GLEventListener {
     public void display(GLAutoDrawable d) {
         if (paused && pauseDrawn) return;  // in the background: nothing is drawn or shown
         final boolean closing = finishing;  // exitApp, queued before this frame, runs in it
+        final boolean pausing = paused;     // likewise the pause
         FrostRenderer.nativeRender();
-        pauseDrawn = paused;
+        pauseDrawn = pausing;
         final Consumer<GLAutoDrawable> hook = afterFrame;
         if (hook != null) hook.accept(d);
         d.swapBuffers();
