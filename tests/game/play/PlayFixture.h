@@ -101,7 +101,14 @@ protected:
         if (record.storedStars > 0) user->SetLevelStarNum(level, record.storedStars);
         UserData::currentLevel = level;
         srand48(seed);
-        engine::Director::shared().runWithScene(GameScene::scene());
+        if (skipContentCheck) {
+            // The scene as the game makes it, without the factory's check of the level's rows.
+            engine::Scene* bare = engine::Scene::create();
+            bare->addChild(GameScene::create(), 0, GameScene::kSceneTag);
+            engine::Director::shared().runWithScene(bare);
+        } else {
+            engine::Director::shared().runWithScene(GameScene::scene());
+        }
         runner->step();
         scene = GameScene::runningGameScene();
         EXPECT_NE(scene, nullptr);
@@ -183,6 +190,9 @@ protected:
 
     // A folder of tables searched ahead of the shipped ones (a fixture level), or empty.
     std::string contentFirst;
+    // Builds the scene itself instead of through its factory, which refuses a level whose
+    // rows cannot start a play (a fixture that tests what the scene does with such a row).
+    bool skipContentCheck = false;
     // The window open() makes, in pixels.
     int pixelWidth = 480, pixelHeight = 800;
     std::unique_ptr<engine::HeadlessRunner> runner;

@@ -179,7 +179,11 @@ protected:
     testsupport::TempDir dir;
 };
 
-TEST_F(EmptyPanelTest, ALevelWithoutTargetsHasAnEmptyPanelAndCountsAsAllMetAtItsFirstCheck) {
+// The scene's own rule for such a row (the scene factory refuses to start one, so the
+// fixture builds the scene itself): an empty panel, and a level that is never won by it,
+// not even at its first check before any move.
+TEST_F(EmptyPanelTest, ALevelWithoutTargetsHasAnEmptyPanelAndIsNotWonByIt) {
+    skipContentCheck = true;
     open(1);
     ASSERT_EQ(LevelData::SharedLevelData()->GetProbabilityDataByLevel(1).targetCounts[0], 0) << "the fixture's row";
     EXPECT_TRUE(scene->getTargetList().empty());
@@ -188,14 +192,12 @@ TEST_F(EmptyPanelTest, ALevelWithoutTargetsHasAnEmptyPanelAndCountsAsAllMetAtIts
     const int moves = scene->getMovesLeft();
     ASSERT_GT(moves, 0);
     pastBanner();
-    runner->step();
-    EXPECT_TRUE(scene->getTargetCompleteShown()) << "every target (there is none) is met";
-    EXPECT_TRUE(scene->getBonusPhase());
-    EXPECT_EQ(scene->getMovesLeft(), moves) << "no swap was made";
-    // Bonus time spends the moves, then the level is won with the bar still empty.
-    ASSERT_TRUE(runner->stepUntil([&] { return scene->getWinLayer() != nullptr; }, 60 * 60));
-    EXPECT_EQ(scene->getMovesLeft(), 0);
-    EXPECT_EQ(scene->getStars(), 0);
+    seconds(4);
+    EXPECT_FALSE(scene->getTargetCompleteShown()) << "no banner for targets that are not there";
+    EXPECT_FALSE(scene->getBonusPhase());
+    EXPECT_FALSE(scene->getGameOver());
+    EXPECT_EQ(scene->getWinLayer(), nullptr);
+    EXPECT_EQ(scene->getMovesLeft(), moves) << "no move was spent";
     EXPECT_FLOAT_EQ(scene->getScoreBar()->getPercentage(), 0);
 }
 
