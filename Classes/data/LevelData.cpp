@@ -26,13 +26,6 @@ const char* cellOf(const HCSVFile& file, int row, int col) {
     return col < file.getColCount() ? file.getData(row, col) : "";
 }
 
-// Only blanks (or a carriage return): nothing was written in the cell.
-bool isBlank(const char* cell) {
-    for (; *cell; ++cell)
-        if (*cell != ' ' && *cell != '\t' && *cell != '\r') return false;
-    return true;
-}
-
 void readBoardRows(const char* name, std::unique_ptr<HCSVFile>& file, std::vector<Level>& rows) {
     if (file) return;
     file = openTable(name);
@@ -99,13 +92,8 @@ void LevelData::initProbabilityData() {
         for (int k = 0; k < ProbabilityAndTarget::kFruitKinds; ++k)
             row.fruitWeights[k] = convert.truncated(cellOf(f, r, 1 + k), r, 1 + k);
         row.butterflyWeight = convert.truncated(cellOf(f, r, 8), r, 8);
-        for (int k = 0; k < ProbabilityAndTarget::kTargetKinds; ++k) {
-            const char* cell = cellOf(f, r, 9 + k);
-            const int garbage = convert.garbageCells;
-            row.targetCounts[k] = convert.truncated(cell, r, 9 + k);
-            // A written 0 is a designed "no target of this kind"; a blank or garbled cell is not.
-            if (convert.garbageCells != garbage || isBlank(cell)) row.targetsReadable = false;
-        }
+        for (int k = 0; k < ProbabilityAndTarget::kTargetKinds; ++k)
+            row.targetCounts[k] = convert.truncated(cellOf(f, r, 9 + k), r, 9 + k);
         row.moves = convert.truncated(cellOf(f, r, 19), r, 19);
         _probabilities.push_back(row);
     }
@@ -160,8 +148,8 @@ bool LevelData::boardCell(const std::vector<Level>& rows, int level, int x, int 
 namespace {
 
 // Why a level's row of "CSV/probability.csv" cannot start a play ("" when it can):
-// no row of its own (the last row's values would be taken), no moves, a blank or
-// unreadable target cell, or no fruit to drop.
+// no row of its own (the last row's values would be taken), no moves, no
+// target or no fruit to drop.
 std::string whyParametersUnusable(const std::vector<ProbabilityAndTarget>& rows, int level) {
     const ProbabilityAndTarget* own = nullptr;
     for (const auto& row : rows)
@@ -172,11 +160,10 @@ std::string whyParametersUnusable(const std::vector<ProbabilityAndTarget>& rows,
     if (!own)
         return "it has no row in CSV/probability.csv (the table has " + std::to_string(rows.size()) + " level rows)";
     if (own->moves <= 0) return "its row in CSV/probability.csv gives it no moves";
-    bool fruit = false;
+    bool target = false, fruit = false;
+    for (int count : own->targetCounts) target = target || count > 0;
     for (int weight : own->fruitWeights) fruit = fruit || weight > 0;
-    // Every count written as 0 is a level designed without targets (an empty panel); a
-    // blank or unreadable target cell is damage, which would win the level at once.
-    if (!own->targetsReadable) return "its row in CSV/probability.csv names no target";
+    if (!target) return "its row in CSV/probability.csv names no target";
     if (!fruit) return "its row in CSV/probability.csv gives every fruit a spawn weight of 0";
     return "";
 }

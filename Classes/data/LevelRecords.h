@@ -30,7 +30,6 @@ struct ProbabilityAndTarget {
     std::array<int, kFruitKinds> fruitWeights{};  // fruit kinds 0 to 6
     int butterflyWeight = 0;
     std::array<int, kTargetKinds> targetCounts{};  // 0 or less: not a target
-    bool targetsReadable = true;                    // false: a target cell was blank or not a number
     int moves = 0;
 
     // The count asked for a target kind 100..109 (0 for any other kind).

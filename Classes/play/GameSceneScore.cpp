@@ -88,10 +88,9 @@ void GameScene::updateScoreProgress2() {
 
 bool GameScene::IsGameOver() {
     if (m_gameOver) return true;
-    // A level designed without targets (every count 0) counts as all met at its first check;
-    // a row whose targets are blank or unreadable never gets this far (LevelData refuses it).
-    const bool allMet =
-        std::all_of(m_targetList.begin(), m_targetList.end(), [](TargetFruit* icon) { return icon->getIsfinish(); });
+    // A level without a target is never won (least of all before its first move).
+    const bool allMet = !m_targetList.empty() && std::all_of(m_targetList.begin(), m_targetList.end(),
+                                                             [](TargetFruit* icon) { return icon->getIsfinish(); });
     if (allMet) {
         if (m_movesLeft >= 1 && !m_bonusStarted) {
             m_gameOver = false;

@@ -299,10 +299,7 @@ TEST_F(DataTest, ALevelWithoutItsPiecesOrItsOwnParametersIsRefusedNamingTheTable
          "it has no row in CSV/probability.csv (the table has 1 level rows)"},
         {"no moves", 1, "1,1,1,1,1,1,0,0,0,10,0,0,0,0,0,0,0,0,0,0\n", "gives it no moves"},
         {"moves unreadable", 1, "1,1,1,1,1,1,0,0,0,10,0,0,0,0,0,0,0,0,0,lots\n", "gives it no moves"},
-        // Every count written as 0: a level designed without targets (an empty panel).
-        {"targets all 0", 1, "1,1,1,1,1,1,0,0,0,0,0,0,0,0,0,0,0,0,0,20\n", ""},
-        {"targets blank", 1, "1,1,1,1,1,1,0,0,0,,,,,,,,,,,20\n", "names no target"},
-        {"a target garbled", 1, "1,1,1,1,1,1,0,0,0,ten,0,0,0,0,0,0,0,0,0,20\n", "names no target"},
+        {"no target", 1, "1,1,1,1,1,1,0,0,0,0,0,0,0,0,0,0,0,0,0,20\n", "names no target"},
         {"row cut before its targets", 1, "1,1,1,1,1,1\n", "gives it no moves"},
         {"no fruit weight", 1, "1,0,0,0,0,0,0,0,0,10,0,0,0,0,0,0,0,0,0,20\n", "every fruit a spawn weight of 0"},
     };
