@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "PlayFixture.h"
+#include "engine/core/Log.h"
 #include "support/TempDir.h"
 #include "engine/nodes/LabelAtlas.h"
 
@@ -179,24 +180,21 @@ protected:
     testsupport::TempDir dir;
 };
 
-TEST_F(EmptyPanelTest, ALevelWithoutTargetsHasAnEmptyPanelAndCountsAsAllMetAtItsFirstCheck) {
-    open(1);
+// Such a level would count as all met at its first check and be won before its first
+// move: it is refused like an unplayable board, with one line naming the table.
+TEST_F(EmptyPanelTest, ALevelWithoutTargetsIsRefusedAndNeverWon) {
+    engine::HeadlessRunner::Options options;
+    options.searchFirst.push_back(contentFirst);
+    runner = std::make_unique<engine::HeadlessRunner>(options);
     ASSERT_EQ(LevelData::SharedLevelData()->GetProbabilityDataByLevel(1).targetCounts[0], 0) << "the fixture's row";
-    EXPECT_TRUE(scene->getTargetList().empty());
-    EXPECT_TRUE(scene->getTargetPanel()->getChildren().empty());
-    EXPECT_EQ(scene->getTargetTotal(), 0);
-    const int moves = scene->getMovesLeft();
-    ASSERT_GT(moves, 0);
-    pastBanner();
-    runner->step();
-    EXPECT_TRUE(scene->getTargetCompleteShown()) << "every target (there is none) is met";
-    EXPECT_TRUE(scene->getBonusPhase());
-    EXPECT_EQ(scene->getMovesLeft(), moves) << "no swap was made";
-    // Bonus time spends the moves, then the level is won with the bar still empty.
-    ASSERT_TRUE(runner->stepUntil([&] { return scene->getWinLayer() != nullptr; }, 60 * 60));
-    EXPECT_EQ(scene->getMovesLeft(), 0);
-    EXPECT_EQ(scene->getStars(), 0);
-    EXPECT_FLOAT_EQ(scene->getScoreBar()->getPercentage(), 0);
+    UserData::currentLevel = 1;
+    engine::LogCapture log;
+    EXPECT_EQ(GameScene::scene(), nullptr);
+    EXPECT_EQ(log.count("level 1 cannot be played: its row in CSV/probability.csv names no target"), 1)
+        << (log.lines().empty() ? "no line" : log.lines()[0]);
+    EXPECT_EQ(GameScene::runningGameScene(), nullptr);
+    EXPECT_EQ(UserData::sharedUserData()->GetLevelStarNum(1), 0);
+    EXPECT_EQ(UserData::sharedUserData()->GetUnlockLevel(), 1);
 }
 
 }  // namespace
