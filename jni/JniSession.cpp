@@ -130,15 +130,7 @@ void JniSession::boot(int width, int height) {
     engine::SettingsStore& store = m_boot->settings();
     std::string committed;
     if (store.findString(PurchaseJournal::kCreditedKey, &committed)) {
-        std::vector<std::string> tickets;
-        size_t start = 0;
-        while (start < committed.size()) {
-            size_t end = committed.find(' ', start);
-            if (end == std::string::npos) end = committed.size();
-            if (end > start) tickets.push_back(committed.substr(start, end - start));
-            start = end + 1;
-        }
-        m_journal.markCredited(tickets);
+        m_journal.markCommitted(committed);
         store.removeKey(PurchaseJournal::kCreditedKey);
         store.flush();
     }
@@ -212,6 +204,7 @@ void JniSession::run(const HostCall& call) {
         }
         // One an earlier run committed but did not mark is credited already.
         if (m_journal.isOutstanding(call.ticket)) HostCallbacks::paySucc(call.productId.c_str(), call.ticket.c_str());
+        else engine::log("purchases: %s was credited by an earlier run; not again", call.productId.c_str());
         return;
     }
     switch (call.kind) {
@@ -265,15 +258,11 @@ void JniSession::commitCredits() {
     std::vector<Credit> credited;
     credited.swap(m_credited);
     std::vector<std::string> tickets;
-    std::string joined;
-    for (const Credit& c : credited) {
-        if (c.ticket.empty()) continue;
-        tickets.push_back(c.ticket);
-        joined += (joined.empty() ? "" : " ") + c.ticket;
-    }
+    for (const Credit& c : credited)
+        if (!c.ticket.empty()) tickets.push_back(c.ticket);
     // The coins and the tickets they came from are committed together...
     engine::SettingsStore& store = engine::SettingsStore::shared();
-    store.setStringForKey(PurchaseJournal::kCreditedKey, joined);
+    store.setStringForKey(PurchaseJournal::kCreditedKey, PurchaseJournal::joinTickets(tickets));
     store.flush();
     // ... then marked in the journal, after which the profile's list is not needed.
     m_journal.markCredited(tickets);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -60,6 +61,11 @@ std::vector<PurchaseJournal::Entry> PurchaseJournal::open(const std::string& dat
             engine::log("purchases: %s is larger than %zu bytes; only its start is read", path.c_str(), kMaxFileBytes);
             text.resize(kMaxFileBytes);
         }
+        // A last line without its end was being written when the process ended.
+        if (!text.empty() && text.back() != '\n') {
+            engine::log("purchases: the last line of %s is cut short; skipped", path.c_str());
+            text.erase(text.find_last_of('\n') == std::string::npos ? 0 : text.find_last_of('\n') + 1);
+        }
         std::istringstream lines(text);
         std::string line;
         int bad = 0;
@@ -106,10 +112,11 @@ bool PurchaseJournal::record(const std::string& productId, Entry* recorded) {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_prefix.empty()) {
         const auto now = std::chrono::system_clock::now().time_since_epoch();
-        char text[40];
-        std::snprintf(text, sizeof text, "%llx.%x",
+        char text[64];
+        static std::atomic<unsigned> journals{0};
+        std::snprintf(text, sizeof text, "%llx.%x.%x",
                       static_cast<unsigned long long>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()),
-                      static_cast<unsigned>(::getpid()));
+                      static_cast<unsigned>(::getpid()), journals.fetch_add(1));
         m_prefix = text;
     }
     Entry entry{m_prefix + "." + std::to_string(m_next++), productId};
@@ -138,6 +145,20 @@ void PurchaseJournal::markCredited(const std::vector<std::string>& tickets) {
         return;
     }
     appendLine(lines);
+}
+
+void PurchaseJournal::markCommitted(const std::string& ticketList) {
+    std::vector<std::string> tickets;
+    std::istringstream in(ticketList);
+    std::string ticket;
+    while (in >> ticket) tickets.push_back(ticket);
+    markCredited(tickets);
+}
+
+std::string PurchaseJournal::joinTickets(const std::vector<std::string>& tickets) {
+    std::string joined;
+    for (const std::string& t : tickets) joined += (joined.empty() ? "" : " ") + t;
+    return joined;
 }
 
 std::vector<PurchaseJournal::Entry> PurchaseJournal::outstanding() const {

@@ -49,6 +49,10 @@ public:
     bool record(const std::string& productId, Entry* recorded);
     // Marks purchases as credited (their coins are committed).
     void markCredited(const std::vector<std::string>& tickets);
+    // The profile's kCreditedKey list ("ticket ticket ..."): tickets whose coins were
+    // committed by a run that ended before it marked them here. Marks them.
+    void markCommitted(const std::string& ticketList);
+    static std::string joinTickets(const std::vector<std::string>& tickets);
     // The purchases recorded and not yet marked credited, oldest first.
     std::vector<Entry> outstanding() const;
     bool isOutstanding(const std::string& ticket) const;

@@ -11,12 +11,12 @@ execute_process(
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "the headless screenshot failed (${status}):\n${out}\n${err}")
 endif()
-# xvfb-run -a can lose the race for a display number to another test starting at the
-# same moment; a run that never got its window is tried again, with a fresh folder.
+# The display is the check's own (Xvfb picks a free number); a run that never got its
+# window (a GL context that failed to come up) is tried again, with a fresh folder.
 foreach(attempt 1 2 3)
   file(REMOVE_RECURSE "${WORK}/data")
   execute_process(
-    COMMAND xvfb-run -a -s "-screen 0 800x1000x24"
+    COMMAND "${WITH_DISPLAY}" 800x1000x24
             "${JAVA}" -Xcheck:jni -Djava.awt.headless=true -Djava.library.path=${LIBDIR} -cp "${CLASSES}"
             com.frostfruit.desktopcheck.DesktopCheck "${ROOT}" "${WORK}/data" "${WORK}/menu.png"
     RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 240)

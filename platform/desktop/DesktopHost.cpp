@@ -254,10 +254,15 @@ int runWindowed(Application& app, const DesktopOptions& options, Bootstrap& boot
             case SDL_KEYDOWN:
                 if (isFullscreenKey(e.key)) {
                     const bool toFull = !isFullscreen(window);
-                    if (SDL_SetWindowFullscreen(window, toFull ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+                    const WindowState windowed = state;  // a size change while leaving must not overwrite it
+                    if (SDL_SetWindowFullscreen(window, toFull ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
                         log("window: cannot switch to %s: %s", toFull ? "full screen" : "a window", SDL_GetError());
-                    else
+                    } else {
+                        // A window opened full screen was made at the screen's size: back to the kept size.
+                        if (!toFull && windowed.width > 0 && windowed.height > 0)
+                            SDL_SetWindowSize(window, windowed.width, windowed.height);
                         log("window: %s", toFull ? "full screen" : "windowed");
+                    }
                     break;
                 }
                 if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The game's window as a desktop player meets it, on a virtual display with a
 # window manager (openbox):
-#   platform/desktop/window_test.sh PROGRAM WORK_DIR     (run under xvfb-run -a)
+#   platform/desktop/window_test.sh PROGRAM WORK_DIR     (on a display of its own: tools/testing/with-display.sh)
 # First start: the window carries the game's title and icon; F11 makes it full
 # screen; closing it (SIGTERM, which SDL turns into the window system's quit)
 # quits as the game's own exit does: the analytics say "end", the profile and
@@ -19,7 +19,8 @@ export SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0
 start() {
   "$program" --data-dir "$work/data" --renderer software > "$work/run.log" 2>&1 &
   game=$!
-  window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Frostfruit$' | head -n 1) || fail "no window"
+  window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Frostfruit$') || fail "no window"
+  window=${window%%$'\n'*}
   for _ in $(seq 1 100); do grep -q "first frame shown" "$work/run.log" && break; sleep 0.2; done
   xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
   sleep 0.5
@@ -40,7 +41,11 @@ screen=$(xdpyinfo 2>/dev/null | sed -n 's/ *dimensions: *\([0-9x]*\) pixels.*/\1
 
 start
 first=$(size)
-xprop -id "$window" _NET_WM_ICON | grep -q "Icon (64 x 64)" || fail "the window has no 64 px icon"
+# The icon reaches the window system a moment after the window is mapped.
+# (xprop's output is read whole: grep -q leaving early would fail the pipe under pipefail.)
+has_icon() { local icons; icons=$(xprop -id "$window" _NET_WM_ICON 2>/dev/null) && grep -q "Icon (64 x 64)" <<<"$icons"; }
+for _ in $(seq 1 50); do has_icon && break; sleep 0.1; done
+has_icon || fail "the window has no 64 px icon"
 key F11
 [ "$(size)" = "$screen" ] || fail "F11: the window is $(size), the screen $screen"
 quit

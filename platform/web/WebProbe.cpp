@@ -2,7 +2,7 @@
 // one exported function, ff_probe(), which answers a line of JSON: the
 // frames drawn, the screen on show (menu, map, dialog, level or other), and
 // where a player would tap next, as canvas pixels from the top left: the
-// menu's Play, the map's level 1 and its start dialog's Play, and on a level
+// menu's Play and sound switch, the map's level 1 and its start dialog's Play, and on a level
 // one swap that lines up three (from and to), the moves left, whether the
 // play has ended and whether a tutorial is up; and the profile's main values (coins, lives, levels).
 // It only reads; the test taps through the browser like a player.
@@ -82,6 +82,7 @@ json describe() {
         out["screen"] = "menu";
         if (menu->getMenu() && !menu->getMenu()->getChildren().empty())
             out["play"] = pixelOf(menu->getMenu()->getChildren().front());
+        if (menu->getSoundSwitch()) out["soundSwitch"] = pixelOf(menu->getSoundSwitch());
     } else if (LevelScene* map = running<LevelScene>()) {
         auto* dialog = dynamic_cast<PlayLayer*>(map->getChildByTag(LevelScene::kPlayLayerTag));
         if (dialog && dialog->getMenu()) {

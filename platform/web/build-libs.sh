@@ -8,8 +8,9 @@
 # deb-src entry for the same Debian 12 suites this machine installs from), so
 # the system's apt sources are left alone and no root is needed; apt-get
 # source unpacks them with Debian's patches applied. Each library is built
-# with emcmake/emcc into OUT/prefix and marked done with a stamp holding this
-# script's checksum and the package's version: a later run rebuilds only what
+# with emcmake/emcc into OUT/prefix and marked done with a stamp holding the
+# checksum of its build steps (the shell functions below) and the package's
+# version: a later run rebuilds only the libraries whose steps or sources
 # changed. OUT/versions.txt lists what was built from which source version.
 #
 # Kept for the web: SDL2 (window, input, WebGL renderer, Web Audio), SDL2_image
@@ -27,7 +28,6 @@ PREFIX="$OUT/prefix"
 SRC="$OUT/src"
 WORK="$OUT/work"
 FLAGS="-O2"
-SELF_SUM=$(sha256sum "$0" | cut -c1-16)
 mkdir -p "$PREFIX" "$SRC" "$WORK"
 command -v emcmake >/dev/null || { echo "build-libs: emscripten (emcc, emcmake) is not installed" >&2; exit 1; }
 # Debian's emcc runs its JavaScript tools with the system node; they find
@@ -71,14 +71,15 @@ version() { dpkg-parsechangelog -l "$SRC/$1/debian/changelog" -S Version; }
 
 # Runs "build_NAME" unless its stamp says it was built from the same script and source.
 built() {
-  local name=$1 stamp="$OUT/stamps/$1"
-  local want="$SELF_SUM $(version "$1")"
+  local name=$1 stamp="$OUT/stamps/$1" fn="build_${1//-/_}"
+  local want
+  want="$( (declare -f cmake_lib "$fn"; echo "$FLAGS") | sha256sum | cut -c1-16) $(version "$1")"
   mkdir -p "$OUT/stamps"
   if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$want" ]; then return; fi
   echo "build-libs: building $name $(version "$1") for WebAssembly"
   rm -rf "${WORK:?}/$name"
   mkdir -p "$WORK/$name"
-  "build_${name//-/_}" "$(srcdir "$1")" "$WORK/$name" > "$WORK/$name.log" 2>&1 ||
+  "$fn" "$(srcdir "$1")" "$WORK/$name" > "$WORK/$name.log" 2>&1 ||
     { echo "build-libs: $name failed; see $WORK/$name.log" >&2; tail -30 "$WORK/$name.log" >&2; exit 1; }
   echo "$want" > "$stamp"
 }
@@ -128,7 +129,6 @@ build_tinyxml2() {
   mkdir -p "$PREFIX/include" && cp "$1/tinyxml2.h" "$PREFIX/include/"
 }
 
-for d in "$SRC"/*/; do :; done
 mkdir -p "$PREFIX/lib" "$PREFIX/include"
 # Order matters: each one finds those before it in the prefix.
 for pkg in libsdl2 freetype libsdl2-ttf libsdl2-image libsdl2-mixer sqlite3 tinyxml2; do built "$pkg"; done

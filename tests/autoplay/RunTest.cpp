@@ -106,9 +106,10 @@ TEST_P(StoppedRun, KeepsItsFinishedLevelsAndSaysItIsPartial) {
     ASSERT_TRUE(readTimings(dir.path() + "/timings.csv", &timings, &error)) << error;
     EXPECT_GE(timings.size(), r.rows.size() - 1) << "timings follow the report";
     for (const std::string& name : filesIn(dir.path())) EXPECT_EQ(name.find(".part"), std::string::npos) << name;
-    if (c.signal == SIGINT)
+    if (c.signal == SIGINT) {
         for (const std::string& name : filesIn(dir.path() + "/replays"))
             EXPECT_EQ(name.rfind(".level-", 0), std::string::npos) << "a replay of an unfinished level stayed: " << name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StoppedRun,

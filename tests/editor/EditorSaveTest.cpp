@@ -114,3 +114,15 @@ TEST_F(EditorTest, EditorSavesALevelTheToolWouldWarnAboutAndSaysWhy) {
         ASSERT_TRUE(session->load(content.path()));
     }
 }
+
+TEST_F(EditorTest, EditorSavedTutorialBoardWarnsThatItsTutorialMayNoLongerMatch) {
+    open(14);  // frost: a tutorial level
+    tap(EditorScene::valuePoint(19, true));
+    tap(EditorScene::buttonPoint(EditorScene::kSave));
+    EXPECT_EQ(session->message().find("has a tutorial"), std::string::npos) << "only the moves changed";
+    tap(EditorScene::brushPoint(1));
+    tap(EditorScene::cellPoint(0, 0));
+    tap(EditorScene::buttonPoint(EditorScene::kSave));
+    EXPECT_NE(session->message().find("saved; the level tool would warn"), std::string::npos) << session->message();
+    EXPECT_NE(session->message().find("level 14 has a tutorial"), std::string::npos) << session->message();
+}

@@ -236,6 +236,9 @@ void paintPage(Canvas& c, int page, const std::map<int, Pt>& pts) {
   for (int i = 0; i < 240 && decos.size() < 42; ++i) {
     const double x = rnd.range(15, kW - 15), y = rnd.range(30, kH - 10);
     const double s = rnd.range(0.7, 1.2);
+    // Whole on its page: a pine or a snowman reaching over the top edge would be cut
+    // flat where the next page begins.
+    if (y - 82 * s < 0) continue;
     int kind = 0;  // pine
     const double roll = rnd.uniform();
     if (page == 0) kind = roll < 0.75 ? 0 : (roll < 0.9 ? 3 : 4);

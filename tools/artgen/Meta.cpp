@@ -211,7 +211,9 @@ void livesShopPanel(Canvas& c) {
   st.fill = st.fill2 = hex(0x24408a);
   st.outlineWidth = 0;
   st.shadow = false;
-  drawText(cr, "Refill all your lives now!", w / 2, 190, st);
+  // True with lives full (the button then reads "Lives full") as with none left.
+  drawText(cr, "Lives come back with time,", w / 2, 178, st);
+  drawText(cr, "or refill them all here.", w / 2, 204, st);
 }
 
 void refillButton(Canvas& c, bool enabled) {

@@ -1,16 +1,14 @@
 // TableRun: plays a list of levels, many plays each, over J worker processes.
 //
 // Read first: a run first checks the content and every level of its list (Preflight.h)
-// and refuses before any play. The engine keeps one director per process, so jobs are
-// processes: the parent forks J workers before any engine exists, hands each a task (a
-// level and a range of its plays) over a pipe, and reads the plays back as text lines as
-// they come. Each worker keeps one LevelBot for all its tasks. A level's plays are split
-// over the workers only when there are too few levels to keep them busy. The parent
-// prints one line a finished level and a progress line (plays done, rate, time left)
-// whenever a few seconds pass without one, and brings the output folder up to date as
-// each level finishes (RunOutput.h). Ctrl-C or SIGTERM stops the workers and leaves the
-// finished levels in a report marked partial. Play p of level L always has the seed
-// playSeed(S, L, p), whatever the shards and jobs.
+// and refuses before any play. Its plays go to J worker processes (RunWorkers.h) as
+// tasks: a level and a range of its plays; a level's plays are split over the workers
+// only when there are too few levels to keep them busy. The parent tallies the plays as
+// they come back (RunTally.h): one line a finished level, a progress line (plays done,
+// rate, time left) whenever a few seconds pass without one, and the output folder
+// brought up to date as each level finishes (RunOutput.h). Ctrl-C or SIGTERM stops the
+// workers and leaves the finished levels in a report marked partial. Play p of level L
+// always has the seed playSeed(S, L, p), whatever the shards and jobs.
 #pragma once
 
 #include <string>

@@ -3,6 +3,8 @@
 #include "EditorSession.h"
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 
 #include "DesignRules.h"
 #include "Staging.h"
@@ -13,6 +15,18 @@
 #include "ui/Navigator.h"
 
 namespace editor {
+
+namespace {
+
+// Whether the tutorial script of a content folder has steps for a level.
+bool hasTutorial(const std::string& contentDir, int level) {
+    std::ifstream in(contentDir + "/Tutorial.xml", std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str().find("<level id=\"" + std::to_string(level) + "\"") != std::string::npos;
+}
+
+}  // namespace
 
 EditorSession::EditorSession() = default;
 
@@ -83,9 +97,16 @@ bool EditorSession::save() {
         say("not saved: " + error);
         return false;
     }
+    const LevelDraft before = _tables.draft(level());
     _tables = next;
     _history.markSaved();
-    const std::vector<std::string> warnings = designWarnings(_history.draft());
+    std::vector<std::string> warnings = designWarnings(_history.draft());
+    // A tutorial shows a part of its level's board piece for piece: an edited board may no
+    // longer match what the tutorial draws and the swap it shows.
+    const LevelDraft& now = _history.draft();
+    if (hasTutorial(_tables.contentDir(), level()) && (now.kinds != before.kinds || now.pieces != before.pieces))
+        warnings.push_back("level " + std::to_string(level()) + " has a tutorial; check that its board still shows what the tutorial draws");
+    for (const std::string& w : warnings) engine::log("editor: level %d: %s", level(), w.c_str());
     if (warnings.empty()) say("level " + std::to_string(level()) + " saved");
     else say("level " + std::to_string(level()) + " saved; the level tool would warn: " + warnings[0] +
              (warnings.size() > 1 ? " (and " + std::to_string(warnings.size() - 1) + " more)" : ""));

@@ -3,6 +3,7 @@
 #include "engine/backends/gl/GlRendererBackend.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -13,6 +14,29 @@
 namespace engine {
 
 namespace {
+
+// Adds the time until the end of the scope to a count (the driver's share of a frame);
+// a scope inside another one adds nothing of its own.
+class DriverTime {
+public:
+    explicit DriverTime(int64_t& total) : _total(total), _outer(depth()++ == 0) {
+        if (_outer) _start = std::chrono::steady_clock::now();
+    }
+    ~DriverTime() {
+        --depth();
+        if (_outer)
+            _total += std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - _start).count();
+    }
+
+private:
+    static int& depth() {
+        static thread_local int d = 0;
+        return d;
+    }
+    int64_t& _total;
+    bool _outer;
+    std::chrono::steady_clock::time_point _start;
+};
 
 // One batch holds at most this many quads: its vertices stay within 16-bit indices.
 constexpr int kMaxBatchQuads = 16384;
@@ -216,9 +240,11 @@ void GlRendererBackend::beginFrame(Color4B clear) {
     while (!_saved.empty()) endTarget();
     _quads = 0;
     _drawCalls = 0;
+    _driverNanos = 0;
     _output = Output();
     _output.mapping = _screen;
     if (!_live) return;
+    DriverTime driver(_driverNanos);
     // The host's context may have been used for something else since the last frame.
     glUseProgram(_program);
     glDisable(GL_DEPTH_TEST);
@@ -240,6 +266,7 @@ void GlRendererBackend::beginFrame(Color4B clear) {
 
 void GlRendererBackend::applyOutput() {
     if (!_live) return;
+    DriverTime driver(_driverNanos);
     const Mapping& m = _output.mapping;
     glBindFramebuffer(GL_FRAMEBUFFER, _output.framebuffer);
     glViewport(0, 0, m.width, m.height);
@@ -255,6 +282,7 @@ void GlRendererBackend::applyOutput() {
 
 void GlRendererBackend::applyClip() {
     if (!_live) return;
+    DriverTime driver(_driverNanos);
     if (!_output.clipped) {
         glDisable(GL_SCISSOR_TEST);
         return;
@@ -281,6 +309,7 @@ void GlRendererBackend::flush() {
         _batch.clear();
         return;
     }
+    DriverTime driver(_driverNanos);
     if (!_blendSet || _currentBlend != _batchBlend) {
         // The SDL backend's equations: "blend" keeps the destination's alpha growing
         // towards opaque, "add" leaves it alone.
@@ -354,6 +383,7 @@ void GlRendererBackend::endFrame() {
     while (!_saved.empty()) endTarget();
     flush();
     _drawCallsLastFrame = _drawCalls;
+    _driverNanosLastFrame = _driverNanos;
 
 }
 

@@ -16,6 +16,11 @@ public:
     virtual void abandonContext() = 0;
     // Draw calls issued by the last finished frame (benchmarks, the host check).
     virtual int drawCallsLastFrame() const = 0;
+    // Time the last finished frame spent inside the GL driver's calls that draw
+    // (benchmarks: the rest of a frame's time is the renderer's own).
+    virtual double driverMicrosLastFrame() const = 0;
+    // Shared page textures holding small pictures (tests).
+    virtual int texturePageCount() const = 0;
 };
 
 // A renderer for the context current on this thread; without one (no GL context), it

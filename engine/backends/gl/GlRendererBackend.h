@@ -52,6 +52,8 @@ public:
 
     void abandonContext() override;
     int drawCallsLastFrame() const override { return _drawCallsLastFrame; }
+    int texturePageCount() const override { return _atlas.pageCount(); }
+    double driverMicrosLastFrame() const override { return _driverNanosLastFrame / 1000.0; }
 
 private:
     // Design space -> pixels of the current output (y down): px = x * sx + ox, py = y * sy + oy.
@@ -103,6 +105,7 @@ private:
 
     int _quads = 0;
     int _drawCalls = 0, _drawCallsLastFrame = 0;
+    int64_t _driverNanos = 0, _driverNanosLastFrame = 0;
 };
 
 } // namespace engine

@@ -42,6 +42,8 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     if (!el) return;
     el.textContent = text || '';
     el.hidden = !text;
+    var status = document.getElementById('status');
+    if (status) status.hidden = !!text; // "Loading" waits behind the notice
   }
 
   function load(done) {

@@ -3,14 +3,17 @@
 //   1. the first menu frame (the page's ?frames=1) matches the desktop's
 //      headless screenshot of the same frame within a small tolerance, and
 //      comes within the start budget;
-//   2. a tap on Play reaches the map; a tap on level 1 opens its start
+//   2. in a landscape window the game is centred in a canvas that fills the
+//      page; a tap on Play reaches the map; a tap on level 1 opens its start
 //      dialog and a tap on its Play starts the level; a swap dragged with a
 //      finger spends a move (and the first tap started the sound);
 //   3. a hidden tab pauses the game like a phone's background, and a shown
 //      one resumes it;
 //   4. level 1 played to its end (won or lost) is in the profile, and a
 //      reload keeps it (the profile lives in IndexedDB);
-//   5. a second tab is told the game is open elsewhere, and starts when the
+//   5. a write to IndexedDB the browser refuses is tried again, and nothing
+//      is lost;
+//   6. a second tab is told the game is open elsewhere, and starts when the
 //      first one closes.
 //   node browser-test.mjs SITE NATIVE_PROGRAM OUT_DIR
 // NATIVE_PROGRAM is the desktop build's frostfruit (for the reference
@@ -62,14 +65,24 @@ const browser = await Browser.launch(chromium);
 let page;
 const probe = () => page.evaluate('JSON.parse(Module.UTF8ToString(Module._ff_probe()))');
 
+const pagesOpened = [];
 async function openPage(url) {
   const p = await browser.newPage();
+  pagesOpened.push(p);
   await p.send('Page.enable');
   await p.send('Runtime.enable');
   await p.send('Emulation.setDeviceMetricsOverride', { width: WIDTH, height: HEIGHT, deviceScaleFactor: 1, mobile: false });
   await p.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 2 });
   await p.send('Page.navigate', { url });
   return p;
+}
+
+// Reloads the page and waits for the new document's game: until then the old
+// document may still answer.
+async function reload() {
+  await page.evaluate('window.ffOldDocument = true');
+  await page.send('Page.reload');
+  await page.waitFor('!window.ffOldDocument && window.ffFirstFrameMs', 'the reloaded page\'s first frame', 30000);
 }
 
 async function shot(name) {
@@ -157,9 +170,19 @@ try {
   const before = s.profile;
   await new Promise((ok) => setTimeout(ok, 500));
   await shot('web-menu.png');
+  // A landscape window: the canvas fills it, the portrait game sits in its
+  // middle, and a tap lands where the picture shows the button.
+  await page.send('Emulation.setDeviceMetricsOverride', { width: 900, height: 500, deviceScaleFactor: 1, mobile: false });
+  await new Promise((ok) => setTimeout(ok, 500));
+  const canvas = await page.evaluate('[Module.canvas.width, Module.canvas.height]');
+  s = await probe();
+  check(canvas[0] === 900 && canvas[1] === 500 && Math.abs(s.play[0] - 450) < 2 && Math.abs(s.play[1] - 250) < 2,
+    'in a landscape window the canvas fills the page and the game is centred in it', `canvas ${canvas}, Play at ${s.play.map(Math.round)}`);
+  await shot('web-menu-landscape.png');
   await tap(s.play);
   s = await waitScreen('map', (x) => x.level1);
   check(true, 'a tap on Play reaches the map');
+  await page.send('Emulation.setDeviceMetricsOverride', { width: WIDTH, height: HEIGHT, deviceScaleFactor: 1, mobile: false });
   const sound = await page.evaluate('Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none"');
   check(sound === 'running', 'the first tap started the sound', sound);
   await new Promise((ok) => setTimeout(ok, 1500)); // the map settles
@@ -220,18 +243,44 @@ try {
   await shot('web-level1-end.png');
   check(true, 'level 1 played to its end is recorded in the profile', `plays ${before.level1Plays} -> ${kept.level1Plays}, unlocked ${before.unlocked} -> ${kept.unlocked}`);
   await page.waitFor('Module.ffProfile.usable && !Module.ffProfile.syncing && Module.ffProfile.writes > 0', 'the profile to be written', 10000);
-  await page.send('Page.reload');
+  await reload();
   s = await waitScreen('menu', (x) => x.play);
   check(JSON.stringify(s.profile) === JSON.stringify(kept), 'a reload keeps the progress',
     `${JSON.stringify(kept)} -> ${JSON.stringify(s.profile)}`);
 
-  // ---- 5. a second tab --------------------------------------------------------------
+  // ---- 5. a write to IndexedDB that fails loses nothing -----------------------
+  // The browser refuses every write for a while (as with a full disk); the
+  // sound switch is turned meanwhile. The game plays on with the new value,
+  // the write is tried again once the browser takes writes, and a reload
+  // then shows the switch as it was left.
+  await page.evaluate(`(() => { window.ffPut = IDBObjectStore.prototype.put;
+    IDBObjectStore.prototype.put = function () { throw new DOMException('refused for the test', 'QuotaExceededError'); };
+    return true; })()`);
+  const soundBefore = s.profile.sound;
+  await tap(s.soundSwitch);
+  await page.waitFor(`JSON.parse(Module.UTF8ToString(Module._ff_probe())).profile.sound === ${!soundBefore}`, 'the switch to turn', 10000);
+  // A write refused after the switch turned (the refused ones are retried every 2 s).
+  const failuresAtTurn = await page.evaluate('Module.ffProfile.failures');
+  await page.waitFor(`Module.ffProfile.failures > ${failuresAtTurn}`, 'a refused write', 10000);
+  const meanwhile = await probe();
+  const writesBefore = await page.evaluate('Module.ffProfile.writes');
+  await page.evaluate('IDBObjectStore.prototype.put = window.ffPut, true');
+  await page.waitFor(`Module.ffProfile.writes > ${writesBefore} && !Module.ffProfile.syncing`, 'the write to be tried again', 15000);
+  await reload();
+  s = await waitScreen('menu', (x) => x.play);
+  check(meanwhile.profile.sound === !soundBefore && s.profile.sound === !soundBefore,
+    'a write the browser refused is tried again and nothing is lost',
+    `sound ${soundBefore} -> ${meanwhile.profile.sound} while refused -> ${s.profile.sound} after the reload`);
+  kept.sound = s.profile.sound;
+
+  // ---- 6. a second tab --------------------------------------------------------------
   const firstPage = page;
+  const locks = await page.evaluate('navigator.locks.query().then((q) => JSON.stringify({ held: q.held.length, pending: q.pending.length }))');
   page = await openPage(base);
   const elsewhere = await page.waitFor('window.Module && Module.ffOpenElsewhere === true && !document.getElementById("notice").hidden',
     'the second tab to say the game is open elsewhere', 10000).catch(() => false);
   const started = await page.evaluate('!!window.ffFirstFrameMs');
-  check(elsewhere && !started, 'a second tab is told the game is open elsewhere, and waits');
+  check(elsewhere && !started, 'a second tab is told the game is open elsewhere, and waits', `first tab's locks before: ${locks}`);
   await shot('web-second-tab.png');
   await firstPage.close();
   const took = await page.waitFor('window.ffFirstFrameMs', 'the second tab to start', 15000).catch(() => false);
@@ -247,6 +296,7 @@ try {
     await shot('web-failure.png').catch(() => {});
   }
 } finally {
+  for (const [i, p] of pagesOpened.entries()) writeFileSync(join(outDir, `console-${i + 1}.txt`), p.console.join('\n') + '\n');
   await browser.close();
   server.close();
 }

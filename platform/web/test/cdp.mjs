@@ -82,10 +82,13 @@ export class Browser {
   }
 
   async close() {
-    try { await Promise.race([this.send('Browser.close'), new Promise((ok) => setTimeout(ok, 3000))]); } catch {}
-    if (this.proc.exitCode === null) this.proc.kill('SIGKILL');
+    const wait = (ms) => new Promise((ok) => setTimeout(ok, ms));
+    this.send('Browser.close').catch(() => {});
+    await Promise.race([this.exited, wait(5000)]);
+    if (this.proc.exitCode === null && this.proc.signalCode === null) this.proc.kill('SIGKILL');
     await this.exited;
-    rmSync(this.profile, { recursive: true, force: true });
+    // Chromium's last helpers may still be writing their files for a moment.
+    rmSync(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
   }
 }
 

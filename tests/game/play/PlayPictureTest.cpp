@@ -110,4 +110,33 @@ TEST_F(PlayPicture, TheTargetCompleteBannerCrossesTheBoard) {
     EXPECT_GT(pixel(img, worldOf(panel) + engine::Vec2(-180, -90)).sum(), 600) << "the panel's light face";
 }
 
+// The final collection hides the coins it flies to the counter, which leaves holes: the
+// board dims under the bars at once, so it never rests looking broken before the win
+// dialog (whose own dim then takes over). The coin counter above the dim stays bright.
+TEST_F(PlayPicture, TheBoardDimsWhileTheLastCoinsFlyToTheCounter) {
+    open(1, PlayerRecord{}, 7, true);
+    pastBanner();
+    for (int skip : {3, 17, 30, 52, 60}) makeCoin(anyPiece(skip));
+    const engine::Image before = shot("final-collection-before");
+    scene->setMovesLeft(0);
+    fillTargets();
+    ASSERT_TRUE(runner->stepUntil([&] { return scene->getGameOver(); }, 1800));
+    EXPECT_NE(scene->getChildByTag(GameScene::kWinDimTag), nullptr);
+    seconds(0.5f);  // the dim is up; the win comes 0.2 s a coin after the collection began
+    ASSERT_EQ(scene->getWinLayer(), nullptr);
+    const engine::Image collecting = shot("final-collection-dimmed");
+    const engine::Vec2 cell = board->convertToWorldSpace(board->positionOfItem(4, 4));
+    EXPECT_LT(pixel(collecting, cell).sum(), pixel(before, cell).sum() * 0.7) << "the board is dimmed";
+    const engine::Vec2 counter = worldOf(scene->getCoinLabel());
+    EXPECT_GT(pixel(collecting, counter + engine::Vec2(-40, 0)).sum(), 0.85 * pixel(before, counter + engine::Vec2(-40, 0)).sum())
+        << "the coin counter stays bright";
+    ASSERT_TRUE(runner->stepUntil([&] { return scene->getWinLayer() != nullptr; }, 600));
+    seconds(1.5f);
+    EXPECT_EQ(scene->getChildByTag(GameScene::kWinDimTag), nullptr) << "the win dialog's dim took over";
+    int dims = 0;
+    for (engine::Node* child : scene->getChildren()) dims += child->getZOrder() == GameScene::kWinDimZ;
+    EXPECT_EQ(dims, 0) << "and the board's dim has gone";
+    shot("final-collection-win");
+}
+
 }  // namespace
