@@ -286,7 +286,10 @@ SettingsStore::Opened SettingsStore::openDatabase(const std::string& path, int f
         rc = sqlite3_prepare_v2(_db, "PRAGMA journal_mode = WAL", -1, &stmt, nullptr);
         if (rc == SQLITE_OK) rc = sqlite3_step(stmt) == SQLITE_ROW ? SQLITE_OK : sqlite3_extended_errcode(_db);
         sqlite3_finalize(stmt);
-        if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(_db));
+        // Another game switching the same new file at the same moment holds it: the
+        // store works in its rollback journal until the next start switches it.
+        if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY && (rc & 0xff) != SQLITE_LOCKED)
+            return fail(rc, sqlite3_errmsg(_db));
         if ((rc = exec(_db, "PRAGMA synchronous = FULL", &error)) != SQLITE_OK) return fail(rc, error);
         if (!prepareWrites()) return fail(sqlite3_extended_errcode(_db), sqlite3_errmsg(_db));
     }

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "PlayFixture.h"
+#include "engine/core/Log.h"
 #include "support/TempDir.h"
 #include "engine/nodes/LabelAtlas.h"
 
@@ -199,6 +200,23 @@ TEST_F(EmptyPanelTest, ALevelWithoutTargetsHasAnEmptyPanelAndIsNotWonByIt) {
     EXPECT_EQ(scene->getWinLayer(), nullptr);
     EXPECT_EQ(scene->getMovesLeft(), moves) << "no move was spent";
     EXPECT_FLOAT_EQ(scene->getScoreBar()->getPercentage(), 0);
+}
+
+// Such a level would count as all met at its first check and be won before its first
+// move: it is refused like an unplayable board, with one line naming the table.
+TEST_F(EmptyPanelTest, ALevelWithoutTargetsIsRefusedAndNeverWon) {
+    engine::HeadlessRunner::Options options;
+    options.searchFirst.push_back(contentFirst);
+    runner = std::make_unique<engine::HeadlessRunner>(options);
+    ASSERT_EQ(LevelData::SharedLevelData()->GetProbabilityDataByLevel(1).targetCounts[0], 0) << "the fixture's row";
+    UserData::currentLevel = 1;
+    engine::LogCapture log;
+    EXPECT_EQ(GameScene::scene(), nullptr);
+    EXPECT_EQ(log.count("level 1 cannot be played: its row in CSV/probability.csv names no target"), 1)
+        << (log.lines().empty() ? "no line" : log.lines()[0]);
+    EXPECT_EQ(GameScene::runningGameScene(), nullptr);
+    EXPECT_EQ(UserData::sharedUserData()->GetLevelStarNum(1), 0);
+    EXPECT_EQ(UserData::sharedUserData()->GetUnlockLevel(), 1);
 }
 
 }  // namespace
