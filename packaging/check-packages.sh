@@ -42,9 +42,11 @@ for program in frostfruit frostfruit-autoplay frostfruit-editor; do
   "$root/usr/games/$program" --version | grep -qx "$program [0-9.]*" || fail "$program --version"
   page="$root/usr/share/man/man6/$program.6.gz"
   [ -f "$page" ] || fail "no manual page for $program"
-  # Every option --help lists is in the manual page.
+  # Every option --help lists is in the manual page. The page is read whole first: grep -q
+  # leaving a pipe early would fail it under pipefail once the page passes a pipe buffer.
+  text=$(zcat "$page" | sed 's/\\-/-/g')
   for option in $("$root/usr/games/$program" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
-    zcat "$page" | sed 's/\\-/-/g' | grep -q -- "$option" || fail "$program: $option is in --help but not in the manual page"
+    grep -q -- "$option" <<<"$text" || fail "$program: $option is in --help but not in the manual page"
   done
 done
 
