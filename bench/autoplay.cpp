@@ -1,4 +1,5 @@
-// Benchmark of the level bot: how long one level's win rate takes to measure.
+// Benchmarks of the level bot: how long one level's win rate takes to measure, and
+// whether its memory stays flat over a long table.
 //
 // A win rate known to +-5 points at 95 % needs 385 plays when it lies near 50 % (the
 // widest case of the Wilson interval). This plays that many greedy plays of one level in
@@ -11,7 +12,10 @@
 // levels to the hardest), as `frostfruit-autoplay --jobs 1` plays them. The goal is 250.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 
 #include "LevelBot.h"
@@ -48,6 +52,42 @@ void BM_OneLevelWinRate(benchmark::State& state) {
     state.counters["plays_per_s"] = benchmark::Counter(kPlays, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_OneLevelWinRate)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The bot's memory over a long table: 20,000 short plays (one move each, so the table
+// takes a minute) in one process. The resident memory after the first 1,000 plays and
+// after all of them must be the same to within 2 MB: a play keeps nothing (today's
+// sound record alone grew 5-7 KB a play).
+long residentKiB() {
+    long pages = 0, resident = 0;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+void BM_BotMemoryOver20000Plays(benchmark::State& state) {
+    constexpr int kLongTable = 20000, kWarm = 1000;
+    autoplay::LevelBot bot;
+    for (auto _ : state) {
+        long warm = 0;
+        for (int i = 0; i < kLongTable; ++i) {
+            autoplay::PlaySpec request;
+            request.level = 1 + i % 230;
+            request.seed = autoplay::playSeed(2, request.level, i);
+            request.movesOverride = 1;
+            const autoplay::PlayResult r = bot.play(request);
+            if (!r.ended) state.SkipWithError("a play never ended");
+            if (i + 1 == kWarm) warm = residentKiB();
+        }
+        const long end = residentKiB();
+        state.counters["rss_after_1000_kib"] = static_cast<double>(warm);
+        state.counters["rss_after_20000_kib"] = static_cast<double>(end);
+        state.counters["growth_per_play_b"] = 1024.0 * static_cast<double>(end - warm) / (kLongTable - kWarm);
+        if (end - warm > 2048) state.SkipWithError("the bot's memory grew over the table");
+    }
+}
+BENCHMARK(BM_BotMemoryOver20000Plays)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 void BM_TablePlaysPerCore(benchmark::State& state) {
     autoplay::LevelBot bot;

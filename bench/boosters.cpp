@@ -9,12 +9,16 @@
 
 #include <time.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "board/FruitSprite.h"
 #include "board/GameLayer.h"
 #include "data/UserData.h"
 #include "engine/core/Director.h"
+#include "engine/store/SettingsStore.h"
 #include "engine/render/TextureCache.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "play/GameScene.h"
@@ -37,10 +41,16 @@ struct SceneBench {
     GameLayer* board = nullptr;
     int level = 1;
 
-    explicit SceneBench(int lv) : level(lv) {
+    // `paid`: the player owns no booster and pays for each with coins.
+    explicit SceneBench(int lv, engine::HeadlessRunner::Options options = {}, bool paid = false)
+        : runner(options), level(lv) {
         UserData* user = UserData::sharedUserData();
         user->SetUnlockLevel(230);
-        for (int item = 2; item <= 5; ++item) user->SetPropCnt(item, 1000000);
+        for (int item = 2; item <= 5; ++item) {
+            user->SetPropCnt(item, paid ? 0 : 1000000);
+            if (paid) user->SetIsGivedTool(item, 2); // the two free ones were given long ago
+        }
+        if (paid) user->SetUserGold(2000000000);
         UserData::currentLevel = level;
         engine::Director::shared().runWithScene(GameScene::scene());
         runner.step();
@@ -128,6 +138,103 @@ BENCHMARK(BM_FrameStartingBooster)
     ->UseManualTime()
     ->Iterations(60)
     ->Unit(benchmark::kMicrosecond);
+
+// The profile on a file, as the game has it.
+struct ProfileFolder {
+    std::string path;
+    ProfileFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "ff-bench-XXXXXX").string();
+        path = mkdtemp(pattern.data()) ? pattern : std::string(".");
+    }
+    ~ProfileFolder() {
+        std::error_code ec;
+        if (path != ".") std::filesystem::remove_all(path, ec);
+    }
+};
+
+// The frame in which the finger lifts and a booster the player pays for with coins starts,
+// with the profile on a file: the coins are spent in the frame and committed by the
+// after-frame work, before the host shows the frame. The frame is timed up to that work;
+// the commit itself is the counter commit_us (the disk's cost, outside the frame).
+void BM_FramePayingForBoosterOnFile(benchmark::State& state) {
+    const int type = static_cast<int>(state.range(0));
+    ProfileFolder folder;
+    engine::HeadlessRunner::Options options;
+    options.dataDir = folder.path;
+    SceneBench bench(13, options, true);
+    const Vec2 press = bench.buttonPoint(bench.scene->getPropsButton(type));
+    double afterFrameStart = 0, commitSeconds = 0;
+    engine::Director::shared().setAfterFrame([&] {
+        afterFrameStart = cpuNow();
+        engine::SettingsStore::shared().commitFrame();
+        commitSeconds += cpuNow() - afterFrameStart;
+    });
+    long seed = 1;
+    int paidFrames = 0;
+    for (auto _ : state) {
+        bench.fresh(seed++);
+        PropsSprite* button = bench.scene->getPropsButton(type);
+        int row = 0, col = 0;
+        if (!bench.targetCell(row, col)) {
+            state.SkipWithError("no target fruit on the board");
+            return;
+        }
+        const Vec2 finger = bench.board->convertToWorldSpace(bench.board->positionOfItem(row, col)) - Vec2(-30, 85);
+        bench.runner.touchDown(press);
+        bench.runner.touchMove(finger);
+        if (bench.scene->getSelectedProp() != button) {
+            state.SkipWithError("the booster did not start a drag");
+            return;
+        }
+        const int coins = UserData::sharedUserData()->GetUserGold();
+        commitSeconds = 0;
+        const double start = cpuNow();
+        bench.runner.touchUp(finger);
+        state.SetIterationTime(afterFrameStart - start);
+        state.counters["commit_us"] += commitSeconds * 1e6;
+        paidFrames += UserData::sharedUserData()->GetUserGold() < coins;
+    }
+    state.counters["commit_us"] /= static_cast<double>(state.iterations());
+    if (paidFrames != static_cast<int>(state.iterations())) state.SkipWithError("a frame paid nothing");
+}
+BENCHMARK(BM_FramePayingForBoosterOnFile)
+    ->ArgName("booster")
+    ->DenseRange(1, 4)
+    ->UseManualTime()
+    ->Iterations(60)
+    ->Unit(benchmark::kMicrosecond);
+
+// A profile set in the frame with the profile on a file: the value goes to memory and the
+// key is marked for the after-frame commit.
+void BM_ProfileSetInFrameOnFile(benchmark::State& state) {
+    ProfileFolder folder;
+    engine::HeadlessRunner::Options options;
+    options.dataDir = folder.path;
+    engine::HeadlessRunner runner(options);
+    UserData* user = UserData::sharedUserData();
+    int n = 1000000;
+    for (auto _ : state) user->SetUserGold(--n);
+}
+BENCHMARK(BM_ProfileSetInFrameOnFile)->Unit(benchmark::kMicrosecond);
+
+// What the after-frame commit of a frame's writes costs on a file (a won level's dozen
+// keys), for the record: this is the disk's time, outside every frame.
+void BM_AfterFrameCommitOnFile(benchmark::State& state) {
+    ProfileFolder folder;
+    engine::HeadlessRunner::Options options;
+    options.dataDir = folder.path;
+    engine::HeadlessRunner runner(options);
+    UserData* user = UserData::sharedUserData();
+    int n = 0;
+    for (auto _ : state) {
+        ++n;
+        user->SetUserGold(n);
+        user->SetUnlockLevel(1 + n % 230);
+        for (int k = 0; k < 10; ++k) user->SetLevelStarNum(1 + (n + k) % 230, 1 + n % 3);
+        engine::SettingsStore::shared().commitFrame();
+    }
+}
+BENCHMARK(BM_AfterFrameCommitOnFile)->Unit(benchmark::kMicrosecond);
 
 // The same frame without the payment: the board operation called straight (no button is
 // dragged, so nothing is paid) and the frame that follows, timed together. What is left

@@ -30,6 +30,10 @@ namespace {
 
 enum class Screen { Level, Map, Menu };
 
+// A fixed count: the time shown leaves out the driver, which a count chosen by that time
+// would run for minutes on a screen that costs the renderer almost nothing.
+constexpr int kGlFrames = 3000;
+
 // Nothing on the board moves or waits, and touches are on.
 bool boardAtRest(GameLayer* board) {
     if (!board->GetIsTouchEnable() || board->isReshuffling() || board->hasNeedMove() || board->isMoveOn()) return false;
@@ -99,11 +103,11 @@ void BM_NullFrameMenu(benchmark::State& state) { drawFrames(state, Screen::Menu,
 
 }  // namespace
 
-BENCHMARK(BM_GlFrameLevelAtRest)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GlFrameLevelAtRest)->Iterations(kGlFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NullFrameLevelAtRest)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GlFrameMap)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GlFrameMap)->Iterations(kGlFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NullFrameMap)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GlFrameMenu)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GlFrameMenu)->Iterations(kGlFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NullFrameMenu)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

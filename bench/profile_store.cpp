@@ -1,6 +1,7 @@
 // Read first: what the player's profile and the tables cost. A profile setter
-// commits one durable transaction (WAL, synchronous=FULL) on a store file; a
-// getter is one indexed lookup. The table benchmark parses a level file of
+// on a store file changes memory and marks the key for the after-frame commit;
+// BM_ProfileSetterAndCommitOnFile adds that commit, one durable transaction
+// (WAL, synchronous=FULL). A getter is one look-up in memory. The table benchmark parses a level file of
 // 230 blocks the size the game ships.
 #include <benchmark/benchmark.h>
 
@@ -40,6 +41,16 @@ void BM_ProfileSetterOnFile(benchmark::State& state) {
     for (auto _ : state) UserData::sharedUserData()->SetUserGold(++gold);
 }
 BENCHMARK(BM_ProfileSetterOnFile)->Unit(benchmark::kMicrosecond);
+
+void BM_ProfileSetterAndCommitOnFile(benchmark::State& state) {
+    ProfileOnFile profile;
+    int gold = 0;
+    for (auto _ : state) {
+        UserData::sharedUserData()->SetUserGold(++gold);
+        engine::SettingsStore::shared().commitFrame();
+    }
+}
+BENCHMARK(BM_ProfileSetterAndCommitOnFile)->Unit(benchmark::kMicrosecond);
 
 void BM_ProfileGetterOnFile(benchmark::State& state) {
     ProfileOnFile profile;

@@ -79,6 +79,7 @@ void JniSession::surfaceCreated(int width, int height) {
         boot(m_width, m_height);
         return;
     }
+    if (!m_boot->folderInUse().empty()) return;  // the game never started
     if (running()) {
         newContext(m_width, m_height);
         return;
@@ -107,12 +108,23 @@ void JniSession::boot(int width, int height) {
     options.clock = engine::BootOptions::Time::System;
     options.audio = engine::BootOptions::Sound::SdlMixer;
     m_boot = std::make_unique<engine::Bootstrap>(options);
+    if (!m_boot->folderInUse().empty()) {
+        // The host asks "data-folder-in-use" and tells the player; nothing is written there.
+        engine::log("jni: %s; the game does not start", m_boot->folderInUse().c_str());
+        return;
+    }
     m_boot->swapRenderer(engine::createGlRenderer());
     HostServices::setShared(std::make_shared<JniHostServices>());
     engine::NotificationCenter::shared().addObserver(&s_observer, "event_come_to_foreground",
                                                      [this](intptr_t) { ++m_foregroundPosts; });
     BuyGoldData::setCreditedListener([this](const std::string& ticket, const std::string& productId, bool known) {
         m_credited.push_back(Credit{ticket, productId, known});
+        // The ticket goes into the profile beside the coins at once: the credit's own
+        // commit then holds both, so no commit has the coins without their ticket.
+        if (ticket.empty()) return;
+        engine::SettingsStore& store = engine::SettingsStore::shared();
+        const std::string noted = store.getStringForKey(PurchaseJournal::kCreditedKey);
+        store.setStringForKey(PurchaseJournal::kCreditedKey, noted.empty() ? ticket : noted + " " + ticket);
     });
     // Tickets whose coins an earlier run committed but did not mark in the journal.
     engine::SettingsStore& store = m_boot->settings();

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "JniSession.h"
+#include "platform/boot/Bootstrap.h"
 #include "app/GameApp.h"
 #include "board/GameLayer.h"
 #include "board/MoveSearch.h"
@@ -65,6 +66,7 @@ int cellPixels(GameLayer* board, std::pair<int, int> cell) {
 
 int JniSession::probe(const std::string& what) {
     engine::Director& director = engine::Director::shared();
+    if (what == "data-folder-in-use") return m_boot && !m_boot->folderInUse().empty() ? 1 : 0;
     if (what == "apps") return m_appsMade;
     if (what == "launches") return m_launches;
     if (what == "shared-app") return m_app && engine::Application::getInstance() == m_app ? 1 : 0;

@@ -39,14 +39,16 @@ grep -q '<svg' "$root/usr/share/icons/hicolor/scalable/apps/frostfruit.svg" || f
 
 for program in frostfruit frostfruit-autoplay frostfruit-editor; do
   [ -x "$root/usr/games/$program" ] || fail "no /usr/games/$program"
-  "$root/usr/games/$program" --version | grep -qx "$program [0-9.]*" || fail "$program --version"
+  # Outputs are read whole before they are searched: grep -q stopping early would
+  # break the writer's pipe, which pipefail counts as a failure.
+  version=$("$root/usr/games/$program" --version)
+  grep -qx "$program [0-9.]*" <<< "$version" || fail "$program --version says '$version'"
   page="$root/usr/share/man/man6/$program.6.gz"
   [ -f "$page" ] || fail "no manual page for $program"
-  # Every option --help lists is in the manual page. The page is read whole first: grep -q
-  # leaving a pipe early would fail it under pipefail once the page passes a pipe buffer.
-  text=$(zcat "$page" | sed 's/\\-/-/g')
+  # Every option --help lists is in the manual page.
+  manual=$(zcat "$page" | sed 's/\\-/-/g')
   for option in $("$root/usr/games/$program" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
-    grep -q -- "$option" <<<"$text" || fail "$program: $option is in --help but not in the manual page"
+    grep -q -- "$option" <<< "$manual" || fail "$program: $option is in --help but not in the manual page"
   done
 done
 

@@ -109,6 +109,8 @@ void GameApp::applicationDidEnterBackground() {
     MobClickCpp::applicationDidEnterBackground();
     engine::Director::shared().stopAnimation();
     engine::Audio::shared().pauseBackgroundMusic();
+    // A phone may end a process in the background without another call.
+    UserData::sharedUserData()->commitNow();
 }
 
 void GameApp::applicationWillEnterForeground() {

@@ -3,27 +3,51 @@
 // reads abcd), and a cell whose closing quote is missing takes the rest of the line.
 #include "data/HCSVFile.h"
 
+#include <cstdint>
+#include <filesystem>
+#include <system_error>
+
 #include "engine/core/Assets.h"
+#include "engine/core/Log.h"
 
 HCSVFile::HCSVFile(std::string sep) : fieldsep(std::move(sep)) {}
 
 HCSVFile::HCSVFile(std::istream&, std::string sep) : fieldsep(std::move(sep)) {}
 
 bool HCSVFile::openFile(const char* name) {
+    const std::string path = engine::Assets::shared().fullPath(name ? name : "");
+    std::error_code ec;
+    const auto size = path.empty() ? 0 : std::filesystem::file_size(path, ec);
+    if (!ec && size > kMaxFileBytes) {
+        engine::log("%s is %ju bytes, more than any table may be (%zu); it is not read", name,
+                    static_cast<uintmax_t>(size), kMaxFileBytes);
+        return true;
+    }
     auto bytes = engine::Assets::shared().readFile(name ? name : "");
-    if (bytes) appendText(*bytes);
+    if (bytes) appendText(*bytes, name);
     return true;
 }
 
-void HCSVFile::appendText(const std::string& text) {
-    std::vector<std::string> lines;
-    StringSplit(text, lines, '\n');
-    for (const auto& line : lines) {
+void HCSVFile::appendText(const std::string& text, const char* name) {
+    // Lines are walked in place: a huge line is never copied.
+    int longLines = 0;
+    size_t pos = 0;
+    while ((pos = text.find_first_not_of('\n', pos)) != std::string::npos) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string::npos) end = text.size();
         std::vector<std::string> fields;
-        int n = split(fields, line);
+        if (end - pos > kMaxLineBytes) {
+            if (longLines++ == 0)
+                engine::log("%s: row %d is %zu bytes long, more than %zu; it is read as an empty row", name,
+                            getRowCount(), end - pos, kMaxLineBytes);
+        } else {
+            int n = split(fields, text.substr(pos, end - pos));
+            if (n > cols) cols = n;
+        }
         data.push_back(std::move(fields));
-        if (n > cols) cols = n;
+        pos = end;
     }
+    if (longLines > 1) engine::log("%s: %d rows in all were too long and read as empty", name, longLines);
 }
 
 const char* HCSVFile::getData(unsigned row, unsigned col) const {

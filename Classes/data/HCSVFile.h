@@ -4,6 +4,11 @@
 // rows, a carriage return stays in the last cell of its line, and a quoted
 // cell may hold separators and doubled quotes. The text of a cell stays valid
 // for the life of the reader, even when more files are appended.
+//
+// Hostile files are refused in bounded memory: a file larger than
+// kMaxFileBytes is not read, and a line longer than kMaxLineBytes becomes a
+// row without fields (it keeps its place, so the blocks of a board file stay
+// where they are); each says so in one line.
 #pragma once
 #include <deque>
 #include <istream>
@@ -21,7 +26,13 @@ public:
     // file adds no rows (the file access logs it). Always returns true.
     bool openFile(const char* name);
     // Appends the rows of text already in memory (what openFile does after reading).
-    void appendText(const std::string& text);
+    // `name` only names the file in a log line.
+    void appendText(const std::string& text, const char* name = "table");
+
+    // Far above any table the game ships (the largest is some 40 KB, its
+    // longest line under 200 bytes).
+    static constexpr size_t kMaxFileBytes = 4u << 20;
+    static constexpr size_t kMaxLineBytes = 4096;
 
     // The cell's text, or "" when the row or column is past the end.
     const char* getData(unsigned row, unsigned col) const;

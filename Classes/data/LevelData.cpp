@@ -145,6 +145,31 @@ bool LevelData::boardCell(const std::vector<Level>& rows, int level, int x, int 
     return true;
 }
 
+namespace {
+
+// Why a level's row of "CSV/probability.csv" cannot start a play ("" when it can):
+// no row of its own (the last row's values would be taken), no moves, no
+// target or no fruit to drop.
+std::string whyParametersUnusable(const std::vector<ProbabilityAndTarget>& rows, int level) {
+    const ProbabilityAndTarget* own = nullptr;
+    for (const auto& row : rows)
+        if (row.level == level) {
+            own = &row;
+            break;
+        }
+    if (!own)
+        return "it has no row in CSV/probability.csv (the table has " + std::to_string(rows.size()) + " level rows)";
+    if (own->moves <= 0) return "its row in CSV/probability.csv gives it no moves";
+    bool target = false, fruit = false;
+    for (int count : own->targetCounts) target = target || count > 0;
+    for (int weight : own->fruitWeights) fruit = fruit || weight > 0;
+    if (!target) return "its row in CSV/probability.csv names no target";
+    if (!fruit) return "its row in CSV/probability.csv gives every fruit a spawn weight of 0";
+    return "";
+}
+
+} // namespace
+
 std::string LevelData::whyUnplayable(int level) const {
     const long first = static_cast<long>(kRowsPerLevel) * (level - 1) + 1, last = first + 7;
     if (level < 1 || last >= static_cast<long>(_levelRows.size())) {
@@ -165,9 +190,14 @@ std::string LevelData::whyUnplayable(int level) const {
             ++cells;
             line = line || (rests(x + 1, y) && rests(x + 2, y)) || (rests(x, y + 1) && rests(x, y + 2));
         }
-    if (line) return "";
-    return "its board in CSV/level.csv has " + std::to_string(cells) +
-           " cell(s) where pieces rest and no three of them in a row or a column";
+    if (!line)
+        return "its board in CSV/level.csv has " + std::to_string(cells) +
+               " cell(s) where pieces rest and no three of them in a row or a column";
+    if (last >= static_cast<long>(_fruitRows.size())) {
+        return "its pieces are not in CSV/levelfruit.csv (the table has " + std::to_string(_fruitRows.size()) +
+               " rows; the level needs rows " + std::to_string(first + 1) + " to " + std::to_string(last + 1) + ")";
+    }
+    return whyParametersUnusable(_probabilities, level);
 }
 
 bool LevelData::checkPlayable(int level) {

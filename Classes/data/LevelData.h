@@ -44,9 +44,11 @@ public:
     // GetLevelFruitData()); false when the level's block lies past the table's end.
     static bool boardCell(const std::vector<Level>& rows, int level, int x, int y, int& code);
 
-    // Why a level's board cannot be played ("" when it can): its block is not in
-    // "CSV/level.csv", or no three cells where pieces rest (normal or lawn) lie
-    // in a row or a column, so no line can ever be made.
+    // Why a level cannot be played ("" when it can): its block is not in
+    // "CSV/level.csv" or "CSV/levelfruit.csv"; its row of "CSV/probability.csv"
+    // is missing (a lookup would take the last row's) or gives no moves, no
+    // target or no fruit weight; or no three cells where pieces rest (normal or
+    // lawn) lie in a row or a column, so no line can ever be made.
     std::string whyUnplayable(int level) const;
     // True when the level can be played; otherwise one line (once per level)
     // naming the level, the file and the reason, and the level is not started.

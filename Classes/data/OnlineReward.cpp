@@ -38,5 +38,4 @@ void OnlineReward::updateTime(float) { ++times; }
 void OnlineReward::saveData() {
     auto& store = engine::SettingsStore::shared();
     store.setIntegerForKey("ONLINE_TIMES", times);
-    store.flush();
 }

@@ -92,14 +92,14 @@ void UserData::InitData() {
     SetValueByKey("UNLOCK_LEVEL", "1");
     SetUserLives(5);
     store().setBoolForKey("INIT_DATA", true);
-    store().flush();
 }
+
+bool UserData::commitNow() { return store().flush(); }
 
 void UserData::SetValueByKey(const std::string& key, const std::string& text) {
     std::string scrambled = cut(text);
     EncrytionUtil::XORM(scrambled, 0, static_cast<int>(scrambled.size()) - 1, profileKey());
     store().setStringForKey(cut(key), scrambled);
-    store().flush();
 }
 
 long UserData::GetLongValueByKey(const std::string& key, const std::string& def) {
@@ -121,7 +121,6 @@ void UserData::setWithClearCopy(const std::string& key, const std::string& clear
     EncrytionUtil::XORM(scrambled, 0, static_cast<int>(scrambled.size()) - 1, profileKey());
     store().setStringForKey(key, scrambled);
     store().setStringForKey(clearKey, cut(text));
-    store().flush();
 }
 
 int UserData::GetUserGold() { return scrambledInt("USER_GOLD"); }
@@ -203,19 +202,16 @@ void UserData::SetLevelGold(int gold) { store().setIntegerForKey("LEVEL_GET_GOLD
 bool UserData::GetIsSoundOn() { return store().getBoolForKey("SOUND_ON", true); }
 void UserData::SetIsSoundOn(bool on) {
     store().setBoolForKey("SOUND_ON", on);
-    store().flush();
 }
 
 bool UserData::GetIsMusicOn() { return store().getBoolForKey("MUSIC_ON", true); }
 void UserData::SetIsMusicOn(bool on) {
     store().setBoolForKey("MUSIC_ON", on);
-    store().flush();
 }
 
 bool UserData::getIsAdFree() { return store().getBoolForKey("AD_FREE", false); }
 void UserData::setIsAdFree(bool adFree) {
     store().setBoolForKey("AD_FREE", adFree);
-    store().flush();
 }
 
 void UserData::reduceLives(int n) {

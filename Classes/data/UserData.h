@@ -1,6 +1,8 @@
 // Read first: the player's profile. Every getter reads the settings store and
-// every setter writes it and flushes at once; nothing is cached here, so the
-// store is always the truth. Most values are stored as scrambled decimal text
+// every setter writes it; nothing is cached here, so the store is always the
+// truth. The store holds a write in memory at once and commits the frame's
+// writes together after the frame (SettingsStore.h); commitNow() is for what
+// must be on disk before the game goes on, such as a credited purchase. Most values are stored as scrambled decimal text
 // (see EncrytionUtil); a few flags are plain. The only in-memory state is the
 // level being played or offered, currentLevel.
 #pragma once
@@ -19,6 +21,8 @@ public:
     static int currentLevel;
 
     void InitData();
+    // Commits every profile write now, durably (true when nothing is left unsaved).
+    bool commitNow();
 
     // Scrambled values. Keys and texts longer than 63 characters are cut.
     void SetValueByKey(const std::string& key, const std::string& text);
@@ -67,7 +71,7 @@ public:
 
     // Plain values.
     int GetLevelGold();             // coins collected in the level being played
-    void SetLevelGold(int gold);    // does not flush
+    void SetLevelGold(int gold);
     bool GetIsSoundOn();
     void SetIsSoundOn(bool on);
     bool GetIsMusicOn();
@@ -89,7 +93,7 @@ public:
 
 private:
     UserData();
-    // Stores a scrambled value and its plain copy under "CLEAR_..." in one flush.
+    // Stores a scrambled value and its plain copy under "CLEAR_..." (committed together).
     void setWithClearCopy(const std::string& key, const std::string& clearKey, const std::string& text);
     int scrambledInt(const std::string& key) { return GetValueByKey(key, "0"); }
     void setScrambledInt(const std::string& key, int value);

@@ -43,7 +43,6 @@ void storeBuyLives(bool missing) {
     engine::SettingsStore& store = engine::SettingsStore::shared();
     if (store.hasKey(LevelScene::kBuyLivesKey) && store.getBoolForKey(LevelScene::kBuyLivesKey, false) == missing) return;
     store.setBoolForKey(LevelScene::kBuyLivesKey, missing);
-    store.flush();
 }
 
 }  // namespace

@@ -93,7 +93,6 @@ void LevelScene::updateOnlineTime(float) {
     if (due >= 0 && levelTimes >= due) {
         engine::SettingsStore& store = engine::SettingsStore::shared();
         store.setIntegerForKey(kCanRewardKey, can + 1);
-        store.flush();
         std::vector<engine::SpriteFrame*> frames;
         for (int i = 1; i <= 11; ++i) {
             engine::Texture* t =
@@ -276,7 +275,6 @@ void LevelScene::GetReward(engine::Ref*) {
     const int has = storedInt(kHasRewardKey) + 1;
     store.setIntegerForKey(kHasRewardKey, has);
     store.setIntegerForKey(kCanRewardKey, can - 1);
-    store.flush();
     if (can - 1 < 1 && m_collectButton) {
         m_collectButton->setVisible(false);
         m_collectButtonOff->setVisible(true);

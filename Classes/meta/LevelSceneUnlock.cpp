@@ -50,7 +50,6 @@ void LevelScene::unlockNewLevelAnim(Vec2 from, Vec2 to) {
 
     engine::SettingsStore& store = engine::SettingsStore::shared();
     store.setBoolForKey(kUnlockKey, false);
-    store.flush();
 
     if (!store.getBoolForKey(kRatedKey, false)) {
         const int unlocked = UserData::sharedUserData()->GetUnlockLevel();
@@ -61,7 +60,6 @@ void LevelScene::unlockNewLevelAnim(Vec2 from, Vec2 to) {
             rateBool = true;
         } else if (d.write) {
             store.setIntegerForKey(kRateLevelKey, d.storeLevel);
-            store.flush();
         }
     }
 
@@ -121,7 +119,6 @@ void LevelScene::RateFiveStar(engine::Ref*) {
     OpJni::callToMarket();
     engine::SettingsStore& store = engine::SettingsStore::shared();
     store.setBoolForKey(kRatedKey, true);
-    store.flush();
     removeChildByTag(kFiveStarTag);
 }
 

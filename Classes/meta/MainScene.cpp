@@ -177,11 +177,9 @@ void MainScene::onEnter() {
     Layer::onEnter();
     engine::SettingsStore& store = engine::SettingsStore::shared();
     store.setBoolForKey("HAS_PUSH_LIFE_RECOVER_MSG", false);
-    store.flush();
     char now[32];
     std::snprintf(now, sizeof now, "%ld", UserData::getCurrentTime());
     store.setStringForKey("LAST_PUSH_TIME", now);
-    store.flush();
 
     if (UserData::sharedUserData()->getIsAdFree()) OpJni::hiddenBanner();
     SoundController::shareSoundController()->backgroundSound(SoundController::kMainMusic, true);
@@ -196,6 +194,5 @@ bool MainScene::reportDailyVisit() {
     OpJni::onEvent("login_game", "login_game_max_level", UserData::sharedUserData()->GetUnlockLevel());
     store.setBoolForKey(kFirstLoginKey, false);
     store.setIntegerForKey(kFirstLoginDayKey, today);
-    store.flush();
     return true;
 }

@@ -87,8 +87,9 @@ void GameScene::updateScoreProgress2() {
 
 bool GameScene::IsGameOver() {
     if (m_gameOver) return true;
-    const bool allMet =
-        std::all_of(m_targetList.begin(), m_targetList.end(), [](TargetFruit* icon) { return icon->getIsfinish(); });
+    // A level without a target is never won (least of all before its first move).
+    const bool allMet = !m_targetList.empty() && std::all_of(m_targetList.begin(), m_targetList.end(),
+                                                             [](TargetFruit* icon) { return icon->getIsfinish(); });
     if (allMet) {
         if (m_movesLeft >= 1 && !m_bonusStarted) {
             m_gameOver = false;
@@ -131,7 +132,6 @@ void GameScene::gameWin() {
     std::snprintf(key, sizeof key, "DEBUG_LV%d_GOLD_CNT", level);
     if (store.getIntegerForKey(key, 0) < user->GetLevelGold()) {
         store.setIntegerForKey(key, user->GetLevelGold());
-        store.flush();
     }
 
     if (user->GetLevelStarNum(level) < m_stars) user->SetLevelStarNum(level, m_stars);
@@ -141,7 +141,6 @@ void GameScene::gameWin() {
         user->SetUnlockLevel(unlocked + 1);
         OpJni::onEvent("max_unlock_level", "max_unlock_level", unlocked + 1);
         store.setBoolForKey("UNLOCK_NEW_LEVEL", true);
-        store.flush();
     }
 
     user->setLevelPlayTimes(level, user->getLevelPlayTimes(level) + 1);

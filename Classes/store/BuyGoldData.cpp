@@ -86,6 +86,9 @@ void BuyGoldData::creditAllPending() {
 void BuyGoldData::creditAndTell(const Pending& entry) {
     const bool known = credit(entry.productId);
     if (creditedListener()) creditedListener()(entry.ticket, entry.productId, known);
+    // What the player paid for is on disk before any frame shows it, in one commit with
+    // whatever the listener noted beside it (the host's ticket).
+    UserData::sharedUserData()->commitNow();
 }
 
 void BuyGoldData::creditEntry(unsigned key) {

@@ -280,7 +280,10 @@ void Director::stepFrame() {
     float dt = static_cast<float>(_animationInterval);
     ++_totalFrames;
     applyPendingScenes();
-    if (_ended) return;
+    if (_ended) {
+        if (_afterFrame) _afterFrame();
+        return;
+    }
     _touchDispatcher->dispatchQueued();
     _keypadDispatcher->dispatchQueued();
     _wheelDispatcher->dispatchQueued();
@@ -289,6 +292,7 @@ void Director::stepFrame() {
     advanceFade();
     drawScene();
     AutoreleasePool::shared().drain();
+    if (_afterFrame) _afterFrame();
 }
 
 void Director::drawScene() {

@@ -8,9 +8,12 @@
 //   5. advance a running fade
 //   6. draw the scene tree through the Renderer
 //   7. drain the autorelease pool
+//   8. the after-frame work the host installed (the settings store's commit):
+//      it runs once the frame is drawn and before the host shows it
 // getTotalFrames() counts steps; during and after step n it returns n.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -99,6 +102,8 @@ public:
     // One fixed step (does nothing while animation is stopped).
     void stepFrame();
     uint64_t getTotalFrames() const { return _totalFrames; }
+    // Runs at the end of every step, also one that changed nothing on the stage.
+    void setAfterFrame(std::function<void()> work) { _afterFrame = std::move(work); }
     float getDeltaTime() const { return static_cast<float>(_animationInterval); }
 
     Scheduler& getScheduler() { return *_scheduler; }
@@ -161,6 +166,7 @@ private:
     bool _ended = false;
     double _animationInterval = 1.0 / 60.0;
     uint64_t _totalFrames = 0;
+    std::function<void()> _afterFrame;
     Color4B _clearColor{0, 0, 0, 255};
 };
 

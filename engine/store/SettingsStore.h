@@ -1,20 +1,31 @@
 // Read first: the key-value settings store that holds the player's progress.
 // It is a small SQLite database (WAL journal, synchronous=FULL, one STRICT
-// key-value table, schema version in user_version). Writes between two flushes
-// are batched in one open transaction; flush() commits it, so whatever was
-// flushed survives a crash or a power cut. A store file that cannot be opened
-// or read is moved aside to "<file>.broken-<unix time>" with a log line and a
-// fresh store takes its place: the game never crashes on a bad store.
+// key-value table, schema version in user_version).
 //
-// The store keeps what it holds in memory: every row is read once when the
-// store opens, reads are answered from memory (no query), and every write
-// goes to memory and to the database at once (write-through), so a read always
-// returns what was last set and a flush commits exactly what it did before.
+// Values live in memory: every row is read once when the store opens, reads
+// are answered from memory, and a write changes memory at once and marks the
+// key pending. Pending keys are committed together in one transaction by
+// commitFrame(), which the director calls after every frame (so no frame
+// waits on the disk and a kill loses at most the last frame's writes), or at
+// once by flush(), for what must be on disk before the caller goes on (a
+// credited purchase, the host going to the background).
+//
+// Faults keep the progress (SettingsStoreOpen.cpp, SettingsStoreCommit.cpp):
+//   - only a file that is not a store, or fails its integrity check, is moved
+//     aside to "<file>.broken-<unix time>" and a fresh store takes its place;
+//   - a store another program holds locked is waited for at start-up; a lock
+//     met while saving keeps the writes in memory until it clears;
+//   - a full disk or an I/O error keeps the file, plays on from memory and
+//     retries, saying once that progress cannot be saved;
+//   - a read-only file, or one made by a newer version of the game, is read
+//     and shown but never written.
+// Each fault is told in one log line when it starts and one when it ends.
 #pragma once
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -49,23 +60,52 @@ public:
     // The string value of a key in one look-up; false (out untouched) when the key is absent.
     bool findString(const std::string& key, std::string* out);
 
-    // Commits every write since the last flush, durably.
-    void flush();
-    // How many flushes committed something since the store opened: a host that
-    // copies the file elsewhere after a commit (the browser's storage) watches it.
+    // Commits every pending write now, durably, waiting out a short lock.
+    // True when nothing is left pending (also when there was nothing to do).
+    bool flush();
+    // The after-frame commit: commits pending writes without waiting on a
+    // lock; after a fault it retries only now and then (kRetryFrames).
+    void commitFrame();
+
+    // Why writes are not reaching the file right now.
+    enum class Saving {
+        On,           // writes are committed
+        Memory,       // an in-memory store: nothing to save to
+        Busy,         // another program holds the file locked; retrying
+        Failing,      // disk full or an I/O error; retrying
+        ReadOnly,     // the file cannot be written: shown, never saved
+        NewerVersion, // made by a newer version of the game: shown, never saved
+    };
+    Saving saving() const { return _saving; }
+    // How many commits wrote something since the store opened: a host that copies
+    // the file elsewhere after a commit (the browser's storage) watches it.
     uint64_t commits() const { return _commits; }
+    size_t pendingCount() const { return _pending.size(); }
 
     // The file behind the store ("" when in memory).
     const std::string& path() const { return _path; }
     static constexpr int kSchemaVersion = 1;
+    // How long opening waits for a store that another program holds locked.
+    static int openWaitMs;
+    // Frames between two commit attempts while saving fails.
+    static constexpr int kRetryFrames = 60;
 
 private:
     SettingsStore() = default;
-    bool openDatabase(const std::string& path, std::string& whyBroken);
+    struct Opened;
+    // Normal; Exclusive keeps the journal's index in memory (no "-shm" file to
+    // make); Immutable reads a file on a read-only disk without any lock.
+    enum class Access { Normal, Exclusive, Immutable };
+    Opened openDatabase(const std::string& path, int flags, Access access = Access::Normal);
+    bool prepareWrites();
+    int createSchema(std::string& why);
     void closeDatabase();
-    bool beginIfNeeded();
-    bool loadAll(std::string& whyBroken);
-    void put(const std::string& key, int type, int64_t number, const std::string& text);
+    bool loadAll(std::string& why, int& code);
+    bool commitPending(bool wait);
+    void noteSaveFailure(int code, const char* what);
+    void noteSaved();
+    void markPending(const std::string& key);
+    bool reopenForWriting();
 
     // One stored value as SQLite typed it.
     struct Value {
@@ -78,12 +118,19 @@ private:
         return it == _values.end() ? nullptr : &it->second;
     }
     std::unordered_map<std::string, Value> _values;
+    std::unordered_set<std::string> _pending; // keys set or removed since the last commit
 
     sqlite3* _db = nullptr;
     sqlite3_stmt* _put = nullptr;
     sqlite3_stmt* _del = nullptr;
-    bool _inTransaction = false;
+    sqlite3_stmt* _begin = nullptr;
+    sqlite3_stmt* _commit = nullptr;
+    sqlite3_stmt* _rollback = nullptr;
+    Saving _saving = Saving::Memory;
+    bool _readOnlyConnection = false; // opened read-only after a fault; reopened to save
+    int _retryIn = 0;                 // frames until the next attempt after a failure
     uint64_t _commits = 0;
+    bool _changedInMemory = false; // a store with no file: written since its last "commit"
     std::string _path;
 };
 

@@ -40,6 +40,17 @@ std::vector<std::string> assetSearchPaths(const std::string& root) {
     return paths;
 }
 
+std::string whyNotAssetRoot(const std::string& dir) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(dir, ec);
+    if (ec || !fs::exists(status)) return "no such folder";
+    if (!fs::is_directory(status)) return "not a folder";
+    fs::directory_iterator it(dir, ec);
+    if (ec) return "cannot be read (" + ec.message() + ")";
+    if (it == fs::directory_iterator()) return "an empty folder: it holds neither assets/ nor content/";
+    return "";
+}
+
 std::string findAssetRoot(const std::string& override) {
     if (!override.empty()) {
         if (!isDir(override)) log("assets: %s is not a folder", override.c_str());

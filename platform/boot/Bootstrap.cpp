@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "AssetRoot.h"
+#include "DataFolderLock.h"
 #include "engine/audio/RecordingAudio.h"
 #include "engine/backends/Backends.h"
 #include "engine/core/Assets.h"
@@ -29,7 +30,14 @@ Bootstrap::Bootstrap(BootOptions options) : _options(std::move(options)) {
         }
     }
 
-    _settings = _options.dataDir.empty()
+    if (!_options.dataDir.empty()) {
+        std::string why;
+        bool held = false;
+        _folderLock = DataFolderLock::take(_options.dataDir, &why, &held);
+        // A folder that cannot hold a lock file is read-only: the store says so itself.
+        if (held) _folderInUse = why;
+    }
+    _settings = _options.dataDir.empty() || !_folderInUse.empty()
                     ? SettingsStore::openInMemory()
                     : SettingsStore::openFile((std::filesystem::path(_options.dataDir) / kSettingsFileName).string());
     SettingsStore::setShared(_settings);
@@ -64,6 +72,7 @@ Bootstrap::Bootstrap(BootOptions options) : _options(std::move(options)) {
 Bootstrap::~Bootstrap() {
     Director& d = Director::shared();
     d.end();
+    d.setAfterFrame(nullptr);
     d.setRenderer(nullptr);
     AutoreleasePool::shared().drain();
     _renderer.reset();
@@ -72,6 +81,8 @@ Bootstrap::~Bootstrap() {
     _audio.reset();
     if (_settings) _settings->flush();
     SettingsStore::setShared(nullptr);
+    _settings.reset();
+    _folderLock.reset(); // only once the store is closed
     Assets& assets = Assets::shared();
     assets.clearSearchPaths();
     for (const std::string& dir : _savedSearchPaths) assets.addSearchPath(dir);
@@ -86,6 +97,8 @@ void Bootstrap::resetDirector(int pixelWidth, int pixelHeight) {
     d.setDesignResolutionSize(design.width, design.height, Director::portraitPolicyFor(frame, design));
     d.setRenderer(_renderer.get());
     d.setAnimationInterval(kFixedStep);
+    // Profile writes made during a frame are committed together once it is drawn.
+    d.setAfterFrame([] { SettingsStore::shared().commitFrame(); });
 }
 
 void Bootstrap::useRenderer(std::unique_ptr<Renderer> renderer, int pixelWidth, int pixelHeight) {

@@ -9,8 +9,11 @@
 //   1. puts the asset search paths in place: `searchFirst` (a test's own
 //      tables), then the game's assets/ and content/ (AssetRoot.h: --assets, or
 //      found next to the program), each unless switched off;
-//   2. opens the settings store: `dataDir`/settings.db, or in memory when
-//      `dataDir` is empty;
+//   2. takes the data folder's lock (DataFolderLock.h) and opens the settings
+//      store: `dataDir`/settings.db, or in memory when `dataDir` is empty.
+//      When another game holds the folder, the store is an in-memory one
+//      that nothing saves and folderInUse() says why: the host must not run
+//      the game then (the desktop exits, the JNI host is told);
 //   3. installs the clock (a manual one that the host moves, or the system's)
 //      and the audio backend (recording, or SDL_mixer);
 //   4. installs the picture decoder and text rasterizer (SdlServices.h);
@@ -33,6 +36,7 @@
 namespace engine {
 
 class Audio;
+class DataFolderLock;
 class ManualClock;
 class RecordingAudio;
 class SettingsStore;
@@ -80,10 +84,14 @@ public:
     const std::shared_ptr<RecordingAudio>& recordingAudioPtr() const { return _recording; }
     const std::shared_ptr<ManualClock>& manualClockPtr() const { return _manualClock; }
     const BootOptions& options() const { return _options; }
+    // Why the data folder cannot be used by this game ("" when it can).
+    const std::string& folderInUse() const { return _folderInUse; }
 
 private:
     BootOptions _options;
     std::vector<std::string> _savedSearchPaths;
+    std::unique_ptr<DataFolderLock> _folderLock;
+    std::string _folderInUse;
     std::shared_ptr<SettingsStore> _settings;
     std::shared_ptr<ManualClock> _manualClock;
     std::shared_ptr<RecordingAudio> _recording;

@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include "ManPage.h"
+#include "platform/boot/AssetRoot.h"
 
 #include <cstdio>
 #include <iostream>
@@ -18,7 +19,9 @@ DesktopOptions& current() {
     return options;
 }
 
-constexpr int kMinSide = 64, kMaxSide = 16384;
+// The largest window a real screen holds: an 8K screen either way round.
+constexpr int kMinSide = 64, kMaxSide = 7680;
+constexpr long kMaxPixels = 7680L * 4320L;
 constexpr const char* kSummary = "Frostfruit, a winter match-3 puzzle game";
 
 // "" when the text is a size within the limits, otherwise what is wrong with it.
@@ -30,6 +33,8 @@ std::string parseSize(const std::string& text, int* w, int* h) {
     if (a < kMinSide || b < kMinSide || a > kMaxSide || b > kMaxSide)
         return "--window-size " + text + " is out of range: width and height must each be " +
                std::to_string(kMinSide) + " to " + std::to_string(kMaxSide) + " pixels";
+    if (static_cast<long>(a) * b > kMaxPixels)
+        return "--window-size " + text + " is larger than an 8K screen (7680x4320 pixels in all)";
     *w = a;
     *h = b;
     return "";
@@ -46,7 +51,8 @@ void addOptions(CLI::App& app, DesktopOptions& o, std::string& windowSize, std::
     app.add_option("--data-dir", o.dataDir, "Folder for the saved progress (default: the user's data folder)")
         ->type_name("DIR");
     app.add_option("--window-size", windowSize,
-                   "Window size in pixels, WxH (default: the size of the last run, or a 3:5 window that fits the screen)")
+                   "Window size in pixels, WxH: each side 64 to 7680, at most 7680x4320 in all (an 8K screen) "
+                   "(default: the size of the last run, or a 3:5 window that fits the screen)")
         ->type_name("WxH");
     app.add_flag("--fullscreen", o.fullscreen, "Fill the screen (F11 or Alt+Enter switches while playing)");
     app.add_option("--renderer", o.renderer,
@@ -135,6 +141,12 @@ int parseDesktopOptions(int argc, char** argv, DesktopOptions* out) {
         const std::string wrong = parseSize(windowSize, &o.windowWidth, &o.windowHeight);
         if (!wrong.empty()) {
             std::cerr << "frostfruit: " << wrong << "\n\n" << app.help();
+            return 2;
+        }
+    }
+    if (!o.assetsDir.empty()) {
+        if (const std::string why = engine::whyNotAssetRoot(o.assetsDir); !why.empty()) {
+            std::cerr << "frostfruit: --assets " << o.assetsDir << ": " << why << "\n";
             return 2;
         }
     }

@@ -6,7 +6,9 @@
 // object and hands it to the windowed or headless loop.
 // The game opens on the main menu; --level N starts straight into level N instead;
 // --seed S makes the random draws repeatable; --replay FILE plays a stored play back on
-// a fresh profile kept in memory.
+// a fresh profile kept in memory. A second game on a data folder in use says so
+// in one line and exits with status 1.
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
@@ -60,6 +62,11 @@ int main(int argc, char** argv) {
         boot.clock = engine::BootOptions::Time::System;
     }
     engine::Bootstrap engine(boot);
+    if (!engine.folderInUse().empty()) {
+        // Nothing of this game may touch the other's folder: not even the analytics file.
+        std::fprintf(stderr, "frostfruit: %s; only one game can use it at a time\n", engine.folderInUse().c_str());
+        return 1;
+    }
     if (replayPlayer && !desktop::replayFitsTables(*replayPlayer)) return 1;
     HostServices::setShared(std::make_shared<DesktopHostServices>(dataDir, hostStore(options.store)));
 

@@ -19,7 +19,8 @@ export SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0
 start() {
   "$program" --data-dir "$work/data" --renderer software > "$work/run.log" 2>&1 &
   game=$!
-  window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Frostfruit$' | head -n 1) || fail "no window"
+  window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Frostfruit$') || fail "no window"
+  window=${window%%$'\n'*}
   for _ in $(seq 1 100); do grep -q "first frame shown" "$work/run.log" && break; sleep 0.2; done
   xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
   sleep 0.5

@@ -36,6 +36,10 @@ namespace {
 
 // Touches lie on the screen; far beyond any window a coordinate is a broken file.
 constexpr double kMaxCoordinate = 1e6;
+// Bounds of a file that could be a play: a shipped replay is some 6 KB, and no
+// level lasts an hour of frames.
+constexpr size_t kMaxBytes = 1u << 20;
+constexpr int64_t kMaxFrames = 60 * 60 * 60;
 
 bool phaseOf(const std::string& name, Phase* phase) {
     static const Phase all[] = {Phase::Began, Phase::Moved, Phase::Ended, Phase::Cancelled};
@@ -105,6 +109,8 @@ std::string toJson(const Replay& play) {
 }
 
 bool fromJson(const std::string& text, Replay* play, std::string* error) {
+    if (text.size() > kMaxBytes)
+        return fail(error, "larger than " + std::to_string(kMaxBytes) + " bytes, more than any play needs");
     const json doc = json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) return fail(error, "not a JSON object");
     Replay r;
@@ -132,6 +138,7 @@ bool fromJson(const std::string& text, Replay* play, std::string* error) {
         if (r.level < 1) return fail(error, "level below 1");
         if (r.reseedCounter < 0) return fail(error, "negative reseed counter");
         if (r.moves < 0) return fail(error, "negative moves");
+        if (r.endFrame > kMaxFrames) return fail(error, "end frame past an hour of play");
         int64_t last = 0;
         for (const json& t : doc.value("touches", json::array())) {
             Touch touch;
@@ -145,6 +152,7 @@ bool fromJson(const std::string& text, Replay* play, std::string* error) {
             touch.x = static_cast<float>(x);
             touch.y = static_cast<float>(y);
             if (touch.frame < last) return fail(error, "touch frames out of order");
+            if (touch.frame > kMaxFrames) return fail(error, "a touch frame past an hour of play");
             last = touch.frame;
             r.touches.push_back(touch);
         }
@@ -155,6 +163,7 @@ bool fromJson(const std::string& text, Replay* play, std::string* error) {
             if (!readInteger(c, "frame", true, &check.frame, error)) return false;
             check.hash = c.at("hash").get<std::string>();
             if (check.frame < last) return fail(error, "check frames out of order");
+            if (check.frame > kMaxFrames) return fail(error, "a check frame past an hour of play");
             last = check.frame;
             r.checks.push_back(check);
         }
@@ -180,9 +189,12 @@ bool save(const Replay& play, const std::string& path, std::string* error) {
 bool load(const std::string& path, Replay* play, std::string* error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return fail(error, "cannot read " + path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return fromJson(text.str(), play, error);
+    // One byte past the bound is enough to refuse the file (also an endless one, /dev/zero).
+    std::string text(kMaxBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (in.bad()) return fail(error, "cannot read " + path);
+    return fromJson(text, play, error);
 }
 
 engine::Scene* startLevel(int level, long seed, int reseedCounter, int moves) {

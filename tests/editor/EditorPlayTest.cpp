@@ -110,3 +110,19 @@ TEST_F(EditorTest, EditorMeasureReportsTheWinRateOfTheEditedLevelAgainstTheCurve
     EXPECT_NE(session->message().find("measure stopped"), std::string::npos) << session->message();
     for (const char* name : editortest::kTables) EXPECT_EQ(file(name), original[name]) << name;
 }
+
+TEST_F(EditorTest, EditorMeasureThatCannotRunSaysSoAndChangesNothing) {
+    open(5);
+    // No such program: refused at once. A program that ends without a play: the run says so.
+    session->setMeasureProgram("/nonexistent/frostfruit-editor");
+    EXPECT_FALSE(session->measure(3));
+    EXPECT_EQ(session->message().rfind("cannot measure: cannot start /nonexistent/frostfruit-editor", 0), 0u)
+        << session->message();
+    session->setMeasureProgram("/bin/false");
+    ASSERT_TRUE(session->measure(3)) << session->message();
+    const editor::MeasureProgress m = waitForMeasure(*this, *runner, *session);
+    EXPECT_FALSE(m.finished);
+    EXPECT_EQ(m.played, 0);
+    EXPECT_EQ(session->message(), "level 5: measure stopped after 0 of 3 plays: the bot ended before its last play");
+    for (const char* name : editortest::kTables) EXPECT_EQ(file(name), original[name]) << name;
+}

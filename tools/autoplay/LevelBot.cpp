@@ -124,6 +124,9 @@ PlayResult LevelBot::play(const PlaySpec& request) {
         director.replaceScene(engine::Scene::create());
         _runner->step();
     }
+    // Nobody listens to the bot's sounds: a play starts with the record empty, so a long
+    // table keeps no memory per play.
+    _runner->audio().clear();
     engine::Scene* next = replay::startLevel(request.level, request.seed, 0, request.movesOverride);
     if (director.getRunningScene())
         director.replaceScene(next);

@@ -4,8 +4,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "engine/backends/SdlSurfaceImage.h"
 #include "engine/core/Log.h"
@@ -13,9 +17,58 @@
 namespace engine {
 
 namespace {
-// Larger pictures than this are refused: no content comes near it, and a
-// hostile header must not make us allocate gigabytes.
-constexpr int kMaxSide = 8192;
+// Larger pictures than this are refused before they are decoded: the largest
+// the game ships is 1024 x 1024, an artist's sheet may double that, and a
+// hostile header must not make us allocate gigabytes (2048 x 2048 decodes to
+// 16 MB of pixels).
+constexpr int kMaxSide = 2048;
+
+// What the decoding libraries print to stderr themselves ("libpng warning:
+// ..."), caught while they run and handed on as log lines naming the picture.
+class DecoderMessages {
+public:
+    DecoderMessages() {
+        std::fflush(stderr);
+        _file = std::tmpfile();
+        _saved = _file ? dup(STDERR_FILENO) : -1;
+        if (_saved >= 0 && dup2(fileno(_file), STDERR_FILENO) < 0) {
+            close(_saved);
+            _saved = -1;
+        }
+    }
+    ~DecoderMessages() {
+        restore();
+        if (_file) std::fclose(_file);
+    }
+    DecoderMessages(const DecoderMessages&) = delete;
+    DecoderMessages& operator=(const DecoderMessages&) = delete;
+
+    // Puts stderr back and logs what was said (its first few lines).
+    void report(const std::string& name) {
+        restore();
+        if (!_file) return;
+        std::rewind(_file);
+        char line[512];
+        for (int lines = 0; lines < 4 && std::fgets(line, sizeof line, _file);) {
+            std::string text(line);
+            while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+            if (text.empty()) continue;
+            ++lines;
+            log("picture %s: the decoder says: %s", name.c_str(), text.c_str());
+        }
+    }
+
+private:
+    void restore() {
+        if (_saved < 0) return;
+        std::fflush(stderr);
+        dup2(_saved, STDERR_FILENO);
+        close(_saved);
+        _saved = -1;
+    }
+    std::FILE* _file = nullptr;
+    int _saved = -1;
+};
 
 uint32_t crc32Of(const uint8_t* data, size_t n, uint32_t crc) {
     static uint32_t table[256];
@@ -125,7 +178,7 @@ bool jpegSizeAcceptable(const std::string& bytes, std::string* why) {
     return false;
 }
 
-Image decode(const std::string& bytes, std::string* why) {
+Image decode(const std::string& bytes, const std::string& name, std::string* why) {
     Image img;
     if (bytes.empty()) {
         *why = "empty file";
@@ -148,8 +201,10 @@ Image decode(const std::string& bytes, std::string* why) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* loaded = nullptr;
     if (rw) {
+        DecoderMessages messages;
         loaded = png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
         SDL_RWclose(rw);
+        messages.report(name);
     }
     if (!loaded) {
         *why = SDL_GetError();
@@ -166,12 +221,12 @@ Image decode(const std::string& bytes, std::string* why) {
 
 Image decodeImageQuietly(const std::string& bytes, const std::string& nameForLog, std::string* why) {
     std::string ignored;
-    return decode(bytes, why ? why : &ignored);
+    return decode(bytes, nameForLog, why ? why : &ignored);
 }
 
 Image decodeImage(const std::string& bytes, const std::string& nameForLog) {
     std::string why;
-    Image img = decode(bytes, &why);
+    Image img = decode(bytes, nameForLog, &why);
     if (img.empty()) log("cannot decode picture %s: %s", nameForLog.c_str(), why.c_str());
     return img;
 }

@@ -25,7 +25,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum class Damage { Delete, Truncate, Garble, Empty };
+// RowOfLevelOne* change only the row of level 1 in a table with one row a level.
+enum class Damage { Delete, Truncate, Garble, Empty, RowOfLevelOneRemoved, RowOfLevelOneTargetsBlank,
+                    RowOfLevelOneMovesGarbled };
 
 struct Case {
     const char* name;
@@ -34,6 +36,7 @@ struct Case {
     const char* line; // text of the one line that names the file
     bool placeholder; // the checker shows on the first screen
     bool refused;     // level 1 is refused
+    const char* refusal = "its board"; // what the refusal says after "cannot be played: "
 };
 
 const Case kCases[] = {
@@ -43,8 +46,24 @@ const Case kCases[] = {
     // Garbled cells read as 0 (holes), but enough of level 1 survives to be played.
     {"level table garbled", "content/CSV/level.csv", Damage::Garble, "CSV/level.csv: ", false, false},
     {"starting pieces garbled", "content/CSV/levelfruit.csv", Damage::Garble, "CSV/levelfruit.csv: ", false, false},
+    // A level needs its row of parameters and targets: without it, it would take another
+    // level's (or none, and be won before its first move).
     {"level parameters deleted", "content/CSV/probability.csv", Damage::Delete, "missing file: CSV/probability.csv",
-     false, false},
+     false, true, "it has no row in CSV/probability.csv"},
+    {"level parameters empty", "content/CSV/probability.csv", Damage::Empty, "CSV/probability.csv holds no rows",
+     false, true, "it has no row in CSV/probability.csv"},
+    {"level parameters garbled", "content/CSV/probability.csv", Damage::Garble, "CSV/probability.csv: ", false,
+     true, "its row in CSV/probability.csv gives it no moves"},
+    {"row of level 1 missing", "content/CSV/probability.csv", Damage::RowOfLevelOneRemoved, "", false, true,
+     "it has no row in CSV/probability.csv"},
+    {"targets of level 1 blank", "content/CSV/probability.csv", Damage::RowOfLevelOneTargetsBlank, "", false, true,
+     "its row in CSV/probability.csv names no target"},
+    {"moves of level 1 garbled", "content/CSV/probability.csv", Damage::RowOfLevelOneMovesGarbled,
+     "CSV/probability.csv: ", false, true, "its row in CSV/probability.csv gives it no moves"},
+    {"starting pieces deleted", "content/CSV/levelfruit.csv", Damage::Delete, "missing file: CSV/levelfruit.csv",
+     false, true, "its pieces are not in CSV/levelfruit.csv"},
+    {"starting pieces empty", "content/CSV/levelfruit.csv", Damage::Empty, "CSV/levelfruit.csv holds no rows", false,
+     true, "its pieces are not in CSV/levelfruit.csv"},
     {"map positions garbled", "content/CSV/Point.csv", Damage::Garble, "CSV/Point.csv: ", false, false},
     {"rewards empty", "content/CSV/reward.csv", Damage::Empty, "CSV/reward.csv holds no rows", false, false},
     {"tutorial script cut", "content/Tutorial.xml", Damage::Truncate, "Tutorial.xml cannot be read", false, false},
@@ -82,6 +101,27 @@ void damage(const fs::path& file, Damage how) {
     case Damage::Delete: return;
     case Damage::Empty: std::ofstream(file, std::ios::binary); return;
     case Damage::Truncate: std::ofstream(file, std::ios::binary) << original.substr(0, std::min<size_t>(100, original.size() / 3)); return;
+    case Damage::RowOfLevelOneRemoved:
+    case Damage::RowOfLevelOneTargetsBlank:
+    case Damage::RowOfLevelOneMovesGarbled: {
+        std::istringstream in(original);
+        std::ofstream out(file, std::ios::binary);
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind("1,", 0) == 0) {
+                if (how == Damage::RowOfLevelOneRemoved) continue;
+                std::vector<std::string> cells;
+                std::istringstream fields(line);
+                for (std::string cell; std::getline(fields, cell, ',');) cells.push_back(cell);
+                if (how == Damage::RowOfLevelOneTargetsBlank)
+                    for (size_t k = 9; k <= 18 && k < cells.size(); ++k) cells[k] = "";
+                if (how == Damage::RowOfLevelOneMovesGarbled && cells.size() > 19) cells[19] = "x!";
+                line.clear();
+                for (size_t k = 0; k < cells.size(); ++k) line += (k ? "," : "") + cells[k];
+            }
+            out << line << "\n";
+        }
+        return;
+    }
     case Damage::Garble: {
         std::string bytes = original;
         uint32_t x = 2463534242u;
@@ -165,7 +205,7 @@ TEST_P(BadContent, TheGameStartsWithOneClearLineAndAPlaceholderOrARefusal) {
     // the refusal of the level, naming the level and the file, when there is one.
     EXPECT_EQ(run.count(name), (*c.line ? 1 : 0) + (c.refused ? 1 : 0)) << run.all();
     EXPECT_EQ(run.count("level 1 cannot be played"), c.refused ? 1 : 0) << run.all();
-    if (c.refused) EXPECT_EQ(run.count("level 1 cannot be played: its board"), 1) << run.all();
+    if (c.refused) EXPECT_EQ(run.count(std::string("level 1 cannot be played: ") + c.refusal), 1) << run.all();
     const int checker = checkerPixels(root / "shot.png");
     if (c.placeholder) EXPECT_GT(checker, 100) << "no placeholder on the screen";
     else EXPECT_EQ(checker, 0) << "a placeholder on the screen";

@@ -216,11 +216,12 @@ INSTANTIATE_TEST_SUITE_P(
                            makeGoodStore(p);
                            fs::resize_file(p, 60);
                        }},
-        BrokenFileCase{"WrongSchemaVersion",
+        // A newer version is kept (SettingsStoreFaultTest); a negative one was never ours.
+        BrokenFileCase{"NegativeSchemaVersion",
                        [](const std::string& p) {
                            sqlite3* db = nullptr;
                            sqlite3_open(p.c_str(), &db);
-                           sqlite3_exec(db, "CREATE TABLE settings (key TEXT PRIMARY KEY, value ANY) STRICT; PRAGMA user_version = 99",
+                           sqlite3_exec(db, "CREATE TABLE settings (key TEXT PRIMARY KEY, value ANY) STRICT; PRAGMA user_version = -3",
                                         nullptr, nullptr, nullptr);
                            sqlite3_close(db);
                        }},

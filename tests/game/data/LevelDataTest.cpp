@@ -251,11 +251,19 @@ TEST_F(DataTest, ALevelWhoseBoardCannotBePlayedIsRefusedWithOneLineNamingItAndTh
         {"a column of three", true, block("L1", kOneColumn), 1, true, ""},
         {"second level", true, block("L1", kTwoCells) + block("L2", kFullRows), 2, true, ""},
     };
+    // Every other table the two levels need is there: only the board differs.
+    std::string pieces, parameters = kProbabilityHeader;
+    for (int level = 1; level <= 2; ++level) {
+        pieces += block("L", std::vector<std::string>(8, "0,0,0,0,0,0,0,0"));
+        parameters += std::to_string(level) + ",1,1,1,1,1,0,0,0,10,0,0,0,0,0,0,0,0,0,20\n";
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         freeSingletons();
         std::filesystem::remove(std::filesystem::path(dir) / "CSV/level.csv");
         if (c.present) write("CSV/level.csv", c.text);
+        write("CSV/levelfruit.csv", pieces);
+        write("CSV/probability.csv", parameters);
         LevelData* data = LevelData::SharedLevelData();
         engine::LogCapture log;
         EXPECT_EQ(data->checkPlayable(c.level), c.playable);
@@ -269,5 +277,51 @@ TEST_F(DataTest, ALevelWhoseBoardCannotBePlayedIsRefusedWithOneLineNamingItAndTh
         EXPECT_NE(line.find("level " + std::to_string(c.level) + " cannot be played"), std::string::npos) << line;
         EXPECT_NE(line.find("CSV/level.csv"), std::string::npos) << line;
         EXPECT_NE(line.find(c.why), std::string::npos) << line;
+    }
+}
+
+// A level is refused unless it has its pieces and its own row of parameters with moves,
+// a target and a fruit weight: the lookup would otherwise take the last row's values,
+// or a level without targets would be won before its first move.
+TEST_F(DataTest, ALevelWithoutItsPiecesOrItsOwnParametersIsRefusedNamingTheTable) {
+    struct Case {
+        const char* name;
+        int pieceBlocks;
+        std::string parameterRows; // after the header
+        const char* why;
+    };
+    const std::string good = "1,1,1,1,1,1,0,0,0,10,0,0,0,0,0,0,0,0,0,20\n";
+    const Case cases[] = {
+        {"all there", 1, good, ""},
+        {"no pieces", 0, good, "its pieces are not in CSV/levelfruit.csv (the table has 0 rows"},
+        {"no parameter rows", 1, "", "it has no row in CSV/probability.csv (the table has 0 level rows)"},
+        {"only another level's row", 1, "2,1,1,1,1,1,0,0,0,10,0,0,0,0,0,0,0,0,0,20\n",
+         "it has no row in CSV/probability.csv (the table has 1 level rows)"},
+        {"no moves", 1, "1,1,1,1,1,1,0,0,0,10,0,0,0,0,0,0,0,0,0,0\n", "gives it no moves"},
+        {"moves unreadable", 1, "1,1,1,1,1,1,0,0,0,10,0,0,0,0,0,0,0,0,0,lots\n", "gives it no moves"},
+        {"no target", 1, "1,1,1,1,1,1,0,0,0,0,0,0,0,0,0,0,0,0,0,20\n", "names no target"},
+        {"row cut before its targets", 1, "1,1,1,1,1,1\n", "gives it no moves"},
+        {"no fruit weight", 1, "1,0,0,0,0,0,0,0,0,10,0,0,0,0,0,0,0,0,0,20\n", "every fruit a spawn weight of 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freeSingletons();
+        write("CSV/level.csv", block("L1", kFullRows));
+        std::string pieces;
+        for (int b = 0; b < c.pieceBlocks; ++b) pieces += block("L", std::vector<std::string>(8, "0,0,0,0,0,0,0,0"));
+        write("CSV/levelfruit.csv", pieces);
+        write("CSV/probability.csv", std::string(kProbabilityHeader) + c.parameterRows);
+        LevelData* data = LevelData::SharedLevelData();
+        engine::LogCapture log;
+        const bool playable = *c.why == '\0';
+        EXPECT_EQ(data->checkPlayable(1), playable);
+        EXPECT_EQ(data->checkPlayable(1), playable);
+        if (playable) {
+            EXPECT_TRUE(log.lines().empty());
+            continue;
+        }
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(log.lines()[0].find("level 1 cannot be played: "), std::string::npos) << log.lines()[0];
+        EXPECT_NE(log.lines()[0].find(c.why), std::string::npos) << log.lines()[0];
     }
 }

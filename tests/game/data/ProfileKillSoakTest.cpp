@@ -1,6 +1,7 @@
 // Read first: the player's progress survives the game being killed at any
-// moment. A child process writes profile values in a loop (every setter
-// flushes) and reports each finished round through a pipe; the parent kills
+// moment. A child process writes profile values in a loop, one frame's worth
+// a round ending with the after-frame commit, and reports each finished round
+// through a pipe; the parent kills
 // it with SIGKILL after a random time, then opens the store: it must open
 // without being set aside, pass SQLite's integrity check, hold at least the
 // last reported round and never less than an earlier kill left. 20 kills
@@ -33,6 +34,7 @@ namespace {
         user->SetPropCnt(1, round);
         user->SetUnlockLevel(1 + round / 50 > 230 ? 230 : 1 + round / 50);
         user->SetLevelStarNum(1 + round % 200, 1 + round % 3);
+        engine::SettingsStore::shared().commitFrame();
         if (write(reportFd, &round, sizeof round) != sizeof round) _exit(3);
     }
 }

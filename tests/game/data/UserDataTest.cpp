@@ -270,20 +270,28 @@ TEST_F(DataTest, PlainSwitchesAreStoredPlainly) {
 
 // Nothing is cached: a value changed in the store is what the next getter sees,
 // and every setter (but the level's coins) is on disk at once.
-TEST_F(DataTest, EverySetterFlushesAndNoValueIsCached) {
+// A setter changes memory at once (reads see it); the file gets the frame's writes
+// together when the after-frame commit runs, and commitNow commits at once.
+TEST_F(DataTest, EverySetterIsCommittedAfterTheFrameAndNoValueIsCached) {
     std::string path = dir + "/profile.db";
     auto fileStore = engine::SettingsStore::openFile(path);
     engine::SettingsStore::setShared(fileStore);
     UserData* user = UserData::sharedUserData();
     const std::string stored300 = scrambled("300"), stored301 = scrambled("301");
     user->SetUserGold(300);
-    user->SetLevelGold(9);  // not flushed by itself
+    user->SetLevelGold(9);
+    EXPECT_EQ(user->GetUserGold(), 300);
+    EXPECT_FALSE(engine::SettingsStore::openFile(path)->hasKey("USER_GOLD")); // still in the frame
+    fileStore->commitFrame();
     {
         auto reader = engine::SettingsStore::openFile(path);
         EXPECT_EQ(reader->getStringForKey("USER_GOLD"), stored300);
         EXPECT_EQ(reader->getStringForKey("CLEAR_USER_LIVES"), "5");
-        EXPECT_FALSE(reader->hasKey("LEVEL_GET_GOLD"));
+        EXPECT_EQ(reader->getIntegerForKey("LEVEL_GET_GOLD"), 9);
     }
+    user->SetUserGold(302);
+    EXPECT_TRUE(user->commitNow());
+    EXPECT_EQ(engine::SettingsStore::openFile(path)->getStringForKey("USER_GOLD"), scrambled("302"));
     fileStore->setStringForKey("USER_GOLD", stored301);
     EXPECT_EQ(user->GetUserGold(), 301);
     UserData::destroyInstance();

@@ -1,6 +1,7 @@
 package com.frostfruit.desktop;
 
 import com.frostfruit.engine.FrostRenderer;
+import com.jogamp.nativewindow.WindowClosingProtocol;
 import com.jogamp.newt.event.KeyAdapter;
 import com.jogamp.newt.event.KeyEvent;
 import com.jogamp.newt.event.MouseAdapter;
@@ -43,6 +44,8 @@ public final class FrostDesktop implements GLEventListener {
         window.setTitle("Frostfruit");
         window.setSize(width, height);
         window.setAutoSwapBufferMode(false);
+        // Closing the window closes the game first (exitApp in the next frame), then the window.
+        window.setDefaultCloseOperation(WindowClosingProtocol.WindowClosingMode.DO_NOTHING_ON_CLOSE);
         window.addGLEventListener(this);
         window.addMouseListener(new Touches());
         window.addKeyListener(new KeyAdapter() {
@@ -145,12 +148,13 @@ public final class FrostDesktop implements GLEventListener {
     @Override
     public void display(GLAutoDrawable d) {
         if (paused && pauseDrawn) return;  // in the background: nothing is drawn or shown
+        final boolean closing = finishing;  // exitApp, queued before this frame, runs in it
         FrostRenderer.nativeRender();
         pauseDrawn = paused;
         final Consumer<GLAutoDrawable> hook = afterFrame;
         if (hook != null) hook.accept(d);
         d.swapBuffers();
-        if (finishing) {
+        if (closing) {
             // The frame ran exitApp; close the window from outside the GL thread.
             new Thread(() -> {
                 close();
