@@ -18,8 +18,8 @@
 #include "board/GameLayer.h"
 #include "data/UserData.h"
 #include "engine/core/Director.h"
-#include "engine/store/SettingsStore.h"
 #include "engine/render/TextureCache.h"
+#include "engine/store/SettingsStore.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "play/GameScene.h"
 #include "play/PropsSprite.h"
@@ -48,7 +48,7 @@ struct SceneBench {
         user->SetUnlockLevel(230);
         for (int item = 2; item <= 5; ++item) {
             user->SetPropCnt(item, paid ? 0 : 1000000);
-            if (paid) user->SetIsGivedTool(item, 2); // the two free ones were given long ago
+            if (paid) user->SetIsGivedTool(item, 2);  // the two free ones were given long ago
         }
         if (paid) user->SetUserGold(2000000000);
         UserData::currentLevel = level;
@@ -76,7 +76,8 @@ struct SceneBench {
     // Long enough for every effect and the cascades after it, then until touches are back.
     void settle() {
         runner.step(360);
-        runner.stepUntil([&] { return board->GetIsTouchEnable() && !board->hasNeedMove() && !board->isMoveOn(); }, 6000);
+        runner.stepUntil([&] { return board->GetIsTouchEnable() && !board->hasNeedMove() && !board->isMoveOn(); },
+                         6000);
         runner.step(2);
     }
 
@@ -91,7 +92,8 @@ struct SceneBench {
     bool targetCell(int& row, int& col) {
         for (row = 1; row < 7; ++row)
             for (col = 1; col < 7; ++col)
-                if (FruitSprite* p = board->fruitAt(row, col); p && p->getFruitType() == FRUIT_NORMAL && board->isTarget(p))
+                if (FruitSprite* p = board->fruitAt(row, col);
+                    p && p->getFruitType() == FRUIT_NORMAL && board->isTarget(p))
                     return true;
         return false;
     }

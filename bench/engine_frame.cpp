@@ -27,11 +27,11 @@ static void BM_EngineFrame500Sprites(benchmark::State& state) {
         s->setPosition(static_cast<float>(i % 25) * 19, static_cast<float>(i / 25) * 40);
         scene->addChild(s);
         float d = 0.1f + 0.05f * static_cast<float>(i % 4);
-        s->runAction(RepeatForever::create(Sequence::create(
-            MoveBy::create(d, Vec2(0, (i % 2) ? 3.0f : -3.0f)), ScaleTo::create(d, (i % 3) ? 1.1f : 0.9f),
-            CallFuncN::create([&callbacks](Node*) { ++callbacks; }))));
+        s->runAction(RepeatForever::create(Sequence::create(MoveBy::create(d, Vec2(0, (i % 2) ? 3.0f : -3.0f)),
+                                                            ScaleTo::create(d, (i % 3) ? 1.1f : 0.9f),
+                                                            CallFuncN::create([&callbacks](Node*) { ++callbacks; }))));
     }
-    runner.step(2); // past the first-step set-up
+    runner.step(2);  // past the first-step set-up
     for (auto _ : state) runner.step();
     state.counters["callbacks"] = static_cast<double>(callbacks);
     state.SetItemsProcessed(state.iterations());

@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "app/GameApp.h"
-#include "ui/SoundController.h"
 #include "data/LevelData.h"
 #include "data/OnlineReward.h"
 #include "data/TutorialData.h"
@@ -20,6 +19,7 @@
 #include "engine/render/TextureCache.h"
 #include "meta/LevelScene.h"
 #include "platform/headless/HeadlessRunner.h"
+#include "ui/SoundController.h"
 
 namespace {
 

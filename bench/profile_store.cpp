@@ -74,6 +74,6 @@ void BM_ParseLevelTable(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseLevelTable)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

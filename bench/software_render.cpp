@@ -40,7 +40,8 @@ Texture* makeAtlas() {
     for (int i = 0; i < kCells * kCells; ++i) {
         const int x = (i % kCells) * kCell, y = (i / kCells) * kCell;
         plist += "<key>f" + std::to_string(i) + ".png</key><dict><key>frame</key><string>{{" + std::to_string(x) + "," +
-                 std::to_string(y) + "},{64,64}}</string><key>offset</key><string>{0,0}</string>"
+                 std::to_string(y) +
+                 "},{64,64}}</string><key>offset</key><string>{0,0}</string>"
                  "<key>rotated</key><false/><key>sourceSize</key><string>{64,64}</string></dict>";
     }
     plist += "</dict><key>metadata</key><dict><key>format</key><integer>2</integer></dict></dict></plist>";
@@ -79,7 +80,7 @@ void BM_SoftwareFrame300AtlasSprites(benchmark::State& state) { renderFrames(sta
 void BM_SoftwareFrame300ScaledAtlasSprites(benchmark::State& state) { renderFrames(state, Look::Scaled); }
 void BM_SoftwareFrame300TurnedAtlasSprites(benchmark::State& state) { renderFrames(state, Look::Turned); }
 
-} // namespace
+}  // namespace
 
 BENCHMARK(BM_SoftwareFrame300AtlasSprites)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SoftwareFrame300ScaledAtlasSprites)->Unit(benchmark::kMillisecond);

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/core/AutoreleasePool.h"
 #include "engine/armature/Armature.h"
+#include "engine/core/AutoreleasePool.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     setenv("FF_QUIET_LOG", "1", 0);

@@ -18,9 +18,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string why;
-    engine::Image img = engine::decodeImageQuietly(std::string(reinterpret_cast<const char*>(data), size), "fuzz", &why);
+    engine::Image img =
+        engine::decodeImageQuietly(std::string(reinterpret_cast<const char*>(data), size), "fuzz", &why);
     if (img.empty()) {
-        if (why.empty()) __builtin_trap(); // a refusal always says why
+        if (why.empty()) __builtin_trap();  // a refusal always says why
     } else if (img.width > 8192 || img.height > 8192 ||
                img.pixels.size() != static_cast<size_t>(img.width) * img.height * 4) {
         __builtin_trap();

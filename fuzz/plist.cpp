@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (f.rect.size.width < 0 || f.rect.size.height < 0 || f.originalSize.width < 0) __builtin_trap();
         }
     } else if (error.empty()) {
-        __builtin_trap(); // a refusal always says why
+        __builtin_trap();  // a refusal always says why
     }
     engine::Rect r;
     engine::parsePlistRect(std::string(text, size), &r);

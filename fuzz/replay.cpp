@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     replay::Replay play;
     std::string error;
     if (!replay::fromJson(text, &play, &error)) {
-        if (error.empty()) std::abort(); // a refusal always says why
+        if (error.empty()) std::abort();  // a refusal always says why
         return 0;
     }
     if (play.level < 1) std::abort();

@@ -54,7 +54,7 @@ void writeSeeds(const fs::path& seeds) {
         writeFile(seeds / ("store-" + std::to_string(variant)), readFile(db));
     }
 }
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     setenv("FF_QUIET_LOG", "1", 0);
@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     store.reset();
     // What was flushed is there when the store is opened again.
     auto again = engine::SettingsStore::openFile(db.string());
-    if (again->path().empty()) return 0; // fell back to memory: nothing to check
+    if (again->path().empty()) return 0;  // fell back to memory: nothing to check
     if (again->getIntegerForKey("USER_GOLD", 0) != 77) std::abort();
     return 0;
 }

@@ -15,7 +15,8 @@ bool isTouch(HostCall::Kind kind) {
 bool HostCallQueue::push(HostCall call) {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_calls.size() >= kMaxCalls && isTouch(call.kind)) {
-        if (!m_floodReported) engine::log("jni: %zu calls wait for a frame; further touches are dropped", m_calls.size());
+        if (!m_floodReported)
+            engine::log("jni: %zu calls wait for a frame; further touches are dropped", m_calls.size());
         m_floodReported = true;
         return false;
     }

@@ -17,8 +17,20 @@
 
 struct HostCall {
     enum class Kind {
-        SignSucc, ExitApp, PaySucc, CoinsReward, CoinsRewardByTapjoy, CoinsRewardFail,
-        TouchBegan, TouchMoved, TouchEnded, TouchCancelled, Back, Pause, Resume, SurfaceChanged,
+        SignSucc,
+        ExitApp,
+        PaySucc,
+        CoinsReward,
+        CoinsRewardByTapjoy,
+        CoinsRewardFail,
+        TouchBegan,
+        TouchMoved,
+        TouchEnded,
+        TouchCancelled,
+        Back,
+        Pause,
+        Resume,
+        SurfaceChanged,
     };
     explicit HostCall(Kind k) : kind(k) {}
     Kind kind;

@@ -59,7 +59,7 @@ JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void* reserved) {
 // ---- the engine's GL renderer -----------------------------------------------------------
 
 JNIEXPORT void JNICALL Java_com_frostfruit_engine_FrostRenderer_nativeSetPaths(JNIEnv* env, jclass, jstring assetRoot,
-                                                                                jstring dataDir) {
+                                                                               jstring dataDir) {
     JniSession::shared().setPaths(copyString(env, assetRoot), copyString(env, dataDir));
 }
 
@@ -68,7 +68,7 @@ JNIEXPORT void JNICALL Java_com_frostfruit_engine_FrostRenderer_nativeInit(JNIEn
 }
 
 JNIEXPORT void JNICALL Java_com_frostfruit_engine_FrostRenderer_nativeOnSurfaceChanged(JNIEnv*, jclass, jint width,
-                                                                                        jint height) {
+                                                                                       jint height) {
     post(HostCall::Kind::SurfaceChanged, 0, static_cast<float>(width), static_cast<float>(height));
 }
 
@@ -85,22 +85,22 @@ JNIEXPORT void JNICALL Java_com_frostfruit_engine_FrostRenderer_nativeOnResume(J
 }
 
 JNIEXPORT void JNICALL Java_com_frostfruit_engine_FrostRenderer_nativeTouchesBegin(JNIEnv*, jclass, jint id, jfloat x,
-                                                                                    jfloat y) {
+                                                                                   jfloat y) {
     post(HostCall::Kind::TouchBegan, id, x, y);
 }
 
 JNIEXPORT void JNICALL Java_com_frostfruit_engine_FrostRenderer_nativeTouchesMove(JNIEnv*, jclass, jint id, jfloat x,
-                                                                                   jfloat y) {
+                                                                                  jfloat y) {
     post(HostCall::Kind::TouchMoved, id, x, y);
 }
 
 JNIEXPORT void JNICALL Java_com_frostfruit_engine_FrostRenderer_nativeTouchesEnd(JNIEnv*, jclass, jint id, jfloat x,
-                                                                                  jfloat y) {
+                                                                                 jfloat y) {
     post(HostCall::Kind::TouchEnded, id, x, y);
 }
 
 JNIEXPORT void JNICALL Java_com_frostfruit_engine_FrostRenderer_nativeTouchesCancel(JNIEnv*, jclass, jint id, jfloat x,
-                                                                                     jfloat y) {
+                                                                                    jfloat y) {
     post(HostCall::Kind::TouchCancelled, id, x, y);
 }
 
@@ -135,6 +135,8 @@ JNIEXPORT void JNICALL Java_com_nusk_op_OpMain_coinsRewardByTapjoy(JNIEnv*, jcla
     post(HostCall::Kind::CoinsRewardByTapjoy, amount);
 }
 
-JNIEXPORT void JNICALL Java_com_nusk_op_OpMain_coinsRewardFail(JNIEnv*, jclass) { post(HostCall::Kind::CoinsRewardFail); }
+JNIEXPORT void JNICALL Java_com_nusk_op_OpMain_coinsRewardFail(JNIEnv*, jclass) {
+    post(HostCall::Kind::CoinsRewardFail);
+}
 
 }  // extern "C"

@@ -4,6 +4,7 @@
 
 #include "JniHostServices.h"
 #include "app/GameApp.h"
+#include "app/HostCallbacks.h"
 #include "engine/backends/gl/GlRenderer.h"
 #include "engine/core/Constants.h"
 #include "engine/core/Director.h"
@@ -13,7 +14,6 @@
 #include "engine/input/TouchDispatcher.h"
 #include "engine/store/SettingsStore.h"
 #include "host/HostServices.h"
-#include "app/HostCallbacks.h"
 #include "host/OpJni.h"
 #include "platform/boot/Bootstrap.h"
 #include "store/BuyGoldData.h"

@@ -91,8 +91,8 @@ private:
 
     std::unique_ptr<engine::Bootstrap> m_boot;
     GameApp* m_app = nullptr;
-    std::vector<HostCall> m_held;      // purchases waiting for the game to run
-    std::vector<Credit> m_credited;    // credited, not yet committed
+    std::vector<HostCall> m_held;    // purchases waiting for the game to run
+    std::vector<Credit> m_credited;  // credited, not yet committed
     bool m_paused = false;
     bool m_renderBeforeInitReported = false;
     int m_width = 0, m_height = 0;

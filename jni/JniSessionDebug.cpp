@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "JniSession.h"
-#include "platform/boot/Bootstrap.h"
 #include "app/GameApp.h"
 #include "board/GameLayer.h"
 #include "board/MoveSearch.h"
@@ -21,8 +20,9 @@
 #include "host/OpJni.h"
 #include "meta/LevelScene.h"
 #include "meta/MainScene.h"
-#include "play/TutorialLayer.h"
+#include "platform/boot/Bootstrap.h"
 #include "play/GameScene.h"
+#include "play/TutorialLayer.h"
 
 namespace {
 
@@ -89,7 +89,8 @@ int JniSession::probe(const std::string& what) {
     if (what == "map" || what == "menu") {
         if (!running || director.isFading()) return 0;
         for (engine::Node* child : running->getChildren())
-            if (what == "map" ? dynamic_cast<LevelScene*>(child) != nullptr : dynamic_cast<MainScene*>(child) != nullptr)
+            if (what == "map" ? dynamic_cast<LevelScene*>(child) != nullptr
+                              : dynamic_cast<MainScene*>(child) != nullptr)
                 return 1;
         return 0;
     }

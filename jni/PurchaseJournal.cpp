@@ -79,9 +79,9 @@ std::vector<PurchaseJournal::Entry> PurchaseJournal::open(const std::string& dat
             if (kind == "P" && !ticket.empty() && extra.empty() && acceptable(id)) {
                 earlier.push_back(Entry{ticket, id});
             } else if (kind == "C" && !ticket.empty() && id.empty()) {
-                earlier.erase(std::remove_if(earlier.begin(), earlier.end(),
-                                             [&](const Entry& e) { return e.ticket == ticket; }),
-                              earlier.end());
+                earlier.erase(
+                    std::remove_if(earlier.begin(), earlier.end(), [&](const Entry& e) { return e.ticket == ticket; }),
+                    earlier.end());
             } else if (!line.empty()) {
                 ++bad;
             }
@@ -117,9 +117,10 @@ bool PurchaseJournal::record(const std::string& productId, Entry* recorded) {
         const auto now = std::chrono::system_clock::now().time_since_epoch();
         char text[64];
         static std::atomic<unsigned> journals{0};
-        std::snprintf(text, sizeof text, "%llx.%x.%x",
-                      static_cast<unsigned long long>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()),
-                      static_cast<unsigned>(::getpid()), journals.fetch_add(1));
+        std::snprintf(
+            text, sizeof text, "%llx.%x.%x",
+            static_cast<unsigned long long>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()),
+            static_cast<unsigned>(::getpid()), journals.fetch_add(1));
         m_prefix = text;
     }
     Entry entry{m_prefix + "." + std::to_string(m_next++), productId};

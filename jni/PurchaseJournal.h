@@ -61,7 +61,7 @@ public:
 
 private:
     void appendLine(const std::string& line);  // with m_mutex held
-    void compactIfDone();                       // with m_mutex held
+    void compactIfDone();                      // with m_mutex held
 
     mutable std::mutex m_mutex;
     int m_fd = -1;

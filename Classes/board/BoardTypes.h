@@ -14,14 +14,14 @@
 
 // The kind of a piece.
 enum FruitType : int32_t {
-    FRUIT_NORMAL = 0,            // a fruit of colour 0..7
-    FRUIT_PLANT = 100,           // grows through levels 1..3, never matches
-    FRUIT_SUNFLOWER = 101,       // grows through levels 1..3, never matches
-    FRUIT_FROST = 200,           // a frosted fruit: fixed, matches by colour
-    FRUIT_FROST_BUTTERFLY = 210, // a frosted butterfly egg: fixed, matches stage-1 eggs
-    FRUIT_FIXED_COLOUR = 300,    // layout codes 301..308 only: a fruit of a given colour
-    FRUIT_BUTTERFLY = 310,       // a butterfly egg, stages 1..3
-    FRUIT_GOLD = 500,            // a gold coin (bonus time)
+    FRUIT_NORMAL = 0,             // a fruit of colour 0..7
+    FRUIT_PLANT = 100,            // grows through levels 1..3, never matches
+    FRUIT_SUNFLOWER = 101,        // grows through levels 1..3, never matches
+    FRUIT_FROST = 200,            // a frosted fruit: fixed, matches by colour
+    FRUIT_FROST_BUTTERFLY = 210,  // a frosted butterfly egg: fixed, matches stage-1 eggs
+    FRUIT_FIXED_COLOUR = 300,     // layout codes 301..308 only: a fruit of a given colour
+    FRUIT_BUTTERFLY = 310,        // a butterfly egg, stages 1..3
+    FRUIT_GOLD = 500,             // a gold coin (bonus time)
 };
 
 // The special marker of a cell.
@@ -45,9 +45,9 @@ constexpr int kHeight = 8;
 constexpr int kCells = kWidth * kHeight;
 
 // Cell kinds of the level's cell-kind grid.
-constexpr int kCellHole = 0;    // no cell; blocks the fall
+constexpr int kCellHole = 0;  // no cell; blocks the fall
 constexpr int kCellNormal = 1;
-constexpr int kCellGap = 2;     // pieces fall through, never rest
+constexpr int kCellGap = 2;  // pieces fall through, never rest
 constexpr int kCellLawn = 3;
 
 // Box types made from the cell kinds.
@@ -57,9 +57,9 @@ constexpr int kBoxHole = 5;
 constexpr int kBoxGap = 6;
 
 // Action tags on pieces.
-constexpr int kTagMove = 100;   // a swap, fall from above, slide or removal
-constexpr int kTagDrop = 101;   // a drop inside its column
-constexpr int kTagBusy = 600;   // busy in a scripted sequence
+constexpr int kTagMove = 100;  // a swap, fall from above, slide or removal
+constexpr int kTagDrop = 101;  // a drop inside its column
+constexpr int kTagBusy = 600;  // busy in a scripted sequence
 // Action tag on the game scene's children: a piece flying to its target icon.
 constexpr int kTagFlyToTarget = 103;
 
@@ -69,9 +69,7 @@ constexpr float kFallSpeed = 650.0f;
 constexpr int kIdleFrames = 50;
 
 constexpr int cellIndex(int row, int col) { return col + row * kWidth; }
-constexpr bool inside(int row, int col) {
-    return row >= 0 && row < kWidth && col >= 0 && col < kHeight;
-}
+constexpr bool inside(int row, int col) { return row >= 0 && row < kWidth && col >= 0 && col < kHeight; }
 
 // One draw: lrand48() as a float times 2^-31. May be exactly 1.0.
 inline float boardDrawUnit() { return static_cast<float>(lrand48()) * (1.0f / 2147483648.0f); }

@@ -17,11 +17,11 @@ engine::SpriteFrame* frameNamed(const char* name) {
 // The overlay picture of a marker, or null for a value that has none.
 const char* overlayFrame(FruitBoxType type) {
     switch (type) {
-        case BOX_SKILL_NONE: return "game_box.png";
-        case BOX_SKILL_H: return "game_box_h.png";
-        case BOX_SKILL_V: return "game_box_v.png";
-        case BOX_SKILL_HV: return "game_box_h_v.png";
-        case BOX_SKILL_COLOR: return "game_box_color.png";
+    case BOX_SKILL_NONE: return "game_box.png";
+    case BOX_SKILL_H: return "game_box_h.png";
+    case BOX_SKILL_V: return "game_box_v.png";
+    case BOX_SKILL_HV: return "game_box_h_v.png";
+    case BOX_SKILL_COLOR: return "game_box_color.png";
     }
     return nullptr;
 }

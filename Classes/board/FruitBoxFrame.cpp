@@ -37,13 +37,9 @@ void place(FruitBox* box, const std::vector<FramePlacement>& placements) {
 
 }  // namespace
 
-void FruitBox::createPiece(int row, int col) {
-    place(this, frameQuarters(playableCells(gameLayer), row, col));
-}
+void FruitBox::createPiece(int row, int col) { place(this, frameQuarters(playableCells(gameLayer), row, col)); }
 
-void FruitBox::createCorner(int row, int col) {
-    place(this, frameCorners(playableCells(gameLayer), row, col));
-}
+void FruitBox::createCorner(int row, int col) { place(this, frameCorners(playableCells(gameLayer), row, col)); }
 
 void FruitBox::UpBox() {
     if (isBarrier(getRow(), getCol())) createPiece(getRow(), getCol());

@@ -62,10 +62,8 @@ bool FruitSprite::initPiece(int r, int c, GameLayer* layer) {
 
     // The starting colour survives only when the weighted draw picks nothing.
     becomeFruit(board::boardDrawBelow(5));
-    if (layer && layer->getDropMode())
-        drawRefill();
-    else
-        drawFromLayout(layoutCode);
+    if (layer && layer->getDropMode()) drawRefill();
+    else drawFromLayout(layoutCode);
 
     showKindFrame();
     addCounterBadge();
@@ -85,13 +83,11 @@ int FruitSprite::GetFruitIndex(int r, int c) {
 int FruitSprite::GetFruitType(int r, int c) {
     const int code = GetFruitIndex(r, c);
     switch (code) {
-        case FRUIT_PLANT:
-        case FRUIT_SUNFLOWER:
-        case FRUIT_FROST_BUTTERFLY:
-        case FRUIT_BUTTERFLY:
-            return code;
-        default:
-            break;
+    case FRUIT_PLANT:
+    case FRUIT_SUNFLOWER:
+    case FRUIT_FROST_BUTTERFLY:
+    case FRUIT_BUTTERFLY: return code;
+    default: break;
     }
     if (code >= 201 && code <= 208) return FRUIT_FROST;
     if (code >= 301 && code <= 308) return FRUIT_FIXED_COLOUR;
@@ -158,10 +154,8 @@ void FruitSprite::drawOpeningRandom() {
     for (int i = 0; i < 8; ++i) {
         sum += weights[i];
         if (sum > k) {
-            if (i < 7)
-                becomeFruit(i);
-            else
-                becomeButterflyEgg();
+            if (i < 7) becomeFruit(i);
+            else becomeButterflyEgg();
             return;
         }
     }
@@ -188,10 +182,8 @@ void FruitSprite::drawRefill() {
     for (int i = 0; i < 8; ++i) {
         sum += i < 7 ? p.fruitWeights[i] : p.butterflyWeight;
         if (sum > k) {
-            if (i < 7)
-                becomeFruit(i);
-            else
-                becomeButterflyEgg();
+            if (i < 7) becomeFruit(i);
+            else becomeButterflyEgg();
             break;
         }
     }
@@ -202,34 +194,20 @@ void FruitSprite::drawRefill() {
 void FruitSprite::showKindFrame() {
     std::string name;
     switch (fruitType) {
-        case FRUIT_NORMAL:
-            name = frameName(isSick ? "fruit_rot_%d.png" : "fruit_%d.png", imgIndex + 1);
-            break;
-        case FRUIT_PLANT:
-            name = frameName("game_plant_%d.png", level);
-            break;
-        case FRUIT_SUNFLOWER:
-            name = frameName("game_sunflower_%d.png", level);
-            break;
-        case FRUIT_FROST:
-            name = frameName("fruit_frost_%d.png", imgIndex + 1);
-            break;
-        case FRUIT_FROST_BUTTERFLY:
-            name = "game_frost_butterfly.png";
-            break;
-        case FRUIT_BUTTERFLY:
-            name = frameName("game_butterfly_%d.png", level);
-            break;
-        case FRUIT_GOLD: {
-            engine::Texture* t = engine::TextureCache::shared().addImage(kGoldPicture);
-            engine::Rect rect;
-            rect.size = t->getContentSize();
-            initWithTexture(t, rect);
-            return;
-        }
-        default:
-            name = frameName("fruit_%d.png", imgIndex + 1);
-            break;
+    case FRUIT_NORMAL: name = frameName(isSick ? "fruit_rot_%d.png" : "fruit_%d.png", imgIndex + 1); break;
+    case FRUIT_PLANT: name = frameName("game_plant_%d.png", level); break;
+    case FRUIT_SUNFLOWER: name = frameName("game_sunflower_%d.png", level); break;
+    case FRUIT_FROST: name = frameName("fruit_frost_%d.png", imgIndex + 1); break;
+    case FRUIT_FROST_BUTTERFLY: name = "game_frost_butterfly.png"; break;
+    case FRUIT_BUTTERFLY: name = frameName("game_butterfly_%d.png", level); break;
+    case FRUIT_GOLD: {
+        engine::Texture* t = engine::TextureCache::shared().addImage(kGoldPicture);
+        engine::Rect rect;
+        rect.size = t->getContentSize();
+        initWithTexture(t, rect);
+        return;
+    }
+    default: name = frameName("fruit_%d.png", imgIndex + 1); break;
     }
     setDisplayFrame(engine::SpriteFrameCache::shared().getSpriteFrameByName(name));
 }

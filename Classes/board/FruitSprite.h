@@ -165,8 +165,8 @@ protected:
     int delayIndex = 0;
     bool isSkillRemove = false;
     int layoutCode = 0;
-    engine::Sprite* numBox = nullptr;         // "fruit_num_box.png", a child
-    engine::LabelAtlas* numLabel = nullptr;   // ":%d", a child of the badge
-    GameLayer* gameLayer = nullptr;           // not owned
-    engine::Sprite* selectMark = nullptr;     // a child while selected
+    engine::Sprite* numBox = nullptr;        // "fruit_num_box.png", a child
+    engine::LabelAtlas* numLabel = nullptr;  // ":%d", a child of the badge
+    GameLayer* gameLayer = nullptr;          // not owned
+    engine::Sprite* selectMark = nullptr;    // a child while selected
 };

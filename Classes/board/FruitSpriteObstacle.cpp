@@ -9,12 +9,12 @@
 #include <cstdio>
 #include <string>
 
-#include "ui/SoundController.h"
 #include "board/BoardEffects.h"
 #include "board/FruitBox.h"
 #include "board/FruitSprite.h"
 #include "board/GameLayer.h"
 #include "engine/actions/Actions.h"
+#include "ui/SoundController.h"
 
 using namespace engine;
 
@@ -60,7 +60,8 @@ void FruitSprite::changeFruitType(FruitType type) {
         level = std::min(level + 1, 3);
         setVisible(false);
         const bool plant = type == FRUIT_PLANT;
-        engine::Ptr<Sprite> growth(Sprite::create(format(plant ? "EFF/plant/%d.png" : "EFF/sunflower/%d.png", level - 1)));
+        engine::Ptr<Sprite> growth(
+            Sprite::create(format(plant ? "EFF/plant/%d.png" : "EFF/sunflower/%d.png", level - 1)));
         if (gameLayer) {
             const Vec2 at = gameLayer->positionOfItem(row, col);
             const int boxDepth = row * 8 - col + 100;
@@ -70,7 +71,8 @@ void FruitSprite::changeFruitType(FruitType type) {
             Sprite* sparkle = boardfx::effectSprite("EFF/eff2/%d.png", 1);
             sparkle->setPosition(at);
             gameLayer->addChild(sparkle, boxDepth + 1);
-            sparkle->runAction(Sequence::create(boardfx::playFrames("EFF/eff2/%d.png", 1, 20, 0.04f), RemoveSelf::create()));
+            sparkle->runAction(
+                Sequence::create(boardfx::playFrames("EFF/eff2/%d.png", 1, 20, 0.04f), RemoveSelf::create()));
         }
         auto* regrow = Sequence::create(DelayTime::create(0.8f), CallFunc::create([this, growth]() {
                                             setVisible(true);

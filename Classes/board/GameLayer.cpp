@@ -55,14 +55,10 @@ bool GameLayer::initWithScene(BoardScene* owner) {
     const engine::Size visible = director.getVisibleSize();
     const float r = visible.height / visible.width;
     const float h = m_hudHeight;
-    if (r > 5.0f / 3.0f)
-        m_boardScale = 1;
-    else if (r > 1.5f)
-        m_boardScale = (800 - h - 20) / (800 - h);
-    else if (r >= 1.2f)
-        m_boardScale = (800 - h) / (800 - h - 20);
-    else
-        m_boardScale = (800 - h - 60) / (800 - h);
+    if (r > 5.0f / 3.0f) m_boardScale = 1;
+    else if (r > 1.5f) m_boardScale = (800 - h - 20) / (800 - h);
+    else if (r >= 1.2f) m_boardScale = (800 - h) / (800 - h - 20);
+    else m_boardScale = (800 - h - 60) / (800 - h);
 
     m_cellSize = FruitSprite::getContentWidth();
     m_touchEnabled = true;
@@ -105,11 +101,11 @@ void GameLayer::initMatrix() {
     for (int row = 0; row < board::kWidth; ++row) {
         for (int col = 0; col < board::kHeight; ++col) {
             switch (m_cellKinds[7 - col][row]) {
-                case board::kCellNormal: InitCreateAndDropFruit(row, col, board::kBoxNormal); break;
-                case board::kCellLawn: InitCreateAndDropFruit(row, col, board::kBoxLawn); break;
-                case board::kCellHole: InitCreateAndDropFruit(row, col, board::kBoxHole); break;
-                case board::kCellGap: InitCreateAndDropFruit(row, col, board::kBoxGap); break;
-                default: break;  // no cell at all
+            case board::kCellNormal: InitCreateAndDropFruit(row, col, board::kBoxNormal); break;
+            case board::kCellLawn: InitCreateAndDropFruit(row, col, board::kBoxLawn); break;
+            case board::kCellHole: InitCreateAndDropFruit(row, col, board::kBoxHole); break;
+            case board::kCellGap: InitCreateAndDropFruit(row, col, board::kBoxGap); break;
+            default: break;  // no cell at all
             }
         }
     }
@@ -234,10 +230,8 @@ engine::Vec2 GameLayer::positionOfItem(int row, int col) {
     const float topBar = scene().getTopBarHeight();
     const float bottomBar = scene().getBottomBarHeight();
     float u = bottomBar - topBar;
-    if (H / W > 1.5f)
-        u -= 23.5f;
-    else
-        u += 45 - scene().getScoreBarHeight() / 2;
+    if (H / W > 1.5f) u -= 23.5f;
+    else u += 45 - scene().getScoreBarHeight() / 2;
     const float x = (W - kBoardWidth * s) / 2 + pitch * row + s * c / 2;
     float y = (H / 2 - 4 * pitch - u / 2) + pitch * col + c / 2 + 50 * getScaleY();
     // Without the advert banner the board sits lower.

@@ -18,17 +18,17 @@
 // effect decodes nothing.
 #include <cstdio>
 
-#include "ui/SoundController.h"
 #include "board/BoardEffects.h"
 #include "board/FruitBox.h"
 #include "board/FruitSprite.h"
 #include "board/GameLayer.h"
 #include "data/GameConstants.h"
-#include "engine/core/Constants.h"
 #include "engine/actions/Actions.h"
+#include "engine/core/Constants.h"
 #include "engine/core/Director.h"
 #include "engine/render/TextureCache.h"
 #include "host/OpJni.h"
+#include "ui/SoundController.h"
 
 using namespace engine;
 
@@ -66,9 +66,7 @@ void playSound(const char* name) { SoundController::shareSoundController()->effe
 
 void sendEvent(const char* name) { OpJni::onEvent(name, name, 1); }
 
-bool isGrower(const FruitSprite* p) {
-    return p->getFruitType() == FRUIT_PLANT || p->getFruitType() == FRUIT_SUNFLOWER;
-}
+bool isGrower(const FruitSprite* p) { return p->getFruitType() == FRUIT_PLANT || p->getFruitType() == FRUIT_SUNFLOWER; }
 
 bool youngGrower(const FruitSprite* p) { return isGrower(p) && p->getLevel() < 3; }
 
@@ -186,9 +184,10 @@ void GameLayer::removeOneFruit(const Vec2& point, bool apply) {
     target->setTag(kTagWave);
     target->setisSkillRemove(true);
     usePropItem(0);
-    runTagged(target,
-              Sequence::create(DelayTime::create(1.2f), CallFuncN::create([this](Node* n) { removeOneFruitCallBack(n); })),
-              board::kTagMove);
+    runTagged(
+        target,
+        Sequence::create(DelayTime::create(1.2f), CallFuncN::create([this](Node* n) { removeOneFruitCallBack(n); })),
+        board::kTagMove);
 }
 
 // ---- 2 car ---------------------------------------------------------------------------------------
@@ -227,7 +226,8 @@ void GameLayer::removeHFruit(const Vec2& point, bool apply) {
     Sprite* cloud = boardfx::effectSprite(kCloud, 1);
     cloud->setPosition(Vec2(carSize.width / 2 - 3, carSize.height / 2 - 15));
     car->addChild(cloud);
-    cloud->runAction(RepeatForever::create(static_cast<ActionInterval*>(boardfx::playFrames(kCloud, 1, kCloudFrames, kCloudStep))));
+    cloud->runAction(
+        RepeatForever::create(static_cast<ActionInterval*>(boardfx::playFrames(kCloud, 1, kCloudFrames, kCloudStep))));
     playSound("use_car");
 }
 
@@ -275,7 +275,8 @@ void GameLayer::removeBombMoveFruit(Node* node) {
     for (FruitSprite* p : m_fruits) {
         if (!p || p->getImgIndex() != key || leaving(p)) continue;
         p->setZOrder(kWaveZ);
-        auto* flash = Sequence::create(DelayTime::create(0.7f), CallFuncN::create([this](Node* n) { removeShowHl(n); }));
+        auto* flash =
+            Sequence::create(DelayTime::create(0.7f), CallFuncN::create([this](Node* n) { removeShowHl(n); }));
         flash->setTag(kTagWave);
         p->runAction(flash);
         auto* hit = Sequence::create(DelayTime::create(1.0f),
@@ -304,14 +305,14 @@ void GameLayer::removeAddNumFruit(const Vec2& point, bool apply) {
     const Size size = kettle->getContentSize();
     kettle->setPosition(target->getPosition() + Vec2(size.width / 4, size.height / 4));
     addChild(kettle, kEffectZ);
-    kettle->runAction(Sequence::create(DelayTime::create(0.4f), boardfx::playFrames(kKettle, 1, kKettleFrames, kKettleStep),
-                                       RemoveSelf::create()));
+    kettle->runAction(Sequence::create(
+        DelayTime::create(0.4f), boardfx::playFrames(kKettle, 1, kKettleFrames, kKettleStep), RemoveSelf::create()));
     kettle->runAction(Sequence::create(DelayTime::create(0.6f), CallFunc::create([this] { toPalySoundSkill2(); })));
     usePropItem(0);
-    runTagged(target,
-              Sequence::create(DelayTime::create(1.0f),
-                               CallFuncN::create([this](Node* n) { removeAddNumFruitCallBack(n); })),
-              board::kTagMove);
+    runTagged(
+        target,
+        Sequence::create(DelayTime::create(1.0f), CallFuncN::create([this](Node* n) { removeAddNumFruitCallBack(n); })),
+        board::kTagMove);
 }
 
 void GameLayer::removeAddNumFruitCallBack(Node* node) {
@@ -354,9 +355,10 @@ void GameLayer::removeCrossFruit(const Vec2& point, bool apply) {
                                         boardfx::playFrames(kSnowman, 1, kSnowmanFrames, kSnowmanStep),
                                         DelayTime::create(1.0f), RemoveSelf::create()));
 
-    runTagged(target,
-              Sequence::create(DelayTime::create(1.1f), CallFuncN::create([this](Node* n) { removeCrossFruitCallBack(n); })),
-              board::kTagMove);
+    runTagged(
+        target,
+        Sequence::create(DelayTime::create(1.1f), CallFuncN::create([this](Node* n) { removeCrossFruitCallBack(n); })),
+        board::kTagMove);
     playSound("use_snowman");
     target->SkillSelect();
 
@@ -367,9 +369,9 @@ void GameLayer::removeCrossFruit(const Vec2& point, bool apply) {
         Sprite* burst = boardfx::effectSprite(kBurst, 1);
         burst->setPosition(cell);
         addChild(burst, kOverlayZ);
-        burst->runAction(Sequence::create(DelayTime::create(1.3f),
-                                          MoveTo::create(0.15f, positionOfItem(row + d[0], col + d[1])),
-                                          boardfx::playFrames(kBurst, 1, kBurstFrames, kBurstStep), RemoveSelf::create()));
+        burst->runAction(
+            Sequence::create(DelayTime::create(1.3f), MoveTo::create(0.15f, positionOfItem(row + d[0], col + d[1])),
+                             boardfx::playFrames(kBurst, 1, kBurstFrames, kBurstStep), RemoveSelf::create()));
         runTagged(p,
                   Sequence::create(DelayTime::create(1.0f), CallFuncN::create([this](Node* n) { animCallBack2(n); }),
                                    DelayTime::create(0.5f),

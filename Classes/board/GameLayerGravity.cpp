@@ -13,13 +13,13 @@
 // the refill moved a piece.
 #include <cmath>
 
-#include "ui/SoundController.h"
 #include "board/FruitBox.h"
 #include "board/FruitSprite.h"
 #include "board/GameLayer.h"
 #include "data/GameConstants.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/actions/Actions.h"
+#include "ui/SoundController.h"
 
 namespace {
 
@@ -155,8 +155,7 @@ bool GameLayer::isMoveOn() {
         for (int col = 0; col < board::kHeight; ++col) {
             if (!isResting(cellKind(row, col)) || fruitAt(row, col)) continue;
             if (isMoveDown(row, col)) return true;
-            if (row > 0 && row < board::kWidth - 1 && col < board::kHeight - 1 && isMoveDown(row, col + 1))
-                return true;
+            if (row > 0 && row < board::kWidth - 1 && col < board::kHeight - 1 && isMoveDown(row, col + 1)) return true;
         }
     }
     return false;
@@ -189,7 +188,8 @@ void GameLayer::dropInColumn(FruitSprite* piece, int row, int toCol) {
     const engine::Vec2 to = positionOfItem(row, toCol);
     const float dy = std::abs(piece->getPositionY() - to.y);
     runTagged(piece,
-              engine::Sequence::create(engine::MoveTo::create(fallTime(dy), to), engine::DelayTime::create(kLandingDelay),
+              engine::Sequence::create(engine::MoveTo::create(fallTime(dy), to),
+                                       engine::DelayTime::create(kLandingDelay),
                                        engine::CallFuncN::create([this](engine::Node* n) { moveEnd(n); })),
               board::kTagDrop);
 }
@@ -292,8 +292,8 @@ void GameLayer::slideInto(FruitSprite* piece, int row, int col, bool landing) {
     auto after = landing ? engine::CallFuncN::create([this](engine::Node* n) { moveEndFillVacancies(n); })
                          : engine::CallFuncN::create([this, row](engine::Node*) { fillVacanciesExistingByRow(row); });
     runTagged(piece,
-              engine::Sequence::create(engine::MoveTo::create(fallTime(dy), to), engine::DelayTime::create(kLandingDelay),
-                                       after),
+              engine::Sequence::create(engine::MoveTo::create(fallTime(dy), to),
+                                       engine::DelayTime::create(kLandingDelay), after),
               board::kTagMove);
     // The column the piece left closes up behind it at once.
     fillVacanciesExistingByRow(fromRow);
@@ -385,15 +385,16 @@ void GameLayer::moveEnd(engine::Node* node) {
     auto* piece = static_cast<FruitSprite*>(node);
     piece->moveEnd();
     SoundController::shareSoundController()->effectSound("drop");
-    piece->runAction(engine::Sequence::create(engine::DelayTime::create(kRepairInterval),
-                                              engine::CallFuncN::create([this](engine::Node* n) { moveEndRepair(n); })));
+    piece->runAction(
+        engine::Sequence::create(engine::DelayTime::create(kRepairInterval),
+                                 engine::CallFuncN::create([this](engine::Node* n) { moveEndRepair(n); })));
 }
 
 void GameLayer::moveEndRepair(engine::Node* node) {
     if (isMoveOn()) {
-        node->runAction(engine::Sequence::create(
-            engine::DelayTime::create(kRepairInterval),
-            engine::CallFuncN::create([this](engine::Node* n) { moveEndRepair(n); })));
+        node->runAction(
+            engine::Sequence::create(engine::DelayTime::create(kRepairInterval),
+                                     engine::CallFuncN::create([this](engine::Node* n) { moveEndRepair(n); })));
         return;
     }
     applyLawnRules(static_cast<FruitSprite*>(node));

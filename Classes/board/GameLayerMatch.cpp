@@ -9,11 +9,11 @@
 // lists have grown.
 #include <algorithm>
 
-#include "ui/SoundController.h"
 #include "board/FruitBox.h"
 #include "board/FruitSprite.h"
 #include "board/GameLayer.h"
 #include "engine/actions/Actions.h"
+#include "ui/SoundController.h"
 
 namespace {
 
@@ -33,14 +33,14 @@ bool anySick(const FruitList& chain) {
 // 109 sunflowers. With grownOnly, eggs, plants and sunflowers count only at level 3.
 int targetKindOf(const FruitSprite* piece, bool grownOnly) {
     switch (piece->getFruitType()) {
-        case FRUIT_NORMAL: {
-            const int c = piece->getImgIndex();
-            return (c >= 0 && c <= 6) ? 100 + c : 0;
-        }
-        case FRUIT_BUTTERFLY: return (!grownOnly || piece->getLevel() == 3) ? 107 : 0;
-        case FRUIT_PLANT: return (!grownOnly || piece->getLevel() == 3) ? 108 : 0;
-        case FRUIT_SUNFLOWER: return (!grownOnly || piece->getLevel() == 3) ? 109 : 0;
-        default: return 0;
+    case FRUIT_NORMAL: {
+        const int c = piece->getImgIndex();
+        return (c >= 0 && c <= 6) ? 100 + c : 0;
+    }
+    case FRUIT_BUTTERFLY: return (!grownOnly || piece->getLevel() == 3) ? 107 : 0;
+    case FRUIT_PLANT: return (!grownOnly || piece->getLevel() == 3) ? 108 : 0;
+    case FRUIT_SUNFLOWER: return (!grownOnly || piece->getLevel() == 3) ? 109 : 0;
+    default: return 0;
     }
 }
 
@@ -193,12 +193,9 @@ void GameLayer::checkAndRemoveChain() {
             eggs = eggs || p->getFruitType() == FRUIT_BUTTERFLY;
             frost = frost || p->getFruitType() == FRUIT_FROST;
         }
-        if (eggs)
-            RemoveButterfly(chain, m_keepV, m_keepH, keeper);
-        else if (frost)
-            RemoveFrost(chain, m_keepV, m_keepH, keeper);
-        else
-            RemoveFruit(chain, m_keepV, m_keepH, keeper);
+        if (eggs) RemoveButterfly(chain, m_keepV, m_keepH, keeper);
+        else if (frost) RemoveFrost(chain, m_keepV, m_keepH, keeper);
+        else RemoveFruit(chain, m_keepV, m_keepH, keeper);
     }
 
     if (m_swapMatched) {

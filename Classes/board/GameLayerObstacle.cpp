@@ -70,8 +70,8 @@ void GameLayer::hitEgg(FruitSprite* piece) {
     } else if (piece->getLevel() == 2) {
         if (isMove(piece)) return;  // still moving: the next pass takes it
         piece->changeFruitType(FRUIT_BUTTERFLY);
-        piece->runAction(Sequence::create(DelayTime::create(0.5f),
-                                          CallFuncN::create([this](Node* n) { explodeButterfly(n); })));
+        piece->runAction(
+            Sequence::create(DelayTime::create(0.5f), CallFuncN::create([this](Node* n) { explodeButterfly(n); })));
     } else {
         explodeFruit(piece, true);
         return;

@@ -12,13 +12,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "ui/SoundController.h"
 #include "board/BoardEffects.h"
 #include "board/FruitBox.h"
 #include "board/FruitSprite.h"
 #include "board/GameLayer.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
+#include "ui/SoundController.h"
 
 using namespace engine;
 
@@ -170,9 +170,9 @@ void launchWave(GameLayer* layer, const Vec2& origin, const Vec2& dir, int cells
     wave->setRotation(rotation);
     layer->addChild(wave, 200);
     const Vec2 delta(dir.x * cells * pitch, dir.y * cells * pitch);
-    wave->runAction(Sequence::create(
-        Spawn::create(boardfx::playFrames("EFF/eff1/2/0%d.png", 1, 9, duration / 9.0f), MoveBy::create(duration, delta)),
-        RemoveSelf::create()));
+    wave->runAction(Sequence::create(Spawn::create(boardfx::playFrames("EFF/eff1/2/0%d.png", 1, 9, duration / 9.0f),
+                                                   MoveBy::create(duration, delta)),
+                                     RemoveSelf::create()));
 }
 
 float boxPitch(GameLayer* layer, int row, int col, bool vertical) {
@@ -366,10 +366,9 @@ void GameLayer::triggerSkill(int row, int col, FruitSprite* piece, float delay) 
     shock->setPosition(Vec2(50.0f, Director::shared().getVisibleSize().height - 50.0f));
     addChild(shock, 200);
     const int data = row * 100 + col;
-    shock->runAction(Sequence::create(MoveTo::create(0.3f, positionOfItem(row, col)), FadeOut::create(0.2f),
-                                      DelayTime::create(0.2f),
-                                      CallFuncN::create([this, data](Node* n) { triggerSkillCallBack(n, data); }),
-                                      RemoveSelf::create()));
+    shock->runAction(Sequence::create(
+        MoveTo::create(0.3f, positionOfItem(row, col)), FadeOut::create(0.2f), DelayTime::create(0.2f),
+        CallFuncN::create([this, data](Node* n) { triggerSkillCallBack(n, data); }), RemoveSelf::create()));
 }
 
 void GameLayer::triggerSkillCallBack(Node* node, int data) {

@@ -10,13 +10,13 @@
 #include <array>
 #include <utility>
 
-#include "ui/SoundController.h"
 #include "board/FruitBox.h"
 #include "board/FruitSprite.h"
 #include "board/GameLayer.h"
 #include "board/MoveSearch.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Log.h"
+#include "ui/SoundController.h"
 
 using namespace engine;
 
@@ -159,9 +159,9 @@ uint64_t GameLayer::boardSignature() const {
     uint64_t h = 1469598103934665603ull;
     for (int i = 0; i < 64; ++i) {
         FruitSprite* piece = m_fruits[i];
-        const uint64_t v = piece ? (static_cast<uint64_t>(piece->getImgIndex()) << 20) ^
-                                       static_cast<uint64_t>(piece->getFruitType())
-                                 : 0xffffull;
+        const uint64_t v =
+            piece ? (static_cast<uint64_t>(piece->getImgIndex()) << 20) ^ static_cast<uint64_t>(piece->getFruitType())
+                  : 0xffffull;
         h = (h ^ v) * 1099511628211ull;
     }
     return h;

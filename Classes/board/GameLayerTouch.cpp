@@ -9,9 +9,9 @@
 #include "board/FruitBox.h"
 #include "board/FruitSprite.h"
 #include "board/GameLayer.h"
-#include "ui/SoundController.h"
 #include "data/UserData.h"
 #include "engine/actions/Actions.h"
+#include "ui/SoundController.h"
 
 namespace {
 

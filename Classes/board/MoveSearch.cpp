@@ -29,8 +29,8 @@ bool findFirstMove(const MoveGrid& g, MoveHint* hint) {
     auto report = [hint](int pattern, Cell a, Cell b, Cell c) {
         if (hint) {
             hint->pattern = pattern;
-            hint->cells = {{MoveGrid::index(a.row, a.col), MoveGrid::index(b.row, b.col),
-                            MoveGrid::index(c.row, c.col)}};
+            hint->cells = {
+                {MoveGrid::index(a.row, a.col), MoveGrid::index(b.row, b.col), MoveGrid::index(c.row, c.col)}};
         }
         return true;
     };

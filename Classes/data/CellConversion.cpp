@@ -20,7 +20,7 @@ int clampToInt(double v) {
     return static_cast<int>(v);  // cuts toward zero
 }
 
-} // namespace
+}  // namespace
 
 void CellConversion::check(const char* text, const char* end, int row, int col) {
     const char* p = text;

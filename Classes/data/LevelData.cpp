@@ -41,7 +41,7 @@ void readBoardRows(const char* name, std::unique_ptr<HCSVFile>& file, std::vecto
     convert.report(name);
 }
 
-} // namespace
+}  // namespace
 
 LevelData* LevelData::SharedLevelData() {
     if (!g_instance) {
@@ -168,7 +168,7 @@ std::string whyParametersUnusable(const std::vector<ProbabilityAndTarget>& rows,
     return "";
 }
 
-} // namespace
+}  // namespace
 
 std::string LevelData::whyUnplayable(int level) const {
     const long first = static_cast<long>(kRowsPerLevel) * (level - 1) + 1, last = first + 7;
@@ -180,7 +180,7 @@ std::string LevelData::whyUnplayable(int level) const {
         if (x < 0 || x > 7 || y < 0 || y > 7) return false;
         int code = 0;
         boardCell(_levelRows, level, x, y, code);
-        return code == 1 || code == 3; // a normal or a lawn cell
+        return code == 1 || code == 3;  // a normal or a lawn cell
     };
     int cells = 0;
     bool line = false;

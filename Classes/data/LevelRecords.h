@@ -23,7 +23,7 @@ struct UserLevelData {
 // One row of "CSV/probability.csv".
 struct ProbabilityAndTarget {
     static constexpr int kFruitKinds = 7;
-    static constexpr int kTargetKinds = 10;      // target kinds 100 to 109
+    static constexpr int kTargetKinds = 10;  // target kinds 100 to 109
     static constexpr int kFirstTargetKind = 100;
 
     int level = 0;

@@ -69,8 +69,8 @@ const std::string* probabilityRow(const std::vector<std::string>& rows, int leve
 TableText TableText::read() {
     TableText t;
     Fnv f;
-    for (const char* name : {"CSV/Point.csv", "CSV/level.csv", "CSV/levelfruit.csv", "CSV/probability.csv",
-                             "CSV/reward.csv"}) {
+    for (const char* name :
+         {"CSV/Point.csv", "CSV/level.csv", "CSV/levelfruit.csv", "CSV/probability.csv", "CSV/reward.csv"}) {
         std::vector<std::string> rows = rowsOf(name);
         f.add(name);
         for (const std::string& row : rows) f.add(row);
@@ -98,8 +98,8 @@ std::string TableText::whyMissing(int level) const {
         return "its board is not in CSV/level.csv (" + std::to_string(_level.size() / LevelData::kRowsPerLevel) +
                " levels there)";
     if (!hasBlock(_fruit, level))
-        return "its pieces are not in CSV/levelfruit.csv (" +
-               std::to_string(_fruit.size() / LevelData::kRowsPerLevel) + " levels there)";
+        return "its pieces are not in CSV/levelfruit.csv (" + std::to_string(_fruit.size() / LevelData::kRowsPerLevel) +
+               " levels there)";
     if (!probabilityRow(_probability, level)) return "it has no row in CSV/probability.csv";
     return "";
 }

@@ -81,7 +81,7 @@ _TD readStep(const XMLElement* step) {
     return td;
 }
 
-} // namespace
+}  // namespace
 
 TutorialData* TutorialData::shareTutorialData() {
     if (!g_instance) g_instance = new TutorialData();
@@ -116,8 +116,7 @@ bool TutorialData::loadTutorialText(const char* text, size_t size) {
     for (const XMLElement* level = root->FirstChildElement("level"); level;
          level = level->NextSiblingElement("level")) {
         std::vector<_TD> steps;
-        for (const XMLElement* step = level->FirstChildElement("step"); step;
-             step = step->NextSiblingElement("step"))
+        for (const XMLElement* step = level->FirstChildElement("step"); step; step = step->NextSiblingElement("step"))
             steps.push_back(readStep(step));
         _levels[intAttribute(level, "id")] = std::move(steps);
     }

@@ -58,14 +58,15 @@ long toNumber(const std::string& key, const std::string& text) {
     if (bad) {
         static std::set<std::string> reported;
         if (reported.insert(key).second)
-            engine::log("profile value \"%s\" is not a number; it reads as %ld", key.c_str(), end == begin ? 0L : value);
+            engine::log("profile value \"%s\" is not a number; it reads as %ld", key.c_str(),
+                        end == begin ? 0L : value);
     }
     return end == begin ? 0 : value;
 }
 
 int clampInt(long v) { return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v); }
 
-} // namespace
+}  // namespace
 
 int UserData::currentLevel = 1;
 
@@ -127,9 +128,7 @@ int UserData::GetUserGold() { return scrambledInt("USER_GOLD"); }
 void UserData::SetUserGold(int gold) { setScrambledInt("USER_GOLD", gold); }
 
 int UserData::GetUserLives() { return scrambledInt("USER_LIVES"); }
-void UserData::SetUserLives(int lives) {
-    setWithClearCopy("USER_LIVES", "CLEAR_USER_LIVES", std::to_string(lives));
-}
+void UserData::SetUserLives(int lives) { setWithClearCopy("USER_LIVES", "CLEAR_USER_LIVES", std::to_string(lives)); }
 
 int UserData::GetUnlockLevel() { return scrambledInt("UNLOCK_LEVEL"); }
 void UserData::SetUnlockLevel(int level) {
@@ -200,19 +199,13 @@ int UserData::GetLevelGold() { return store().getIntegerForKey("LEVEL_GET_GOLD",
 void UserData::SetLevelGold(int gold) { store().setIntegerForKey("LEVEL_GET_GOLD", gold); }
 
 bool UserData::GetIsSoundOn() { return store().getBoolForKey("SOUND_ON", true); }
-void UserData::SetIsSoundOn(bool on) {
-    store().setBoolForKey("SOUND_ON", on);
-}
+void UserData::SetIsSoundOn(bool on) { store().setBoolForKey("SOUND_ON", on); }
 
 bool UserData::GetIsMusicOn() { return store().getBoolForKey("MUSIC_ON", true); }
-void UserData::SetIsMusicOn(bool on) {
-    store().setBoolForKey("MUSIC_ON", on);
-}
+void UserData::SetIsMusicOn(bool on) { store().setBoolForKey("MUSIC_ON", on); }
 
 bool UserData::getIsAdFree() { return store().getBoolForKey("AD_FREE", false); }
-void UserData::setIsAdFree(bool adFree) {
-    store().setBoolForKey("AD_FREE", adFree);
-}
+void UserData::setIsAdFree(bool adFree) { store().setBoolForKey("AD_FREE", adFree); }
 
 void UserData::reduceLives(int n) {
     if (GetUnlockLevel() > 20 && GetLimitUseLifeNum() == 0) SetUserLives(GetUserLives() - n);
@@ -221,7 +214,7 @@ void UserData::reduceLives(int n) {
 namespace {
 // Talent levels run 0 to 4; anything else counts as level 0.
 int byTalentLevel(int level, const int (&values)[5]) { return level >= 0 && level <= 4 ? values[level] : values[0]; }
-} // namespace
+}  // namespace
 
 int UserData::GetMaxLives() {
     static const int lives[5] = {5, 7, 8, 10, 12};

@@ -56,7 +56,7 @@ public:
     int GetLevelLoseCount(int level);
     void SetLevelLoseCount(int level);  // adds 1
     int GetLevelUseCount(int level);
-    void SetLevelUseCount(int level);   // adds 1
+    void SetLevelUseCount(int level);  // adds 1
     int getLevelPlayTimes(int level);
     void setLevelPlayTimes(int level, int times);
     // Times the player gave up a level from the out-of-moves dialog ("LV_%d_LOST_TIMES").
@@ -85,7 +85,7 @@ public:
     void SetLimitTime(int flag);
 
     // Plain values.
-    int GetLevelGold();             // coins collected in the level being played
+    int GetLevelGold();  // coins collected in the level being played
     void SetLevelGold(int gold);
     bool GetIsSoundOn();
     void SetIsSoundOn(bool on);

@@ -51,8 +51,8 @@ float scrollOffsetFor(float y, int page, float s);
 // whether the prompt opens for the newly unlocked level, and the value to store back.
 struct RateDecision {
     bool prompt = false;
-    int storeLevel = 0;   // the value to store (unchanged when no write is due)
-    bool write = false;   // whether to write storeLevel
+    int storeLevel = 0;  // the value to store (unchanged when no write is due)
+    bool write = false;  // whether to write storeLevel
 };
 RateDecision rateDecision(bool alreadyRated, int rateLevel, int unlockedLevel);
 constexpr int kRateEvery = 6;

@@ -14,10 +14,10 @@
 #include <algorithm>
 #include <string>
 
-#include "ui/SoundController.h"
 #include "data/LevelData.h"
 #include "data/OnlineReward.h"
 #include "data/UserData.h"
+#include "engine/armature/Armature.h"
 #include "engine/core/Constants.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
@@ -30,10 +30,10 @@
 #include "meta/LevelMapLayout.h"
 #include "meta/LevelSprite.h"
 #include "meta/PlayLayer.h"
-#include "engine/armature/Armature.h"
 #include "store/BuyGoldLayer.h"
 #include "store/BuyLivesLayer.h"
 #include "ui/Navigator.h"
+#include "ui/SoundController.h"
 
 using engine::Vec2;
 
@@ -77,9 +77,7 @@ bool LevelScene::init() {
     return true;
 }
 
-engine::Sprite* LevelScene::getPage(int i) const {
-    return i >= 0 && i < levelmap::kPages ? m_pages[i] : nullptr;
-}
+engine::Sprite* LevelScene::getPage(int i) const { return i >= 0 && i < levelmap::kPages ? m_pages[i] : nullptr; }
 
 LevelSprite* LevelScene::getLevelNode(int level) const {
     const int page = levelmap::pageOfLevel(level);
@@ -109,8 +107,8 @@ void LevelScene::buildPages() {
     const int markerLevel = std::min(std::max(unlocked, 1), levelmap::kLastLevel);
     const int current = UserData::currentLevel;
     const int scrollLevel = std::min(std::max(current != 0 ? current : unlocked, 1), levelmap::kLastLevel);
-    const bool unlockAnimation =
-        unlocked >= 2 && unlocked <= levelmap::kLastLevel && engine::SettingsStore::shared().getBoolForKey(UserData::kUnlockNewLevelKey, false);
+    const bool unlockAnimation = unlocked >= 2 && unlocked <= levelmap::kLastLevel &&
+                                 engine::SettingsStore::shared().getBoolForKey(UserData::kUnlockNewLevelKey, false);
     bool animate = false;
     Vec2 animateFrom;
 
@@ -202,7 +200,8 @@ bool LevelScene::onMouseWheel(engine::Vec2, float, float) {
 void LevelScene::onExit() {
     engine::Director::shared().getWheelDispatcher().removeHandler(this);
     engine::NotificationCenter& center = engine::NotificationCenter::shared();
-    for (const char* name : {"GoldLayerClose", "LivesLayerClose", "GoldLayerOpen", "GoldValueChanged", "LivesValueChanged"})
+    for (const char* name :
+         {"GoldLayerClose", "LivesLayerClose", "GoldLayerOpen", "GoldValueChanged", "LivesValueChanged"})
         center.removeObserver(this, name);
     // The coin shop reads its animation again when it is next built.
     engine::ArmatureDataManager::shared().removeAll();

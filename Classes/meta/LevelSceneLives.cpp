@@ -9,18 +9,18 @@
 // the window.
 #include <cstdio>
 
-#include "ui/UIUtil.h"
 #include "data/UserData.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Director.h"
+#include "engine/nodes/LabelAtlas.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/MenuItem.h"
-#include "engine/core/Clock.h"
-#include "engine/nodes/LabelAtlas.h"
 #include "engine/nodes/Slider.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/store/SettingsStore.h"
 #include "meta/LevelScene.h"
 #include "meta/LivesClock.h"
+#include "ui/UIUtil.h"
 
 using engine::Vec2;
 
@@ -74,8 +74,8 @@ void LevelScene::buildLivesBox() {
 
     // 3. Catch-up.
     const int maxLives = user->GetMaxLives();
-    const livesclock::CatchUp c =
-        livesclock::catchUp(user->GetUserLives(), user->GetLastUseLifeTime(), now, user->GetLifeRecoverTime(), maxLives);
+    const livesclock::CatchUp c = livesclock::catchUp(user->GetUserLives(), user->GetLastUseLifeTime(), now,
+                                                      user->GetLifeRecoverTime(), maxLives);
     user->SetLastUseLifeTime(c.lastUse);
     user->SetUserLives(c.lives);
 

@@ -5,12 +5,12 @@
 // node tap in between does nothing. After a win the dialog waits for the unlock
 // animation when the level offered is the newly unlocked one, and does not open at all
 // when the unlock animation brought up the rating prompt (closing the prompt opens it).
-#include "ui/SoundController.h"
 #include "data/UserData.h"
 #include "engine/core/Director.h"
 #include "engine/nodes/MenuItem.h"
 #include "meta/LevelScene.h"
 #include "meta/PlayLayer.h"
+#include "ui/SoundController.h"
 
 void LevelScene::onPlay() {
     m_busy = true;

@@ -11,14 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "ui/MenuEx.h"
-#include "ui/SoundController.h"
-#include "ui/UIUtil.h"
 #include "data/LevelData.h"
 #include "data/OnlineReward.h"
 #include "data/UserData.h"
-#include "engine/core/Constants.h"
 #include "engine/actions/Actions.h"
+#include "engine/core/Constants.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/NotificationCenter.h"
@@ -34,6 +31,9 @@
 #include "host/OpJni.h"
 #include "meta/LevelScene.h"
 #include "meta/RewardRows.h"
+#include "ui/MenuEx.h"
+#include "ui/SoundController.h"
+#include "ui/UIUtil.h"
 
 using engine::Vec2;
 
@@ -77,7 +77,8 @@ void LevelScene::buildRewardChest() {
     light->setVisible(storedInt(UserData::kCanRewardKey) > 0);
     m_rewardChest->addChild(light, 0);
 
-    m_rewardChestButton = pictureButton("UI/OnlineReward/reward_box.png", [this](engine::Ref* s) { GetOnlineReward(s); });
+    m_rewardChestButton =
+        pictureButton("UI/OnlineReward/reward_box.png", [this](engine::Ref* s) { GetOnlineReward(s); });
     m_rewardChestButton->setPosition(glow.width / 2, glow.height / 2);
     MenuEx* menu = MenuEx::create();
     menu->setPosition(0, 0);
@@ -154,7 +155,8 @@ void LevelScene::GetOnlineReward(engine::Ref*) {
     m_progressBg->setPosition(panel.width / 2, panel.height / 2);
     m_rewardPanel->addChild(m_progressBg, 40, kRewardProgressTag);
     const engine::Size bg = m_progressBg->getContentSize();
-    m_rewardProgress = engine::ProgressTimer::create(engine::Sprite::create("UI/OnlineReward/reward_progress_value.png"));
+    m_rewardProgress =
+        engine::ProgressTimer::create(engine::Sprite::create("UI/OnlineReward/reward_progress_value.png"));
     m_rewardProgress->setType(engine::ProgressTimer::Type::Bar);
     m_rewardProgress->setMidpoint(Vec2(0, 0.5f));
     m_rewardProgress->setBarChangeRate(Vec2(1, 0));
@@ -173,7 +175,8 @@ void LevelScene::GetOnlineReward(engine::Ref*) {
     showRewardSlots();
 
     // 6. Buttons.
-    engine::MenuItemSprite* close = pictureButton("UI/OnlineReward/close.png", [this](engine::Ref* s) { closeReward(s); });
+    engine::MenuItemSprite* close =
+        pictureButton("UI/OnlineReward/close.png", [this](engine::Ref* s) { closeReward(s); });
     const engine::Size closeSize = close->getContentSize();
     close->setPosition(panel.width - closeSize.width / 2, panel.height - closeSize.height);
     m_collectButton = pictureButton("UI/OnlineReward/RewardBtn.png", [this](engine::Ref* s) { GetReward(s); });
@@ -355,8 +358,8 @@ void LevelScene::closeReward(engine::Ref*) {
     if (!back || !m_rewardPanel || m_rewardPanel->getActionByTag(kClosingActionTag)) return;
     const engine::Size visible = engine::Director::shared().getVisibleSize();
     back->runAction(engine::FadeTo::create(0.2f, 0));
-    m_rewardPanel->runAction(
-        engine::Sequence::create(engine::MoveBy::create(0.1f, Vec2(0, -40)), engine::MoveBy::create(0.1f, Vec2(0, 20))));
+    m_rewardPanel->runAction(engine::Sequence::create(engine::MoveBy::create(0.1f, Vec2(0, -40)),
+                                                      engine::MoveBy::create(0.1f, Vec2(0, 20))));
     engine::Action* leave = engine::Sequence::create(
         engine::DelayTime::create(0.22f), engine::MoveTo::create(0.3f, Vec2(visible.width / 2, visible.height)),
         engine::CallFunc::create([this] { closeReward1(); }));

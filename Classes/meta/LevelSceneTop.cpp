@@ -8,8 +8,6 @@
 #include <cstdio>
 #include <string>
 
-#include "ui/SoundController.h"
-#include "ui/UIUtil.h"
 #include "data/UserData.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
@@ -22,6 +20,8 @@
 #include "meta/LevelScene.h"
 #include "store/BuyGoldLayer.h"
 #include "store/BuyLivesLayer.h"
+#include "ui/SoundController.h"
+#include "ui/UIUtil.h"
 
 using engine::Vec2;
 

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "ui/SoundController.h"
 #include "data/UserData.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
@@ -22,6 +21,7 @@
 #include "host/OpJni.h"
 #include "meta/LevelMapLayout.h"
 #include "meta/LevelScene.h"
+#include "ui/SoundController.h"
 
 using engine::Vec2;
 
@@ -84,11 +84,13 @@ void LevelScene::FiveStar() {
     back->addChild(panel, 30, kFiveStarPanelTag);
     const engine::Size size = panel->getContentSize();
 
-    engine::MenuItemSprite* rate = pictureButton("UI/OnlineReward/rate.png", [this](engine::Ref* s) { RateFiveStar(s); });
+    engine::MenuItemSprite* rate =
+        pictureButton("UI/OnlineReward/rate.png", [this](engine::Ref* s) { RateFiveStar(s); });
     rate->setPosition(size.width / 2, 0.125f * rate->getContentSize().height);
     engine::MenuItemSprite* close =
         pictureButton("UI/OnlineReward/close.png", [this](engine::Ref* s) { closeFiveStar(s); });
-    close->setPosition(size.width - close->getContentSize().width / 4, size.height - close->getContentSize().height / 8);
+    close->setPosition(size.width - close->getContentSize().width / 4,
+                       size.height - close->getContentSize().height / 8);
     engine::Menu* menu = engine::Menu::create(rate, close);
     menu->setPosition(0, 0);
     menu->setHandlerPriority(-500);
@@ -103,8 +105,8 @@ void LevelScene::FiveStar() {
     block->setHandlerPriority(-499);
     back->addChild(block, 20);
 
-    panel->runAction(engine::Sequence::create(engine::DelayTime::create(0.22f),
-                                              engine::MoveTo::create(0.3f, Vec2(visible.width / 2, visible.height / 2))));
+    panel->runAction(engine::Sequence::create(
+        engine::DelayTime::create(0.22f), engine::MoveTo::create(0.3f, Vec2(visible.width / 2, visible.height / 2))));
     panel->runAction(engine::Sequence::create(
         engine::DelayTime::create(0.6f), engine::MoveBy::create(0.05f, Vec2(0, -20)),
         engine::MoveBy::create(0.05f, Vec2(0, 30)), engine::MoveBy::create(0.05f, Vec2(0, -10))));
@@ -135,9 +137,9 @@ void LevelScene::closeFiveStar(engine::Ref*) {
         closeFiveStarCallBack();
         return;
     }
-    engine::Action* leave = engine::Sequence::create(engine::DelayTime::create(0.22f),
-                                                     engine::MoveTo::create(0.3f, Vec2(visible.width / 2, visible.height)),
-                                                     engine::CallFunc::create([this] { closeFiveStarCallBack(); }));
+    engine::Action* leave = engine::Sequence::create(
+        engine::DelayTime::create(0.22f), engine::MoveTo::create(0.3f, Vec2(visible.width / 2, visible.height)),
+        engine::CallFunc::create([this] { closeFiveStarCallBack(); }));
     leave->setTag(kClosingActionTag);
     panel->runAction(leave);
 }

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "ui/MenuEx.h"
 #include "data/UserData.h"
 #include "engine/actions/Actions.h"
 #include "engine/nodes/LabelAtlas.h"
@@ -16,6 +15,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/TextureCache.h"
+#include "ui/MenuEx.h"
 
 using engine::Vec2;
 

@@ -13,20 +13,20 @@ constexpr long kUnlimitedSeconds = 7200;  // the unlimited-lives window lasts tw
 
 // What the map's catch-up stores and shows.
 struct CatchUp {
-    int lives = 0;         // stored lives (never above the maximum)
-    long lastUse = 0;      // stored last-use time
-    float bar = 0;         // 0 to 1000
-    long countdown = 0;    // seconds left to the next life (shown while lives < max)
-    bool full = false;     // lives at the maximum
+    int lives = 0;       // stored lives (never above the maximum)
+    long lastUse = 0;    // stored last-use time
+    float bar = 0;       // 0 to 1000
+    long countdown = 0;  // seconds left to the next life (shown while lives < max)
+    bool full = false;   // lives at the maximum
 };
 CatchUp catchUp(int lives, long lastUse, long now, int period, int maxLives);
 
 // One tick of the clock while the map is shown (lives below the maximum).
 struct Tick {
-    long lastUse = 0;      // the last-use time to store (moved when a life is credited
-                           // or when the clock went back)
+    long lastUse = 0;  // the last-use time to store (moved when a life is credited
+                       // or when the clock went back)
     bool storeLastUse = false;
-    bool credit = false;   // one life is credited
+    bool credit = false;  // one life is credited
     float bar = 0;
     long countdown = 0;
 };

@@ -8,12 +8,10 @@
 
 #include <cstdio>
 
-#include "ui/SoundController.h"
-#include "ui/UIUtil.h"
 #include "data/UserData.h"
-#include "engine/core/Constants.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Clock.h"
+#include "engine/core/Constants.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -24,6 +22,8 @@
 #include "engine/store/SettingsStore.h"
 #include "host/OpJni.h"
 #include "ui/Navigator.h"
+#include "ui/SoundController.h"
+#include "ui/UIUtil.h"
 
 using engine::Vec2;
 

@@ -10,12 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "ui/SoundController.h"
-#include "ui/UIUtil.h"
 #include "data/LevelData.h"
 #include "data/UserData.h"
-#include "engine/core/Constants.h"
 #include "engine/actions/Actions.h"
+#include "engine/core/Constants.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -28,14 +26,16 @@
 #include "host/MobClickCpp.h"
 #include "meta/LevelScene.h"
 #include "ui/Navigator.h"
+#include "ui/SoundController.h"
+#include "ui/UIUtil.h"
 
 using engine::Vec2;
 
 namespace {
 
 // The icon frame of target kinds 100 to 109.
-const char* const kTargetFrames[10] = {"fruit_1.png", "fruit_2.png", "fruit_3.png", "fruit_4.png",
-                                       "fruit_5.png", "fruit_6.png", "fruit_7.png", "game_butterfly_3.png",
+const char* const kTargetFrames[10] = {"fruit_1.png",      "fruit_2.png",         "fruit_3.png", "fruit_4.png",
+                                       "fruit_5.png",      "fruit_6.png",         "fruit_7.png", "game_butterfly_3.png",
                                        "game_plant_3.png", "game_sunflower_3.png"};
 
 engine::MenuItemSprite* pictureButton(const char* file, engine::MenuItem::Callback cb) {
@@ -203,8 +203,8 @@ void PlayLayer::onClose(engine::Ref*) {
 void PlayLayer::leave(bool play) {
     m_leaving = true;
     const float H = engine::Director::shared().getVisibleSize().height;
-    m_panel->runAction(
-        engine::Sequence::create(engine::MoveBy::create(0.1f, Vec2(0, -40)), engine::MoveBy::create(0.1f, Vec2(0, 20))));
+    m_panel->runAction(engine::Sequence::create(engine::MoveBy::create(0.1f, Vec2(0, -40)),
+                                                engine::MoveBy::create(0.1f, Vec2(0, 20))));
     runAction(engine::Sequence::create(engine::DelayTime::create(0.22f), engine::MoveTo::create(0.3f, Vec2(0, H)),
                                        engine::CallFunc::create([this, play] {
                                            if (play) menuPlayCallback();

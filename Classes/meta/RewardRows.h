@@ -23,9 +23,9 @@ long dueTime(const std::vector<OnlineRewardsData>& rows, int k);
 
 // The current group for H collected rewards.
 struct Group {
-    int q = 0;            // group number H / 4
-    int first = 0;        // its first row
-    int collected = 0;    // rewards of the group already collected (H mod 4)
+    int q = 0;          // group number H / 4
+    int first = 0;      // its first row
+    int collected = 0;  // rewards of the group already collected (H mod 4)
 };
 Group groupOf(int rows, int collected);
 // Whole hours shown over slot i (0 to 3) of the group; 0 when the row is missing.

@@ -9,15 +9,13 @@
 
 #include <cstdio>
 
-#include "ui/SoundController.h"
-#include "ui/UIUtil.h"
 #include "board/FruitSprite.h"
 #include "board/GameLayer.h"
 #include "data/LevelData.h"
 #include "data/UserData.h"
-#include "engine/core/Constants.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/Constants.h"
 #include "engine/core/Director.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/Scene.h"
@@ -27,10 +25,12 @@
 #include "engine/nodes/MenuItem.h"
 #include "engine/nodes/ProgressTimer.h"
 #include "engine/nodes/Sprite.h"
-#include "engine/store/SettingsStore.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
+#include "engine/store/SettingsStore.h"
 #include "host/OpJni.h"
+#include "ui/SoundController.h"
+#include "ui/UIUtil.h"
 
 using engine::Vec2;
 
@@ -129,10 +129,8 @@ void GameScene::InitBG() {
     m_background = engine::Sprite::create(kBackgroundPicture);
     const engine::Size bgSize = m_background->getContentSize();
     if (bgSize.width > 0 && bgSize.height > 0) {
-        if (H / W >= engine::kDesignHeight / engine::kDesignWidth)
-            m_background->setScale(H / bgSize.height);
-        else
-            m_background->setScale(W / bgSize.width);
+        if (H / W >= engine::kDesignHeight / engine::kDesignWidth) m_background->setScale(H / bgSize.height);
+        else m_background->setScale(W / bgSize.width);
     }
     m_background->setPosition(W / 2, H / 2);
     addChild(m_background, kZBackground);
@@ -233,8 +231,8 @@ void GameScene::buildCoinPanel() {
     addChild(m_coinPanel, kZBars);
     m_boardTouchFloor = y;
 
-    m_coinLabel = engine::LabelAtlas::create(numberText(UserData::sharedUserData()->GetUserGold()), kCoinFont, 22,
-                                             34, '0');
+    m_coinLabel =
+        engine::LabelAtlas::create(numberText(UserData::sharedUserData()->GetUserGold()), kCoinFont, 22, 34, '0');
     m_coinLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
     m_coinLabel->setScale(0.6f);
     m_coinLabel->setPosition(panelSize.width / 2 + 12, panelSize.height / 2);
@@ -321,4 +319,3 @@ void GameScene::onExit() {
     removeDialogObservers();
     Layer::onExit();
 }
-

@@ -342,7 +342,7 @@ private:
     engine::Menu* m_helpMenu = nullptr;
     float m_panelScale = 1;
     float m_boardTouchFloor = 0;
-    int m_forwardedTouchId = 0;  // the finger whose touch goes to the board
+    int m_forwardedTouchId = 0;   // the finger whose touch goes to the board
     bool m_pausePending = false;  // the pause screen is on its way; until this scene is uncovered
     // The booster bar (GameSceneProps.cpp): buttons of types 1 .. 5, the one dragged.
     PropsSprite* m_props[5] = {nullptr, nullptr, nullptr, nullptr, nullptr};

@@ -6,7 +6,6 @@
 // they are gone, flies every coin left on it here and calls gameWin. A coin that leaves
 // the board counts for the level at once and for the player when its flight lands; the
 // coin label shows each arrival. goldModify shows coins just spent, in red.
-#include "ui/SoundController.h"
 #include "board/FruitSprite.h"
 #include "board/GameLayer.h"
 #include "data/UserData.h"
@@ -14,6 +13,7 @@
 #include "engine/nodes/LabelAtlas.h"
 #include "engine/nodes/Sprite.h"
 #include "play/GameScene.h"
+#include "ui/SoundController.h"
 
 using engine::Vec2;
 
@@ -24,7 +24,6 @@ void GameScene::bonusTime() {
     if (!m_bonusScoreOn && m_stars <= 2) m_bonusScoreOn = true;
     if (m_gameLayer) m_gameLayer->bonusTime();
 }
-
 
 engine::Vec2 GameScene::coinGoal() const {
     const Vec2 panel = m_coinPanel->getPosition();
@@ -40,8 +39,8 @@ void GameScene::collectGold(FruitSprite* piece) {
     user->SetLevelGold(user->GetLevelGold() + 1);
     if (!piece || !m_coinPanel) return;
 
-    const Vec2 start = convertToNodeSpace(piece->getParent() ? piece->getParent()->convertToWorldSpace(piece->getPosition())
-                                                             : piece->getPosition());
+    const Vec2 start = convertToNodeSpace(
+        piece->getParent() ? piece->getParent()->convertToWorldSpace(piece->getPosition()) : piece->getPosition());
     const Vec2 goal = coinGoal();
     // The curve bends towards the counter late, from whichever side the coin starts.
     const float k = start.x >= goal.x ? 0.8f : 0.2f;
@@ -56,12 +55,10 @@ void GameScene::collectGold(FruitSprite* piece) {
     coin->setScale(0.9f);
     addChild(coin, kCoinZ);
     const float s = m_panelScale;
-    coin->runAction(engine::Sequence::create(engine::DelayTime::create(piece->getDelayIndex() * 0.05f),
-                                             engine::BezierTo::create(flight, curve),
-                                             engine::ScaleTo::create(0.2f, s + 0.1f),
-                                             engine::ScaleTo::create(0.2f, s - 0.1f),
-                                             engine::CallFunc::create([this] { collectGoldCallBack(); }),
-                                             engine::RemoveSelf::create()));
+    coin->runAction(engine::Sequence::create(
+        engine::DelayTime::create(piece->getDelayIndex() * 0.05f), engine::BezierTo::create(flight, curve),
+        engine::ScaleTo::create(0.2f, s + 0.1f), engine::ScaleTo::create(0.2f, s - 0.1f),
+        engine::CallFunc::create([this] { collectGoldCallBack(); }), engine::RemoveSelf::create()));
 }
 
 void GameScene::collectGoldCallBack() {

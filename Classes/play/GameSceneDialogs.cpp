@@ -9,7 +9,6 @@
 // are children of the scene and die with it; the pause screen is a scene of its own.
 #include <cstdio>
 
-#include "ui/SoundController.h"
 #include "board/GameLayer.h"
 #include "data/UserData.h"
 #include "engine/actions/Actions.h"
@@ -24,6 +23,7 @@
 #include "play/PlayOnLayer.h"
 #include "play/WinLayer.h"
 #include "store/BuyGoldLayer.h"
+#include "ui/SoundController.h"
 
 namespace {
 

@@ -10,7 +10,6 @@
 // the finger uses the booster there; the board has the selected button pay while it
 // acts (updatePropCnt). Only the finger that started a drag moves or ends it; a touch
 // the system cancels drops the drag without using the booster.
-#include "ui/SoundController.h"
 #include "board/FruitSprite.h"
 #include "board/GameLayer.h"
 #include "data/UserData.h"
@@ -22,6 +21,7 @@
 #include "engine/render/TextureCache.h"
 #include "play/GameScene.h"
 #include "play/PropsSprite.h"
+#include "ui/SoundController.h"
 
 using engine::Vec2;
 
@@ -59,9 +59,7 @@ void GameScene::initProps() {
     }
 }
 
-PropsSprite* GameScene::getPropsButton(int type) const {
-    return type >= 1 && type <= 5 ? m_props[type - 1] : nullptr;
-}
+PropsSprite* GameScene::getPropsButton(int type) const { return type >= 1 && type <= 5 ? m_props[type - 1] : nullptr; }
 
 PropsSprite* GameScene::fruitOfPoint(const Vec2& point) {
     const engine::Size visible = engine::Director::shared().getVisibleSize();
@@ -72,8 +70,8 @@ PropsSprite* GameScene::fruitOfPoint(const Vec2& point) {
         if (!button) continue;
         const Vec2 at = button->getPosition();
         const engine::Size size = button->getContentSize();
-        engine::Rect hit((at.x - size.width / 2) * W / engine::kDesignWidth, at.y - size.height / 2 + 20 - c, size.width,
-                         size.height + 30);
+        engine::Rect hit((at.x - size.width / 2) * W / engine::kDesignWidth, at.y - size.height / 2 + 20 - c,
+                         size.width, size.height + 30);
         if (button->getType() == PROPS_SNOWMAN) hit = engine::Rect(hit.origin.x - 15, hit.origin.y - 60, 130, 150);
         if (hit.containsPoint(point)) return button;
     }
@@ -119,7 +117,8 @@ void GameScene::propsTouchBegan(engine::Touch* touch) {
     m_dragTouchId = touch->getId();
 
     const bool snowman = button->getType() == PROPS_SNOWMAN;
-    m_dragIcon = engine::Sprite::create(snowman ? PropsSprite::kSnowmanOverlayPicture : PropsSprite::iconOf(button->getType()));
+    m_dragIcon =
+        engine::Sprite::create(snowman ? PropsSprite::kSnowmanOverlayPicture : PropsSprite::iconOf(button->getType()));
     m_dragIcon->setScale(1.0f);
     m_dragIcon->setPosition(at + kIconOffset);
     if (snowman) {

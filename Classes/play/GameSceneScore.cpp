@@ -13,8 +13,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "ui/SoundController.h"
 #include "board/GameLayer.h"
+#include "data/GameConstants.h"
 #include "data/UserData.h"
 #include "engine/actions/Actions.h"
 #include "engine/actions/ProgressTo.h"
@@ -22,9 +22,9 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/store/SettingsStore.h"
 #include "host/OpJni.h"
-#include "data/GameConstants.h"
 #include "play/GameScene.h"
 #include "play/TargetFruit.h"
+#include "ui/SoundController.h"
 
 namespace {
 
@@ -131,9 +131,7 @@ void GameScene::gameWin() {
 
     char key[48];
     std::snprintf(key, sizeof key, "DEBUG_LV%d_GOLD_CNT", level);
-    if (store.getIntegerForKey(key, 0) < user->GetLevelGold()) {
-        store.setIntegerForKey(key, user->GetLevelGold());
-    }
+    if (store.getIntegerForKey(key, 0) < user->GetLevelGold()) { store.setIntegerForKey(key, user->GetLevelGold()); }
 
     if (user->GetLevelStarNum(level) < m_stars) user->SetLevelStarNum(level, m_stars);
 

@@ -9,22 +9,22 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "ui/SoundController.h"
 #include "board/FruitSprite.h"
 #include "board/GameLayer.h"
 #include "data/LevelData.h"
 #include "data/TutorialData.h"
 #include "data/UserData.h"
-#include "engine/core/Constants.h"
 #include "engine/actions/Actions.h"
+#include "engine/core/Constants.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/nodes/LabelAtlas.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/Sprite.h"
-#include "play/TutorialLayer.h"
 #include "play/GameScene.h"
 #include "play/TargetFruit.h"
+#include "play/TutorialLayer.h"
+#include "ui/SoundController.h"
 
 using engine::Vec2;
 
@@ -53,10 +53,9 @@ engine::Sprite* bannerPanel(engine::Node* scene, int tag) {
 }
 
 void dropThrough(engine::Sprite* panel) {
-    panel->runAction(engine::Sequence::create(engine::Show::create(), engine::MoveBy::create(0.4f, Vec2(0, -300)),
-                                              engine::DelayTime::create(1.0f),
-                                              engine::MoveBy::create(0.3f, Vec2(0, -300)),
-                                              engine::RemoveSelf::create()));
+    panel->runAction(engine::Sequence::create(
+        engine::Show::create(), engine::MoveBy::create(0.4f, Vec2(0, -300)), engine::DelayTime::create(1.0f),
+        engine::MoveBy::create(0.3f, Vec2(0, -300)), engine::RemoveSelf::create()));
 }
 
 }  // namespace
@@ -159,10 +158,8 @@ void GameScene::initTargetPanel(engine::Node* node) {
         engine::Sprite* entry = engine::Sprite::createWithSpriteFrameName(TargetFruit::iconFrame(icon->getKindIndex()));
         const engine::Size e = entry->getContentSize();
         lastModeA = icon->getCollected() > 0 || m_gameOver;
-        if (lastModeA)
-            std::snprintf(text, sizeof text, "%d:%d", icon->getCollected(), icon->getRequired());
-        else
-            std::snprintf(text, sizeof text, "%d", icon->getRequired());
+        if (lastModeA) std::snprintf(text, sizeof text, "%d:%d", icon->getCollected(), icon->getRequired());
+        else std::snprintf(text, sizeof text, "%d", icon->getRequired());
         engine::LabelAtlas* label = engine::LabelAtlas::create(text, TargetFruit::kCountFont, 20, 28, '0');
         label->setScale(0.6f);
         label->setAnchorPoint(Vec2(0.5f, 0));
@@ -188,8 +185,7 @@ void GameScene::showTarget() {
     m_inputBlocked = true;
     const engine::Size visible = engine::Director::shared().getVisibleSize();
 
-    engine::LayerColor* dim =
-        engine::LayerColor::create(engine::Color4B(0, 0, 0, 150), visible.width, visible.height);
+    engine::LayerColor* dim = engine::LayerColor::create(engine::Color4B(0, 0, 0, 150), visible.width, visible.height);
     addChild(dim, kBannerZ);
     dim->runAction(engine::Sequence::create(engine::FadeOut::create(0), engine::DelayTime::create(0.4f),
                                             engine::FadeTo::create(0.5f, 150), engine::DelayTime::create(1.0f),

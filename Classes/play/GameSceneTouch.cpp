@@ -11,7 +11,6 @@
 
 using engine::Vec2;
 
-
 bool GameScene::onTouchBegan(engine::Touch* touch) {
     // One finger plays on the board at a time; a second one is claimed and ignored.
     if (m_forwardToBoard || m_dragIcon) return true;
@@ -31,10 +30,8 @@ bool GameScene::onTouchBegan(engine::Touch* touch) {
 }
 
 void GameScene::onTouchMoved(engine::Touch* touch) {
-    if (m_forwardToBoard && touch->getId() == m_forwardedTouchId && m_gameLayer)
-        m_gameLayer->onTouchMoved(touch);
-    else if (m_dragIcon)
-        propsTouchMoved(touch);
+    if (m_forwardToBoard && touch->getId() == m_forwardedTouchId && m_gameLayer) m_gameLayer->onTouchMoved(touch);
+    else if (m_dragIcon) propsTouchMoved(touch);
 }
 
 void GameScene::onTouchEnded(engine::Touch* touch) {

@@ -3,14 +3,14 @@
 // Read first: the sheet appears at once (no slide-in); only closing moves it.
 #include "play/HelpLayer.h"
 
-#include "ui/SoundController.h"
-#include "ui/UIUtil.h"
 #include "engine/core/Director.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/MenuItem.h"
 #include "engine/nodes/Sprite.h"
 #include "ui/DialogMotion.h"
+#include "ui/SoundController.h"
+#include "ui/UIUtil.h"
 
 namespace {
 

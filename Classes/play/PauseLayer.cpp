@@ -7,11 +7,9 @@
 // Back key while the dialog is leaving does nothing.
 #include "play/PauseLayer.h"
 
-#include "ui/SoundController.h"
-#include "ui/UIUtil.h"
 #include "data/UserData.h"
-#include "engine/core/Constants.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/Constants.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/nodes/LayerColor.h"
@@ -23,6 +21,8 @@
 #include "host/OpJni.h"
 #include "ui/DialogMotion.h"
 #include "ui/Navigator.h"
+#include "ui/SoundController.h"
+#include "ui/UIUtil.h"
 
 using engine::Vec2;
 
@@ -98,13 +98,13 @@ bool PauseLayer::init() {
     // Each switch shows "on" in state 0 and "off" in state 1.
     UserData* user = UserData::sharedUserData();
     m_soundToggle = engine::MenuItemToggle::createWithCallback(
-        [this](engine::Ref* sender) { toggleMenuSoundCallback(sender); },
-        button("pause_sound_on.png", nullptr), button("pause_sound_off.png", nullptr));
+        [this](engine::Ref* sender) { toggleMenuSoundCallback(sender); }, button("pause_sound_on.png", nullptr),
+        button("pause_sound_off.png", nullptr));
     m_soundToggle->setSelectedIndex(user->GetIsSoundOn() ? 0 : 1);
     m_soundToggle->setPosition(0.32f * w, 0.15f * h);
     m_musicToggle = engine::MenuItemToggle::createWithCallback(
-        [this](engine::Ref* sender) { toggleMenuMusicCallback(sender); },
-        button("pause_music_on.png", nullptr), button("pause_music_off.png", nullptr));
+        [this](engine::Ref* sender) { toggleMenuMusicCallback(sender); }, button("pause_music_on.png", nullptr),
+        button("pause_music_off.png", nullptr));
     m_musicToggle->setSelectedIndex(user->GetIsMusicOn() ? 0 : 1);
     m_musicToggle->setPosition(0.68f * w, 0.15f * h);
 

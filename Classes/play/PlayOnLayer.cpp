@@ -10,8 +10,6 @@
 #include <cstdio>
 #include <string>
 
-#include "ui/SoundController.h"
-#include "ui/UIUtil.h"
 #include "data/UserData.h"
 #include "engine/core/Constants.h"
 #include "engine/core/Director.h"
@@ -22,9 +20,11 @@
 #include "engine/nodes/Sprite.h"
 #include "host/MobClickCpp.h"
 #include "host/OpJni.h"
-#include "ui/DialogMotion.h"
 #include "play/GameScene.h"
+#include "ui/DialogMotion.h"
 #include "ui/Navigator.h"
+#include "ui/SoundController.h"
+#include "ui/UIUtil.h"
 
 using engine::Vec2;
 
@@ -67,9 +67,9 @@ bool PlayOnLayer::initWith(GameScene* scene) {
     m_endGameButton = ui->createMenuItemSpriteBySprite(engine::Sprite::create(kEndGamePicture),
                                                        engine::Sprite::create(kEndGamePicture),
                                                        [this](engine::Ref* sender) { onEndGame(sender); });
-    m_playOnButton = ui->createMenuItemSpriteBySprite(engine::Sprite::create(kPlayOnPicture),
-                                                      engine::Sprite::create(kPlayOnPicture),
-                                                      [this](engine::Ref* sender) { onContinue(sender); });
+    m_playOnButton =
+        ui->createMenuItemSpriteBySprite(engine::Sprite::create(kPlayOnPicture), engine::Sprite::create(kPlayOnPicture),
+                                         [this](engine::Ref* sender) { onContinue(sender); });
     const float endW = m_endGameButton->getContentSize().width;
     const float playW = m_playOnButton->getContentSize().width;
     const float g = (w - endW - playW) / 3;

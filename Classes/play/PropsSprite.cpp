@@ -106,10 +106,8 @@ bool PropsSprite::Init(PropsSpriteType type) {
     m_type = type >= PROPS_KNIFE && type <= PROPS_SNOWMAN ? type : PROPS_KNIFE;
     m_itemId = itemIdOf(m_type);
     setContentSize(engine::TextureCache::shared().addImage(kButtonPicture)->getContentSize());
-    if (m_type == PROPS_SNOWMAN)
-        buildSnowman();
-    else
-        buildBought();
+    if (m_type == PROPS_SNOWMAN) buildSnowman();
+    else buildBought();
     return true;
 }
 
@@ -253,7 +251,8 @@ void PropsSprite::updatePropStrawMan() {
     engine::Sprite* dance = boardfx::effectSprite(kFullBook, 1);
     dance->setPosition(at);
     addChild(dance, 4, kFullAnimationTag);
-    dance->runAction(engine::RepeatForever::create(static_cast<engine::ActionInterval*>(boardfx::playFrames(kFullBook, 1, 16, 0.1f))));
+    dance->runAction(engine::RepeatForever::create(
+        static_cast<engine::ActionInterval*>(boardfx::playFrames(kFullBook, 1, 16, 0.1f))));
     engine::Sprite* flash = boardfx::effectSprite(kFlashBook, 1);
     flash->setPosition(at);
     addChild(flash, 3);

@@ -8,19 +8,19 @@
 
 #include <cstdio>
 
-#include "ui/SoundController.h"
 #include "engine/actions/Actions.h"
 #include "engine/nodes/LabelAtlas.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "ui/SoundController.h"
 
 namespace {
 
 const char* const kIconFrames[board::kTargetKinds] = {
-    "fruit_1.png", "fruit_2.png", "fruit_3.png", "fruit_4.png", "fruit_5.png",
+    "fruit_1.png", "fruit_2.png", "fruit_3.png",          "fruit_4.png",      "fruit_5.png",
     "fruit_6.png", "fruit_7.png", "game_butterfly_3.png", "game_plant_3.png", "game_sunflower_3.png",
 };
 const char* const kHighlightFrames[board::kTargetKinds] = {
-    "fruit_1_hl.png", "fruit_2_hl.png", "fruit_3_hl.png", "fruit_4_hl.png", "fruit_5_hl.png",
+    "fruit_1_hl.png", "fruit_2_hl.png", "fruit_3_hl.png",          "fruit_4_hl.png",      "fruit_5_hl.png",
     "fruit_6_hl.png", "fruit_7_hl.png", "game_butterfly_3_hl.png", "game_plant_3_hl.png", "game_sunflower_3_hl.png",
 };
 

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "ui/SoundController.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/nodes/LabelAtlas.h"
@@ -20,6 +19,7 @@
 #include "engine/nodes/MenuItem.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "ui/SoundController.h"
 
 using engine::Vec2;
 
@@ -45,7 +45,8 @@ engine::Sprite* pieceFor(const std::string& t) {
     if (t.size() == 2 && t[0] == 'e' && t[1] >= '1' && t[1] <= '3')
         return frame(std::string("game_butterfly_") + t[1] + ".png");
     if (t == "fe") return frame("game_frost_butterfly.png");
-    if (t.size() == 2 && t[0] == 't' && t[1] >= '1' && t[1] <= '3') return frame(std::string("game_plant_") + t[1] + ".png");
+    if (t.size() == 2 && t[0] == 't' && t[1] >= '1' && t[1] <= '3')
+        return frame(std::string("game_plant_") + t[1] + ".png");
     if (t.size() == 2 && t[0] == 'T' && t[1] >= '1' && t[1] <= '3') return frame("game_sunflower_1.png");
     if (t.size() >= 4 && t[0] == '+') {
         // A numbered fruit: "+<count><any><colour>".
@@ -267,8 +268,8 @@ void TutorialLayer::drawPanel(const _TD& step) {
     }
     // Wrapped so that the scaled text spans the text width, and made smaller when it
     // would still reach the panel's rim.
-    engine::LabelBMFont* text = engine::LabelBMFont::create(step.panelText, "UI/TaskLayer/ddd.fnt", textWidth / kTextScale,
-                                                            engine::TextAlign::Left);
+    engine::LabelBMFont* text = engine::LabelBMFont::create(step.panelText, "UI/TaskLayer/ddd.fnt",
+                                                            textWidth / kTextScale, engine::TextAlign::Left);
     const float textHeight = text->getContentSize().height * kTextScale;
     const float room = kTextRoom * panel.height;
     text->setScale(textHeight > room ? kTextScale * room / textHeight : kTextScale);

@@ -11,11 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "ui/SoundController.h"
-#include "ui/UIUtil.h"
+#include "data/GameConstants.h"
 #include "data/UserData.h"
-#include "engine/core/Constants.h"
 #include "engine/actions/Actions.h"
+#include "engine/core/Constants.h"
 #include "engine/core/Director.h"
 #include "engine/nodes/LabelAtlas.h"
 #include "engine/nodes/LayerColor.h"
@@ -23,12 +22,13 @@
 #include "engine/nodes/MenuItem.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
-#include "data/GameConstants.h"
 #include "host/MobClickCpp.h"
 #include "host/OpJni.h"
-#include "ui/DialogMotion.h"
 #include "play/GameScene.h"
+#include "ui/DialogMotion.h"
 #include "ui/Navigator.h"
+#include "ui/SoundController.h"
+#include "ui/UIUtil.h"
 
 using engine::Vec2;
 
@@ -146,8 +146,8 @@ void WinLayer::buildPanel() {
     coin->setScale(1.2f);
     coin->setPosition(0.3f * w, 0.62f * h);
     m_panel->addChild(coin);
-    engine::LabelAtlas* coins = engine::LabelAtlas::create(
-        format("=%d", UserData::sharedUserData()->GetLevelGold()), "UI/FontUI/win_font.png", 44, 62, '0');
+    engine::LabelAtlas* coins = engine::LabelAtlas::create(format("=%d", UserData::sharedUserData()->GetLevelGold()),
+                                                           "UI/FontUI/win_font.png", 44, 62, '0');
     coins->setAnchorPoint(Vec2(0, 0.5f));
     coins->setScale(0.9f);
     coins->setPosition(0.43f * w, 0.61f * h);
@@ -164,10 +164,10 @@ void WinLayer::buildPanel() {
 
     // The two buttons wait hidden until the stars have popped.
     auto onButton = [this](engine::Ref* sender) { touchDownAction(sender); };
-    m_mainButton = UIUtil::sharedUIUtil()->createMenuItemSprite(frame("win_main_menu.png"),
-                                                                frame("win_main_menu.png"), onButton);
-    m_nextButton = UIUtil::sharedUIUtil()->createMenuItemSprite(frame("win_next_menu.png"),
-                                                                frame("win_next_menu.png"), onButton);
+    m_mainButton =
+        UIUtil::sharedUIUtil()->createMenuItemSprite(frame("win_main_menu.png"), frame("win_main_menu.png"), onButton);
+    m_nextButton =
+        UIUtil::sharedUIUtil()->createMenuItemSprite(frame("win_next_menu.png"), frame("win_next_menu.png"), onButton);
     m_mainButton->setTag(kMainTag);
     m_nextButton->setTag(kNextTag);
     const float mainW = m_mainButton->getContentSize().width;
@@ -215,10 +215,10 @@ void WinLayer::popStar(engine::Node* /*node*/, int count) {
         burst->setPosition(star->getContentSize().width / 2, star->getContentSize().height / 2);
         star->addChild(burst);
         if (!burstFrames.empty()) {
-            burst->runAction(engine::Sequence::create(
-                engine::DelayTime::create(wait),
-                engine::Animate::create(engine::Animation::create(burstFrames, 0.025f)),
-                engine::CallFunc::create([burst] { burst->setVisible(false); })));
+            burst->runAction(
+                engine::Sequence::create(engine::DelayTime::create(wait),
+                                         engine::Animate::create(engine::Animation::create(burstFrames, 0.025f)),
+                                         engine::CallFunc::create([burst] { burst->setVisible(false); })));
         }
 
         m_panel->runAction(engine::Sequence::create(

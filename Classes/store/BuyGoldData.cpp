@@ -67,8 +67,8 @@ void BuyGoldData::buySucc(const std::string& productId, const std::string& ticke
     m_pending.push_back(Pending{key, productId, ticket});
     // One timer per reported purchase, crediting its own entry of the queue.
     engine::Director::shared().getScheduler().schedule([this, key](float) { creditEntry(key); }, this,
-                                                       "BuyGoldData.credit." + std::to_string(key), 0, 0,
-                                                       kCreditDelay, false, this);
+                                                       "BuyGoldData.credit." + std::to_string(key), 0, 0, kCreditDelay,
+                                                       false, this);
 }
 
 void BuyGoldData::buySucc2(float dt) {

@@ -34,7 +34,7 @@ public:
     struct Pack {
         const char* productId;
         int coins;
-        const char* event;   // analytics event id
+        const char* event;  // analytics event id
         int eventValue;
     };
     static constexpr int kPackCount = 6;

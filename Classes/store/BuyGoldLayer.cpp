@@ -3,10 +3,9 @@
 
 #include <cstdio>
 
-#include "ui/SoundController.h"
-#include "ui/UIUtil.h"
 #include "data/UserData.h"
 #include "engine/actions/Actions.h"
+#include "engine/armature/Armature.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/NotificationCenter.h"
@@ -15,8 +14,9 @@
 #include "engine/nodes/MenuItem.h"
 #include "engine/nodes/Sprite.h"
 #include "host/OpJni.h"
-#include "engine/armature/Armature.h"
 #include "store/BuyGoldData.h"
+#include "ui/SoundController.h"
+#include "ui/UIUtil.h"
 
 using engine::Vec2;
 
@@ -46,7 +46,8 @@ constexpr float kNoStoreSeconds = 2.6f;
 
 // Down by 20, up by 30, down by 10, 0.05 s each.
 engine::FiniteTimeAction* shake() {
-    return engine::Sequence::create(engine::MoveBy::create(0.05f, Vec2(0, -20)), engine::MoveBy::create(0.05f, Vec2(0, 30)),
+    return engine::Sequence::create(engine::MoveBy::create(0.05f, Vec2(0, -20)),
+                                    engine::MoveBy::create(0.05f, Vec2(0, 30)),
                                     engine::MoveBy::create(0.05f, Vec2(0, -10)));
 }
 
@@ -84,8 +85,8 @@ void BuyGoldLayer::buildPanel() {
     const engine::Size size = m_panel->getContentSize();
     m_panel->setPosition(visible.width / 2, visible.height + size.height);
     addChild(m_panel);
-    m_panel->runAction(engine::Sequence::create(engine::DelayTime::create(0.1f),
-                                                engine::MoveTo::create(0.2f, Vec2(visible.width / 2, visible.height / 2))));
+    m_panel->runAction(engine::Sequence::create(
+        engine::DelayTime::create(0.1f), engine::MoveTo::create(0.2f, Vec2(visible.width / 2, visible.height / 2))));
     m_panel->runAction(engine::Sequence::create(engine::DelayTime::create(0.4f), shake()));
 
     UIUtil* ui = UIUtil::sharedUIUtil();
@@ -93,15 +94,16 @@ void BuyGoldLayer::buildPanel() {
     m_menu->setPosition(0, 0);
     m_menu->setTouchPriority(kDefaultMenuPriority);
     for (int i = 0; i < kPackButtons; ++i) {
-        engine::MenuItem* button =
-            ui->createMenuItemSpriteBySprite(engine::Sprite::create(kButtons[i].picture), engine::Sprite::create(kButtons[i].picture),
-                                             [this](engine::Ref* sender) { onBuy(sender); });
+        engine::MenuItem* button = ui->createMenuItemSpriteBySprite(engine::Sprite::create(kButtons[i].picture),
+                                                                    engine::Sprite::create(kButtons[i].picture),
+                                                                    [this](engine::Ref* sender) { onBuy(sender); });
         button->setTag(kFirstButtonTag + i);
         button->setPosition(size.width * kButtons[i].fx, size.height * kButtons[i].fy);
         m_menu->addChild(button);
     }
-    engine::MenuItem* close = ui->createMenuItemSpriteBySprite(engine::Sprite::create(kClosePicture), engine::Sprite::create(kClosePicture),
-                                                               [this](engine::Ref* sender) { onClose(sender); });
+    engine::MenuItem* close =
+        ui->createMenuItemSpriteBySprite(engine::Sprite::create(kClosePicture), engine::Sprite::create(kClosePicture),
+                                         [this](engine::Ref* sender) { onClose(sender); });
     const engine::Size closeSize = close->getContentSize();
     close->setPosition(size.width - closeSize.width / 2, size.height - closeSize.height * 2 / 3);
     m_menu->addChild(close);
@@ -114,7 +116,8 @@ void BuyGoldLayer::setMenuTouchPriority(int priority) {
 
 void BuyGoldLayer::onEnter() {
     Layer::onEnter();
-    engine::NotificationCenter::shared().addObserver(this, "PurchaseSucc", [this](intptr_t amount) { purchaseSucc(amount); });
+    engine::NotificationCenter::shared().addObserver(this, "PurchaseSucc",
+                                                     [this](intptr_t amount) { purchaseSucc(amount); });
     // Observers go when the node leaves the stage; a shop put back on it reads again.
     engine::NotificationCenter::shared().addObserver(this, "notify_limit_update", [this](intptr_t o) { reFlush(o); });
 }
@@ -160,9 +163,9 @@ void BuyGoldLayer::showNoStore() {
     note->setPosition(size.width / 2, size.height * 0.5f);
     note->setScale(0.6f);
     m_panel->addChild(note, 12, kNoStoreTag);
-    note->runAction(engine::Sequence::create(engine::ScaleTo::create(0.12f, 1.05f), engine::ScaleTo::create(0.08f, 1.0f),
-                                             engine::DelayTime::create(kNoStoreSeconds), engine::FadeOut::create(0.4f),
-                                             engine::RemoveSelf::create()));
+    note->runAction(engine::Sequence::create(
+        engine::ScaleTo::create(0.12f, 1.05f), engine::ScaleTo::create(0.08f, 1.0f),
+        engine::DelayTime::create(kNoStoreSeconds), engine::FadeOut::create(0.4f), engine::RemoveSelf::create()));
 }
 
 void BuyGoldLayer::purchaseSucc(intptr_t object) {
@@ -175,16 +178,18 @@ void BuyGoldLayer::purchaseSucc(intptr_t object) {
         item->setPosition(centre);
         item->setScale(0.8f);
         m_panel->addChild(item, 10, kItemPictureTag);
-        item->runAction(engine::Sequence::create(engine::ScaleTo::create(0.3f, 1.2f), engine::ScaleTo::create(0.2f, 1.0f),
-                                                 engine::DelayTime::create(0.5f), engine::RemoveSelf::create()));
+        item->runAction(engine::Sequence::create(engine::ScaleTo::create(0.3f, 1.2f),
+                                                 engine::ScaleTo::create(0.2f, 1.0f), engine::DelayTime::create(0.5f),
+                                                 engine::RemoveSelf::create()));
         engine::LabelAtlas* label = engine::LabelAtlas::create(format("=%d", amount), kAmountFont, 20, 28, '0');
         label->setColor(kAmountTint);
         label->setAnchorPoint(Vec2(0.5f, 0.5f));
         label->setPosition(centre + Vec2(40, -70));
         label->setScale(0);
         m_panel->addChild(label, 11, kAmountLabelTag);
-        label->runAction(engine::Sequence::create(engine::ScaleTo::create(0.3f, 0.8f), engine::ScaleTo::create(0.2f, 0.6f),
-                                                  engine::DelayTime::create(0.5f), engine::RemoveSelf::create()));
+        label->runAction(engine::Sequence::create(engine::ScaleTo::create(0.3f, 0.8f),
+                                                  engine::ScaleTo::create(0.2f, 0.6f), engine::DelayTime::create(0.5f),
+                                                  engine::RemoveSelf::create()));
         sound->effectSound("reward");
         return;
     }
@@ -198,8 +203,8 @@ void BuyGoldLayer::purchaseSucc(intptr_t object) {
     label->setScale(1);
     m_panel->addChild(label, 11, kAmountLabelTag);
     label->runAction(engine::Sequence::create(engine::FadeIn::create(1.0f), engine::DelayTime::create(0.2f),
-                                              engine::MoveBy::create(0.5f, Vec2(0, 30)), engine::DelayTime::create(0.3f),
-                                              engine::RemoveSelf::create()));
+                                              engine::MoveBy::create(0.5f, Vec2(0, 30)),
+                                              engine::DelayTime::create(0.3f), engine::RemoveSelf::create()));
     engine::Armature* coins = engine::Armature::create(kAnimationName);
     coins->setPosition(centre);
     m_panel->addChild(coins, 10, kAnimationTag);
@@ -214,7 +219,8 @@ void BuyGoldLayer::onClose(engine::Ref* sender) {
     if (m_closing) return;
     m_closing = true;
     SoundController::shareSoundController()->effectSound("btn_click");
-    m_panel->runAction(engine::Sequence::create(engine::MoveBy::create(0.1f, Vec2(0, -40)), engine::MoveBy::create(0.1f, Vec2(0, 20))));
+    m_panel->runAction(engine::Sequence::create(engine::MoveBy::create(0.1f, Vec2(0, -40)),
+                                                engine::MoveBy::create(0.1f, Vec2(0, 20))));
     const float height = engine::Director::shared().getVisibleSize().height;
     runAction(engine::Sequence::create(engine::DelayTime::create(0.22f), engine::MoveTo::create(0.3f, Vec2(0, height)),
                                        engine::CallFunc::create([this] {

@@ -1,8 +1,6 @@
 // BuyLivesLayer: the panel, the offer's three outcomes and the close.
 #include "store/BuyLivesLayer.h"
 
-#include "ui/SoundController.h"
-#include "ui/UIUtil.h"
 #include "data/UserData.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
@@ -12,6 +10,8 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/store/SettingsStore.h"
 #include "host/OpJni.h"
+#include "ui/SoundController.h"
+#include "ui/UIUtil.h"
 
 using engine::Vec2;
 
@@ -34,14 +34,17 @@ bool BuyLivesLayer::init() {
     const engine::Size size = panel->getContentSize();
     panel->setPosition(visible.width / 2, visible.height + size.height);
     addChild(panel, 0, kPanelTag);
-    panel->runAction(engine::Sequence::create(engine::DelayTime::create(0.2f),
-                                              engine::MoveTo::create(0.4f, Vec2(visible.width / 2, visible.height * 0.52f))));
-    panel->runAction(engine::Sequence::create(engine::DelayTime::create(0.6f), engine::MoveBy::create(0.05f, Vec2(0, -20)),
-                                              engine::MoveBy::create(0.05f, Vec2(0, 30)), engine::MoveBy::create(0.05f, Vec2(0, -10))));
+    panel->runAction(
+        engine::Sequence::create(engine::DelayTime::create(0.2f),
+                                 engine::MoveTo::create(0.4f, Vec2(visible.width / 2, visible.height * 0.52f))));
+    panel->runAction(engine::Sequence::create(
+        engine::DelayTime::create(0.6f), engine::MoveBy::create(0.05f, Vec2(0, -20)),
+        engine::MoveBy::create(0.05f, Vec2(0, 30)), engine::MoveBy::create(0.05f, Vec2(0, -10))));
 
     UIUtil* ui = UIUtil::sharedUIUtil();
-    m_close = ui->createMenuItemSpriteBySprite(engine::Sprite::create(kClosePicture), engine::Sprite::create(kClosePicture),
-                                               [this](engine::Ref* sender) { onClose(sender); });
+    m_close =
+        ui->createMenuItemSpriteBySprite(engine::Sprite::create(kClosePicture), engine::Sprite::create(kClosePicture),
+                                         [this](engine::Ref* sender) { onClose(sender); });
     const engine::Size closeSize = m_close->getContentSize();
     m_close->setPosition(size.width - closeSize.width / 4, size.height - closeSize.height / 2 - 5);
 
@@ -107,5 +110,6 @@ void BuyLivesLayer::onClose(engine::Ref* sender) {
     }
     panel->stopAllActions();
     panel->runAction(engine::Sequence::create(engine::DelayTime::create(0.22f),
-                                              engine::MoveTo::create(0.3f, Vec2(visible.width / 2, visible.height)), finish));
+                                              engine::MoveTo::create(0.3f, Vec2(visible.width / 2, visible.height)),
+                                              finish));
 }

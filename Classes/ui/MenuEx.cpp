@@ -26,7 +26,7 @@ void MenuEx::onTouchEnded(Touch* touch) {
     MenuItem* item = _selectedItem;
     _selectedItem = nullptr;
     if (!item) return;
-    Ptr<MenuEx> keep(this); // the item may close the screen that holds this menu
+    Ptr<MenuEx> keep(this);  // the item may close the screen that holds this menu
     item->unselected();
     if (std::fabs(offset.x) < kTapSlop && std::fabs(offset.y) < kTapSlop) item->activate();
 }

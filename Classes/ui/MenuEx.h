@@ -17,5 +17,5 @@ public:
 private:
     MenuEx() = default;
 
-    engine::Vec2 m_startPoint; // where the current touch began (world coordinates)
+    engine::Vec2 m_startPoint;  // where the current touch began (world coordinates)
 };

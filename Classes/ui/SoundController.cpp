@@ -18,7 +18,7 @@ long nowMillis() {
     return static_cast<long>((t.sec * 1000 + t.usec / 1000) & kLow31);
 }
 
-} // namespace
+}  // namespace
 
 int SoundController::m_bgmId = 0;
 std::map<std::string, long> SoundController::s_lastPlayed;

@@ -6,7 +6,7 @@
 using namespace engine;
 
 UIUtil* UIUtil::sharedUIUtil() {
-    static UIUtil* instance = new UIUtil(); // kept until the process ends
+    static UIUtil* instance = new UIUtil();  // kept until the process ends
     return instance;
 }
 

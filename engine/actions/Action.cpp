@@ -52,4 +52,4 @@ void ActionInstant::step(float) {
     update(1);
 }
 
-} // namespace engine
+}  // namespace engine

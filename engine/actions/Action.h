@@ -10,10 +10,10 @@
 //   ActionInterval    takes its duration to finish (moves, fades, sequences)
 //   ActionInstant     finishes in the step it starts (show, callbacks)
 #pragma once
-#include <cstddef>
 #include "engine/core/Constants.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SmallObjectPool.h"
+#include <cstddef>
 
 namespace engine {
 
@@ -101,4 +101,4 @@ protected:
     bool _done = false;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -147,8 +147,12 @@ int ActionManager::numberOfRunningActionsByTag(const Node* target, int tag) cons
     return n;
 }
 
-void ActionManager::pauseTarget(Node* target) { if (target) target->actionsPaused() = true; }
-void ActionManager::resumeTarget(Node* target) { if (target) target->actionsPaused() = false; }
+void ActionManager::pauseTarget(Node* target) {
+    if (target) target->actionsPaused() = true;
+}
+void ActionManager::resumeTarget(Node* target) {
+    if (target) target->actionsPaused() = false;
+}
 bool ActionManager::isTargetPaused(const Node* target) const { return target && target->actionsPaused(); }
 
 void ActionManager::removeAllActions() {
@@ -162,7 +166,7 @@ void ActionManager::removeAllActions() {
             if (!a) continue;
             unslotted(a);
             a->stop();
-            if (_updating) _deferred.push_back(a); // may be the one stepping now
+            if (_updating) _deferred.push_back(a);  // may be the one stepping now
             else a->release();
         }
         t->inActionManager() = false;
@@ -228,4 +232,4 @@ void ActionManager::update(float dt) {
     _released.clear();
 }
 
-} // namespace engine
+}  // namespace engine

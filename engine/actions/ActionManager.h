@@ -52,11 +52,11 @@ private:
     void compactTarget(Node* target);
 
     std::vector<Node*> _targets;
-    std::vector<Node*> _released;   // reused each step
-    std::vector<Action*> _deferred; // stopped during the step, released after it
+    std::vector<Node*> _released;    // reused each step
+    std::vector<Action*> _deferred;  // stopped during the step, released after it
     bool _needsSweep = false;
     unsigned long long _tick = 0;
     int _updating = 0;
 };
 
-} // namespace engine
+}  // namespace engine

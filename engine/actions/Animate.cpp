@@ -51,7 +51,10 @@ Animate::~Animate() {
 void Animate::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     _shown = -1;
-    if (_original) { _original->release(); _original = nullptr; }
+    if (_original) {
+        _original->release();
+        _original = nullptr;
+    }
     if (_animation->getRestoreOriginalFrame())
         if (auto* sprite = dynamic_cast<Sprite*>(target)) {
             _original = sprite->getDisplayFrame();
@@ -75,8 +78,11 @@ void Animate::update(float t) {
 void Animate::stop() {
     if (_animation->getRestoreOriginalFrame() && _original)
         if (auto* sprite = dynamic_cast<Sprite*>(_target)) sprite->setDisplayFrame(_original);
-    if (_original) { _original->release(); _original = nullptr; }
+    if (_original) {
+        _original->release();
+        _original = nullptr;
+    }
     ActionInterval::stop();
 }
 
-} // namespace engine
+}  // namespace engine

@@ -30,7 +30,7 @@ public:
 
 private:
     Animation() = default;
-    std::vector<SpriteFrame*> _frames; // retained
+    std::vector<SpriteFrame*> _frames;  // retained
     float _delayPerUnit = 0.1f;
     unsigned _loops = 1;
     bool _restoreOriginalFrame = false;
@@ -48,8 +48,8 @@ public:
 private:
     explicit Animate(Animation* animation);
     Animation* _animation;
-    SpriteFrame* _original = nullptr; // retained while running
+    SpriteFrame* _original = nullptr;  // retained while running
     int _shown = -1;
 };
 
-} // namespace engine
+}  // namespace engine

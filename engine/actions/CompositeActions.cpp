@@ -27,15 +27,17 @@ void releaseAll(std::vector<FiniteTimeAction*>& v) {
 }
 float sumDurations(const std::vector<FiniteTimeAction*>& v) {
     float s = 0;
-    for (auto* a : v) if (a) s += a->getDuration();
+    for (auto* a : v)
+        if (a) s += a->getDuration();
     return s;
 }
 float maxDuration(const std::vector<FiniteTimeAction*>& v) {
     float s = 0;
-    for (auto* a : v) if (a) s = std::max(s, a->getDuration());
+    for (auto* a : v)
+        if (a) s = std::max(s, a->getDuration());
     return s;
 }
-} // namespace
+}  // namespace
 
 // ---- Sequence ---------------------------------------------------------------------
 
@@ -49,7 +51,7 @@ Sequence::Sequence(std::vector<FiniteTimeAction*> actions)
     : ActionInterval(sumDurations(actions)), _actions(retainAll(std::move(actions))) {
     float at = 0;
     for (auto* a : _actions) at += a->getDuration();
-    _duration = at; // exact sum of the (already whole-step) parts
+    _duration = at;  // exact sum of the (already whole-step) parts
 }
 
 Sequence::~Sequence() { releaseAll(_actions); }
@@ -74,7 +76,7 @@ void Sequence::update(float t) {
         }
         if (d <= 0 || now + kTimeEpsilon >= start + d) {
             a->update(1);
-            if (!_target) return; // the part stopped us (and was stopped with us)
+            if (!_target) return;  // the part stopped us (and was stopped with us)
             a->stop();
             ++_current;
             _currentStart = start + d;
@@ -132,7 +134,10 @@ void Spawn::update(float t) {
 
 void Spawn::stop() {
     for (size_t i = 0; i < _actions.size(); ++i)
-        if (!_finished[i]) { _finished[i] = 1; _actions[i]->stop(); }
+        if (!_finished[i]) {
+            _finished[i] = 1;
+            _actions[i]->stop();
+        }
     ActionInterval::stop();
 }
 
@@ -222,4 +227,4 @@ void RepeatForever::stop() {
     ActionInterval::stop();
 }
 
-} // namespace engine
+}  // namespace engine

@@ -30,7 +30,7 @@ protected:
     explicit Sequence(std::vector<FiniteTimeAction*> actions);
     std::vector<FiniteTimeAction*> _actions;
     size_t _current = 0;
-    float _currentStart = 0; // when the current part starts (sum of the parts before it)
+    float _currentStart = 0;  // when the current part starts (sum of the parts before it)
     bool _currentStarted = false;
 };
 
@@ -82,4 +82,4 @@ protected:
     ActionInterval* _inner;
 };
 
-} // namespace engine
+}  // namespace engine

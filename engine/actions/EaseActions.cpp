@@ -12,7 +12,7 @@ T* autoreleased(T* a) {
     a->autorelease();
     return a;
 }
-} // namespace
+}  // namespace
 
 ActionEase::ActionEase(ActionInterval* inner) : ActionInterval(inner ? inner->getDuration() : 0), _inner(inner) {
     if (_inner) {
@@ -21,7 +21,9 @@ ActionEase::ActionEase(ActionInterval* inner) : ActionInterval(inner ? inner->ge
     }
 }
 
-ActionEase::~ActionEase() { if (_inner) _inner->release(); }
+ActionEase::~ActionEase() {
+    if (_inner) _inner->release();
+}
 
 void ActionEase::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -43,7 +45,9 @@ float EaseIn::ease(float t) const { return std::pow(t, _rate); }
 EaseOut* EaseOut::create(ActionInterval* a, float rate) { return a ? autoreleased(new EaseOut(a, rate)) : nullptr; }
 float EaseOut::ease(float t) const { return std::pow(t, 1 / _rate); }
 
-EaseInOut* EaseInOut::create(ActionInterval* a, float rate) { return a ? autoreleased(new EaseInOut(a, rate)) : nullptr; }
+EaseInOut* EaseInOut::create(ActionInterval* a, float rate) {
+    return a ? autoreleased(new EaseInOut(a, rate)) : nullptr;
+}
 float EaseInOut::ease(float t) const {
     t *= 2;
     if (t < 1) return 0.5f * std::pow(t, _rate);
@@ -84,8 +88,14 @@ float EaseElasticOut::ease(float t) const {
 EaseBounceOut* EaseBounceOut::create(ActionInterval* a) { return a ? autoreleased(new EaseBounceOut(a)) : nullptr; }
 float EaseBounceOut::ease(float t) const {
     if (t < 1 / 2.75f) return 7.5625f * t * t;
-    if (t < 2 / 2.75f) { t -= 1.5f / 2.75f; return 7.5625f * t * t + 0.75f; }
-    if (t < 2.5f / 2.75f) { t -= 2.25f / 2.75f; return 7.5625f * t * t + 0.9375f; }
+    if (t < 2 / 2.75f) {
+        t -= 1.5f / 2.75f;
+        return 7.5625f * t * t + 0.75f;
+    }
+    if (t < 2.5f / 2.75f) {
+        t -= 2.25f / 2.75f;
+        return 7.5625f * t * t + 0.9375f;
+    }
     t -= 2.625f / 2.75f;
     return 7.5625f * t * t + 0.984375f;
 }
@@ -95,4 +105,4 @@ EaseExponentialOut* EaseExponentialOut::create(ActionInterval* a) {
 }
 float EaseExponentialOut::ease(float t) const { return t >= 1 ? 1 : 1 - std::pow(2.0f, -10 * t); }
 
-} // namespace engine
+}  // namespace engine

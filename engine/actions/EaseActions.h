@@ -28,6 +28,7 @@ protected:
 class EaseIn : public EaseRateAction {
 public:
     static EaseIn* create(ActionInterval* action, float rate);
+
 protected:
     using EaseRateAction::EaseRateAction;
     float ease(float t) const override;
@@ -36,6 +37,7 @@ protected:
 class EaseOut : public EaseRateAction {
 public:
     static EaseOut* create(ActionInterval* action, float rate);
+
 protected:
     using EaseRateAction::EaseRateAction;
     float ease(float t) const override;
@@ -44,6 +46,7 @@ protected:
 class EaseInOut : public EaseRateAction {
 public:
     static EaseInOut* create(ActionInterval* action, float rate);
+
 protected:
     using EaseRateAction::EaseRateAction;
     float ease(float t) const override;
@@ -52,6 +55,7 @@ protected:
 class EaseSineIn : public ActionEase {
 public:
     static EaseSineIn* create(ActionInterval* action);
+
 protected:
     using ActionEase::ActionEase;
     float ease(float t) const override;
@@ -60,6 +64,7 @@ protected:
 class EaseSineOut : public ActionEase {
 public:
     static EaseSineOut* create(ActionInterval* action);
+
 protected:
     using ActionEase::ActionEase;
     float ease(float t) const override;
@@ -68,6 +73,7 @@ protected:
 class EaseSineInOut : public ActionEase {
 public:
     static EaseSineInOut* create(ActionInterval* action);
+
 protected:
     using ActionEase::ActionEase;
     float ease(float t) const override;
@@ -77,6 +83,7 @@ protected:
 class EaseBackOut : public ActionEase {
 public:
     static EaseBackOut* create(ActionInterval* action);
+
 protected:
     using ActionEase::ActionEase;
     float ease(float t) const override;
@@ -85,6 +92,7 @@ protected:
 class EaseBackIn : public ActionEase {
 public:
     static EaseBackIn* create(ActionInterval* action);
+
 protected:
     using ActionEase::ActionEase;
     float ease(float t) const override;
@@ -93,6 +101,7 @@ protected:
 class EaseElasticOut : public ActionEase {
 public:
     static EaseElasticOut* create(ActionInterval* action, float period = 0.3f);
+
 protected:
     EaseElasticOut(ActionInterval* inner, float period) : ActionEase(inner), _period(period) {}
     float ease(float t) const override;
@@ -102,6 +111,7 @@ protected:
 class EaseBounceOut : public ActionEase {
 public:
     static EaseBounceOut* create(ActionInterval* action);
+
 protected:
     using ActionEase::ActionEase;
     float ease(float t) const override;
@@ -110,9 +120,10 @@ protected:
 class EaseExponentialOut : public ActionEase {
 public:
     static EaseExponentialOut* create(ActionInterval* action);
+
 protected:
     using ActionEase::ActionEase;
     float ease(float t) const override;
 };
 
-} // namespace engine
+}  // namespace engine

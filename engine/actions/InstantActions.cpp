@@ -12,19 +12,27 @@ T* autoreleased(T* a) {
     a->autorelease();
     return a;
 }
-} // namespace
+}  // namespace
 
 Show* Show::create() { return autoreleased(new Show()); }
-void Show::update(float) { if (_target) _target->setVisible(true); }
+void Show::update(float) {
+    if (_target) _target->setVisible(true);
+}
 
 Hide* Hide::create() { return autoreleased(new Hide()); }
-void Hide::update(float) { if (_target) _target->setVisible(false); }
+void Hide::update(float) {
+    if (_target) _target->setVisible(false);
+}
 
 ToggleVisibility* ToggleVisibility::create() { return autoreleased(new ToggleVisibility()); }
-void ToggleVisibility::update(float) { if (_target) _target->setVisible(!_target->isVisible()); }
+void ToggleVisibility::update(float) {
+    if (_target) _target->setVisible(!_target->isVisible());
+}
 
 Place* Place::create(const Vec2& p) { return autoreleased(new Place(p)); }
-void Place::update(float) { if (_target) _target->setPosition(_position); }
+void Place::update(float) {
+    if (_target) _target->setPosition(_position);
+}
 
 FlipX* FlipX::create(bool f) { return autoreleased(new FlipX(f)); }
 void FlipX::update(float) {
@@ -53,4 +61,4 @@ void CallFuncN::update(float) {
     if (_fn) _fn(_target);
 }
 
-} // namespace engine
+}  // namespace engine

@@ -29,6 +29,7 @@ class Place : public ActionInstant {
 public:
     static Place* create(const Vec2& position);
     void update(float t) override;
+
 private:
     explicit Place(Vec2 p) : _position(p) {}
     Vec2 _position;
@@ -39,6 +40,7 @@ class FlipX : public ActionInstant {
 public:
     static FlipX* create(bool flip);
     void update(float t) override;
+
 private:
     explicit FlipX(bool f) : _flip(f) {}
     bool _flip;
@@ -48,6 +50,7 @@ class FlipY : public ActionInstant {
 public:
     static FlipY* create(bool flip);
     void update(float t) override;
+
 private:
     explicit FlipY(bool f) : _flip(f) {}
     bool _flip;
@@ -58,6 +61,7 @@ class RemoveSelf : public ActionInstant {
 public:
     static RemoveSelf* create(bool cleanup = true);
     void update(float t) override;
+
 private:
     explicit RemoveSelf(bool cleanup) : _cleanup(cleanup) {}
     bool _cleanup;
@@ -68,6 +72,7 @@ class CallFunc : public ActionInstant {
 public:
     static CallFunc* create(std::function<void()> fn);
     void update(float t) override;
+
 private:
     explicit CallFunc(std::function<void()> fn) : _fn(std::move(fn)) {}
     std::function<void()> _fn;
@@ -78,9 +83,10 @@ class CallFuncN : public ActionInstant {
 public:
     static CallFuncN* create(std::function<void(Node*)> fn);
     void update(float t) override;
+
 private:
     explicit CallFuncN(std::function<void(Node*)> fn) : _fn(std::move(fn)) {}
     std::function<void(Node*)> _fn;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -14,7 +14,7 @@ T* autoreleased(T* a) {
     return a;
 }
 float lerp(float a, float b, float t) { return a + (b - a) * t; }
-} // namespace
+}  // namespace
 
 DelayTime* DelayTime::create(float d) { return autoreleased(new DelayTime(d)); }
 
@@ -106,7 +106,9 @@ void FadeOut::update(float t) {
 }
 
 // ---- tint ----
-TintTo* TintTo::create(float d, uint8_t r, uint8_t g, uint8_t b) { return autoreleased(new TintTo(d, Color3B(r, g, b))); }
+TintTo* TintTo::create(float d, uint8_t r, uint8_t g, uint8_t b) {
+    return autoreleased(new TintTo(d, Color3B(r, g, b)));
+}
 void TintTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     _start = target->getColor();
@@ -123,7 +125,7 @@ float bezierAt(float a, float b, float c, float d, float t) {
     float u = 1 - t;
     return u * u * u * a + 3 * t * u * u * b + 3 * t * t * u * c + t * t * t * d;
 }
-} // namespace
+}  // namespace
 
 BezierBy* BezierBy::create(float d, const BezierConfig& c) { return autoreleased(new BezierBy(d, c)); }
 void BezierBy::startWithTarget(Node* target) {
@@ -147,7 +149,9 @@ void BezierTo::startWithTarget(Node* target) {
 }
 
 // ---- jump ----
-JumpBy* JumpBy::create(float d, const Vec2& delta, float h, int jumps) { return autoreleased(new JumpBy(d, delta, h, jumps)); }
+JumpBy* JumpBy::create(float d, const Vec2& delta, float h, int jumps) {
+    return autoreleased(new JumpBy(d, delta, h, jumps));
+}
 void JumpBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     _start = target->getPosition();
@@ -168,7 +172,10 @@ void Blink::startWithTarget(Node* target) {
 }
 void Blink::update(float t) {
     if (!_target || _blinks <= 0) return;
-    if (t >= 1) { _target->setVisible(_wasVisible); return; }
+    if (t >= 1) {
+        _target->setVisible(_wasVisible);
+        return;
+    }
     float slice = 1.0f / _blinks;
     float m = std::fmod(t, slice);
     _target->setVisible(m > slice / 2);
@@ -178,4 +185,4 @@ void Blink::stop() {
     ActionInterval::stop();
 }
 
-} // namespace engine
+}  // namespace engine

@@ -12,6 +12,7 @@ namespace engine {
 class DelayTime : public ActionInterval {
 public:
     static DelayTime* create(float duration);
+
 protected:
     using ActionInterval::ActionInterval;
 };
@@ -21,6 +22,7 @@ public:
     static MoveBy* create(float duration, const Vec2& delta);
     void startWithTarget(Node* target) override;
     void update(float t) override;
+
 protected:
     MoveBy(float duration, const Vec2& delta) : ActionInterval(duration), _delta(delta) {}
     Vec2 _delta, _start;
@@ -30,6 +32,7 @@ class MoveTo : public MoveBy {
 public:
     static MoveTo* create(float duration, const Vec2& position);
     void startWithTarget(Node* target) override;
+
 protected:
     MoveTo(float duration, const Vec2& end) : MoveBy(duration, Vec2()), _end(end) {}
     Vec2 _end;
@@ -41,6 +44,7 @@ public:
     static ScaleTo* create(float duration, float scaleX, float scaleY);
     void startWithTarget(Node* target) override;
     void update(float t) override;
+
 protected:
     ScaleTo(float duration, float sx, float sy) : ActionInterval(duration), _endX(sx), _endY(sy) {}
     float _endX, _endY, _startX = 1, _startY = 1, _deltaX = 0, _deltaY = 0;
@@ -51,6 +55,7 @@ public:
     static ScaleBy* create(float duration, float scale);
     static ScaleBy* create(float duration, float scaleX, float scaleY);
     void startWithTarget(Node* target) override;
+
 protected:
     using ScaleTo::ScaleTo;
 };
@@ -61,6 +66,7 @@ public:
     static RotateTo* create(float duration, float degrees);
     void startWithTarget(Node* target) override;
     void update(float t) override;
+
 protected:
     RotateTo(float duration, float degrees) : ActionInterval(duration), _end(degrees) {}
     float _end, _start = 0, _delta = 0;
@@ -71,6 +77,7 @@ public:
     static RotateBy* create(float duration, float degrees);
     void startWithTarget(Node* target) override;
     void update(float t) override;
+
 protected:
     RotateBy(float duration, float degrees) : ActionInterval(duration), _delta(degrees) {}
     float _delta, _start = 0;
@@ -81,6 +88,7 @@ public:
     static FadeTo* create(float duration, uint8_t opacity);
     void startWithTarget(Node* target) override;
     void update(float t) override;
+
 protected:
     FadeTo(float duration, uint8_t opacity) : ActionInterval(duration), _end(opacity) {}
     uint8_t _end, _start = 255;
@@ -91,6 +99,7 @@ class FadeIn : public ActionInterval {
 public:
     static FadeIn* create(float duration);
     void update(float t) override;
+
 protected:
     using ActionInterval::ActionInterval;
 };
@@ -100,6 +109,7 @@ class FadeOut : public ActionInterval {
 public:
     static FadeOut* create(float duration);
     void update(float t) override;
+
 protected:
     using ActionInterval::ActionInterval;
 };
@@ -109,6 +119,7 @@ public:
     static TintTo* create(float duration, uint8_t r, uint8_t g, uint8_t b);
     void startWithTarget(Node* target) override;
     void update(float t) override;
+
 protected:
     TintTo(float duration, Color3B to) : ActionInterval(duration), _end(to) {}
     Color3B _end, _start;
@@ -126,6 +137,7 @@ public:
     static BezierBy* create(float duration, const BezierConfig& config);
     void startWithTarget(Node* target) override;
     void update(float t) override;
+
 protected:
     BezierBy(float duration, const BezierConfig& c) : ActionInterval(duration), _config(c) {}
     BezierConfig _config;
@@ -137,6 +149,7 @@ class BezierTo : public BezierBy {
 public:
     static BezierTo* create(float duration, const BezierConfig& config);
     void startWithTarget(Node* target) override;
+
 protected:
     BezierTo(float duration, const BezierConfig& c) : BezierBy(duration, c), _absolute(c) {}
     BezierConfig _absolute;
@@ -148,6 +161,7 @@ public:
     static JumpBy* create(float duration, const Vec2& delta, float height, int jumps);
     void startWithTarget(Node* target) override;
     void update(float t) override;
+
 protected:
     JumpBy(float d, Vec2 delta, float h, int j) : ActionInterval(d), _delta(delta), _height(h), _jumps(j) {}
     Vec2 _delta, _start;
@@ -162,10 +176,11 @@ public:
     void startWithTarget(Node* target) override;
     void update(float t) override;
     void stop() override;
+
 protected:
     Blink(float d, int blinks) : ActionInterval(d), _blinks(blinks) {}
     int _blinks;
     bool _wasVisible = true;
 };
 
-} // namespace engine
+}  // namespace engine

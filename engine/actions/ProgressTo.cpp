@@ -27,4 +27,4 @@ void ProgressTo::startWithTarget(Node* target) {
     if (auto* timer = dynamic_cast<ProgressTimer*>(target)) _from = timer->getPercentage();
 }
 
-} // namespace engine
+}  // namespace engine

@@ -9,6 +9,7 @@ class ProgressFromTo : public ActionInterval {
 public:
     static ProgressFromTo* create(float duration, float fromPercentage, float toPercentage);
     void update(float t) override;
+
 protected:
     ProgressFromTo(float duration, float from, float to) : ActionInterval(duration), _from(from), _to(to) {}
     float _from, _to;
@@ -18,8 +19,9 @@ class ProgressTo : public ProgressFromTo {
 public:
     static ProgressTo* create(float duration, float percentage);
     void startWithTarget(Node* target) override;
+
 protected:
     ProgressTo(float duration, float to) : ProgressFromTo(duration, 0, to) {}
 };
 
-} // namespace engine
+}  // namespace engine

@@ -29,10 +29,8 @@ bool ArmatureDataManager::addArmatureFileInfo(const std::string& path) {
     if (auto seen = m_files.find(path); seen != m_files.end()) return seen->second;
     const std::optional<std::string> text = engine::Assets::shared().readFile(path);
     bool ok = false;
-    if (!text)
-        engine::log("animation: cannot read %s", path.c_str());
-    else
-        ok = addArmatureFromText(*text, path);
+    if (!text) engine::log("animation: cannot read %s", path.c_str());
+    else ok = addArmatureFromText(*text, path);
     m_files[path] = ok;
     return ok;
 }
@@ -50,11 +48,11 @@ bool ArmatureDataManager::addArmatureFromText(const std::string& text, const std
         return false;
     }
     anim.name = name->get<std::string>();
-    if (auto rate = doc.find("frameRate"); rate != doc.end() && rate->is_number() && rate->get<double>() > 0 &&
-                                           rate->get<double>() <= 240)
+    if (auto rate = doc.find("frameRate");
+        rate != doc.end() && rate->is_number() && rate->get<double>() > 0 && rate->get<double>() <= 240)
         anim.frameRate = rate->get<float>();
-    if (auto size = doc.find("size"); size != doc.end() && size->is_array() && size->size() == 2 &&
-                                      (*size)[0].is_number() && (*size)[1].is_number())
+    if (auto size = doc.find("size");
+        size != doc.end() && size->is_array() && size->size() == 2 && (*size)[0].is_number() && (*size)[1].is_number())
         anim.size = engine::Size((*size)[0].get<float>(), (*size)[1].get<float>());
 
     const std::string folder = folderOf(path);
@@ -122,9 +120,9 @@ bool Armature::playByIndex(int index) {
     animation->setDelayPerUnit(1.0f / m_animation->frameRate);
     stopActionByTag(kPlayTag);
     setDisplayFrame(animation->getFrames().front());
-    engine::Action* action = movement.loop
-                                 ? static_cast<engine::Action*>(engine::RepeatForever::create(engine::Animate::create(animation)))
-                                 : engine::Animate::create(animation);
+    engine::Action* action =
+        movement.loop ? static_cast<engine::Action*>(engine::RepeatForever::create(engine::Animate::create(animation)))
+                      : engine::Animate::create(animation);
     action->setTag(kPlayTag);
     runAction(action);
     m_movement = index;

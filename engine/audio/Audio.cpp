@@ -26,7 +26,7 @@ std::shared_ptr<Audio>& sharedSlot() {
     return slot;
 }
 
-} // namespace
+}  // namespace
 
 Audio& Audio::shared() { return *sharedSlot(); }
 
@@ -34,4 +34,4 @@ void Audio::setShared(std::shared_ptr<Audio> audio) {
     sharedSlot() = audio ? std::move(audio) : std::make_shared<SilentAudio>();
 }
 
-} // namespace engine
+}  // namespace engine

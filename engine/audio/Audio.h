@@ -31,4 +31,4 @@ public:
     static void setShared(std::shared_ptr<Audio> audio);
 };
 
-} // namespace engine
+}  // namespace engine

@@ -56,4 +56,4 @@ std::vector<std::string> RecordingAudio::effectsPlayed() const {
     return out;
 }
 
-} // namespace engine
+}  // namespace engine

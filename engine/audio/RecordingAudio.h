@@ -12,13 +12,19 @@ namespace engine {
 
 struct AudioEvent {
     enum class Kind {
-        PreloadMusic, PlayMusic, StopMusic, PauseMusic, ResumeMusic,
-        PreloadEffect, PlayEffect, StopAllEffects
+        PreloadMusic,
+        PlayMusic,
+        StopMusic,
+        PauseMusic,
+        ResumeMusic,
+        PreloadEffect,
+        PlayEffect,
+        StopAllEffects
     };
     Kind kind;
-    std::string path;   // empty for requests without a file
+    std::string path;  // empty for requests without a file
     bool loop = false;
-    TimeOfDay time;     // Clock::shared().now() when the request came
+    TimeOfDay time;  // Clock::shared().now() when the request came
 };
 
 class RecordingAudio : public Audio {
@@ -51,4 +57,4 @@ private:
     unsigned _nextEffectId = 1;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -18,4 +18,4 @@ void installSdlServices() {
     if (!FontRasterizer::shared()) FontRasterizer::setShared(std::make_shared<SdlTtfRasterizer>());
 }
 
-} // namespace engine
+}  // namespace engine

@@ -11,4 +11,4 @@ namespace engine {
 
 void installSdlServices();
 
-} // namespace engine
+}  // namespace engine

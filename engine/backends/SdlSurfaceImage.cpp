@@ -39,4 +39,4 @@ Image imageFromSurface(SDL_Surface* surface, std::string* why) {
     return img;
 }
 
-} // namespace engine
+}  // namespace engine

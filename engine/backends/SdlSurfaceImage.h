@@ -13,4 +13,4 @@ namespace engine {
 // when `why` is given, it holds SDL's reason.
 Image imageFromSurface(SDL_Surface* surface, std::string* why = nullptr);
 
-} // namespace engine
+}  // namespace engine

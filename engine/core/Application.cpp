@@ -21,4 +21,4 @@ bool Application::run() {
 
 Application* Application::getInstance() { return g_instance; }
 
-} // namespace engine
+}  // namespace engine

@@ -26,4 +26,4 @@ private:
     bool _launched = false;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -24,7 +24,7 @@ std::string joinPath(const std::string& dir, const std::string& rel) {
     return dir + "/" + rel;
 }
 
-} // namespace
+}  // namespace
 
 Assets& Assets::shared() {
     static Assets instance;
@@ -32,8 +32,7 @@ Assets& Assets::shared() {
 }
 
 void Assets::addSearchPath(const std::string& dir) {
-    if (std::find(_searchPaths.begin(), _searchPaths.end(), dir) == _searchPaths.end())
-        _searchPaths.push_back(dir);
+    if (std::find(_searchPaths.begin(), _searchPaths.end(), dir) == _searchPaths.end()) _searchPaths.push_back(dir);
 }
 
 void Assets::clearSearchPaths() { _searchPaths.clear(); }
@@ -74,4 +73,4 @@ std::optional<std::string> readWholeFile(const std::string& path) {
     return bytes;
 }
 
-} // namespace engine
+}  // namespace engine

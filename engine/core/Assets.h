@@ -36,4 +36,4 @@ private:
 // Reads a file at an exact path (no search); nullopt when it cannot be read.
 std::optional<std::string> readWholeFile(const std::string& path);
 
-} // namespace engine
+}  // namespace engine

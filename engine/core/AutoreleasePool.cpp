@@ -8,7 +8,7 @@
 namespace engine {
 
 AutoreleasePool& AutoreleasePool::shared() {
-    static AutoreleasePool* pool = new AutoreleasePool(); // lives to the end of the process
+    static AutoreleasePool* pool = new AutoreleasePool();  // lives to the end of the process
     return *pool;
 }
 
@@ -27,4 +27,4 @@ bool AutoreleasePool::contains(const Ref* object) const {
     return std::find(_objects.begin(), _objects.end(), object) != _objects.end();
 }
 
-} // namespace engine
+}  // namespace engine

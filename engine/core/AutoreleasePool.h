@@ -24,4 +24,4 @@ private:
     std::vector<Ref*> _draining;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -40,7 +40,7 @@ int64_t daysFromCivil(int y, int m, int d) {
     return era * 146097 + doe - 719468;
 }
 
-} // namespace
+}  // namespace
 
 TimeOfDay Clock::now() const {
     timeval tv{};
@@ -90,4 +90,4 @@ int ManualClock::localDayOfYear() const {
     return shiftedUtcOf(_now.sec + _utcOffset).tm_yday;
 }
 
-} // namespace engine
+}  // namespace engine

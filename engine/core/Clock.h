@@ -54,4 +54,4 @@ private:
     int64_t _utcOffset = 0;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -32,4 +32,4 @@ constexpr const char* kSettingsFileName = "settings.db";
 // (2025-12-22 10:40 UTC): a fixed time keeps lives and rewards repeatable.
 constexpr long long kManualClockStart = 1766400000;
 
-} // namespace engine
+}  // namespace engine

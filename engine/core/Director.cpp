@@ -9,22 +9,20 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
 #include "engine/input/KeypadDispatcher.h"
-#include "engine/input/WheelDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/input/WheelDispatcher.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
 
 Director& Director::shared() {
-    static Director* director = new Director(); // lives to the end of the process
+    static Director* director = new Director();  // lives to the end of the process
     return *director;
 }
 
 Director::Director()
-    : _scheduler(std::make_unique<Scheduler>()),
-      _actionManager(std::make_unique<ActionManager>()),
-      _touchDispatcher(std::make_unique<TouchDispatcher>()),
-      _keypadDispatcher(std::make_unique<KeypadDispatcher>()),
+    : _scheduler(std::make_unique<Scheduler>()), _actionManager(std::make_unique<ActionManager>()),
+      _touchDispatcher(std::make_unique<TouchDispatcher>()), _keypadDispatcher(std::make_unique<KeypadDispatcher>()),
       _wheelDispatcher(std::make_unique<WheelDispatcher>()) {}
 
 Director::~Director() = default;
@@ -152,7 +150,7 @@ void Director::finishFade() {
     Ptr<Scene> out = _fade.outgoing, in = _fade.incoming;
     const Fade::Mode mode = _fade.mode;
     _fade = Fade();
-    out->onExit(); // it heard onExitTransitionDidStart when the fade began
+    out->onExit();  // it heard onExitTransitionDidStart when the fade began
     if (mode == Fade::Mode::Push) {
         // Kept below the new scene, as it was, until a pop brings it back.
         _stack.push_back(in);
@@ -251,7 +249,7 @@ void Director::end() {
         in->onExit();
         in->cleanup();
         if (!_stack.empty() && _stack.back() == out) _stack.pop_back();
-        out->onExit(); // already told it was leaving
+        out->onExit();  // already told it was leaving
         out->cleanup();
         _touchDispatcher->setDispatchEvents(true);
     }
@@ -317,4 +315,4 @@ void Director::drawScene() {
     _renderer->endFrame();
 }
 
-} // namespace engine
+}  // namespace engine

@@ -170,4 +170,4 @@ private:
     Color4B _clearColor{0, 0, 0, 255};
 };
 
-} // namespace engine
+}  // namespace engine

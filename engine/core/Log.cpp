@@ -25,7 +25,7 @@ bool quiet() {
     return q;
 }
 
-} // namespace
+}  // namespace
 
 void log(const char* fmt, ...) {
     char small[512];
@@ -76,4 +76,4 @@ int LogCapture::count(const std::string& s) const {
     return n;
 }
 
-} // namespace engine
+}  // namespace engine

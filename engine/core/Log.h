@@ -17,7 +17,7 @@ void log(const char* fmt, ...)
 
 // Sinks receive every line after it was formatted (without the newline).
 using LogSink = std::function<void(const std::string& line)>;
-int addLogSink(LogSink sink);       // returns an id for removeLogSink
+int addLogSink(LogSink sink);  // returns an id for removeLogSink
 void removeLogSink(int id);
 
 // Keeps every line logged while it lives (used by tests). Captures nest.
@@ -40,4 +40,4 @@ private:
     int _sinkId;
 };
 
-} // namespace engine
+}  // namespace engine

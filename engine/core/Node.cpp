@@ -19,7 +19,7 @@ unsigned g_orderOfArrival = 0;
 uint64_t g_lastWorldStamp = 0;
 constexpr float kPi = 3.14159265358979323846f;
 constexpr size_t kPrefetchAhead = 2;
-} // namespace
+}  // namespace
 
 Node* Node::create() {
     auto* n = new Node();
@@ -53,7 +53,7 @@ void Node::insertChildSorted(Node* child) {
 
 void Node::addChild(Node* child, int zOrder, int tag) {
     if (!child || child == this) return;
-    child->retain(); // first: taking it from an old parent must not free it
+    child->retain();  // first: taking it from an old parent must not free it
     if (child->_parent) {
         // Adding a node that already has a parent is a programming error; keep the tree sane.
         child->removeFromParentAndCleanup(false);
@@ -141,14 +141,38 @@ Node* Node::getChildByTag(int tag) const {
 
 // ---- geometry --------------------------------------------------------------------
 
-void Node::setPosition(const Vec2& p) { _position = p; markTransformDirty(); }
-void Node::setAnchorPoint(const Vec2& a) { _anchorPoint = a; markTransformDirty(); }
-void Node::ignoreAnchorPointForPosition(bool ignore) { _ignoreAnchorPointForPosition = ignore; markTransformDirty(); }
-void Node::setContentSize(const Size& s) { _contentSize = s; markTransformDirty(); }
-void Node::setScale(float s) { _scaleX = _scaleY = s; markTransformDirty(); }
-void Node::setScaleX(float s) { _scaleX = s; markTransformDirty(); }
-void Node::setScaleY(float s) { _scaleY = s; markTransformDirty(); }
-void Node::setRotation(float d) { _rotation = d; markTransformDirty(); }
+void Node::setPosition(const Vec2& p) {
+    _position = p;
+    markTransformDirty();
+}
+void Node::setAnchorPoint(const Vec2& a) {
+    _anchorPoint = a;
+    markTransformDirty();
+}
+void Node::ignoreAnchorPointForPosition(bool ignore) {
+    _ignoreAnchorPointForPosition = ignore;
+    markTransformDirty();
+}
+void Node::setContentSize(const Size& s) {
+    _contentSize = s;
+    markTransformDirty();
+}
+void Node::setScale(float s) {
+    _scaleX = _scaleY = s;
+    markTransformDirty();
+}
+void Node::setScaleX(float s) {
+    _scaleX = s;
+    markTransformDirty();
+}
+void Node::setScaleY(float s) {
+    _scaleY = s;
+    markTransformDirty();
+}
+void Node::setRotation(float d) {
+    _rotation = d;
+    markTransformDirty();
+}
 
 void Node::setVisible(bool visible) {
     if (visible == _visible) return;
@@ -168,10 +192,13 @@ Affine Node::nodeToParentTransform() const {
     if (!_transformDirty) return _transform;
     Vec2 anchor = getAnchorPointInPoints();
     float x = _position.x, y = _position.y;
-    if (_ignoreAnchorPointForPosition) { x += anchor.x; y += anchor.y; }
+    if (_ignoreAnchorPointForPosition) {
+        x += anchor.x;
+        y += anchor.y;
+    }
     float c = 1, s = 0;
     if (_rotation != 0) {
-        float rad = -_rotation * kPi / 180.0f; // clockwise in a y-up world
+        float rad = -_rotation * kPi / 180.0f;  // clockwise in a y-up world
         c = std::cos(rad);
         s = std::sin(rad);
     }
@@ -195,8 +222,12 @@ Affine Node::nodeToWorldTransform() const {
 
 Vec2 Node::convertToNodeSpace(const Vec2& world) const { return worldToNodeTransform().apply(world); }
 Vec2 Node::convertToWorldSpace(const Vec2& local) const { return nodeToWorldTransform().apply(local); }
-Vec2 Node::convertToNodeSpaceAR(const Vec2& world) const { return convertToNodeSpace(world) - getAnchorPointInPoints(); }
-Vec2 Node::convertToWorldSpaceAR(const Vec2& local) const { return convertToWorldSpace(local + getAnchorPointInPoints()); }
+Vec2 Node::convertToNodeSpaceAR(const Vec2& world) const {
+    return convertToNodeSpace(world) - getAnchorPointInPoints();
+}
+Vec2 Node::convertToWorldSpaceAR(const Vec2& local) const {
+    return convertToWorldSpace(local + getAnchorPointInPoints());
+}
 
 Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const { return convertToNodeSpace(touch->getLocation()); }
 Vec2 Node::convertTouchToNodeSpaceAR(const Touch* touch) const { return convertToNodeSpaceAR(touch->getLocation()); }
@@ -213,8 +244,10 @@ Rect Node::getBoundingBox() const {
                  t.apply({_contentSize.width, _contentSize.height})};
     float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
     for (int i = 1; i < 4; ++i) {
-        minX = std::min(minX, p[i].x); maxX = std::max(maxX, p[i].x);
-        minY = std::min(minY, p[i].y); maxY = std::max(maxY, p[i].y);
+        minX = std::min(minX, p[i].x);
+        maxX = std::max(maxX, p[i].x);
+        minY = std::min(minY, p[i].y);
+        maxY = std::max(maxY, p[i].y);
     }
     return Rect(minX, minY, maxX - minX, maxY - minY);
 }
@@ -242,8 +275,7 @@ int Node::getNumberOfRunningActionsByTag(int tag) const {
 void Node::scheduleUpdate() { scheduleUpdateWithPriority(0); }
 
 void Node::scheduleUpdateWithPriority(int priority) {
-    Director::shared().getScheduler().scheduleUpdate([this](float dt) { update(dt); }, this, priority,
-                                                     !_running, this);
+    Director::shared().getScheduler().scheduleUpdate([this](float dt) { update(dt); }, this, priority, !_running, this);
 }
 
 void Node::unscheduleUpdate() { Director::shared().getScheduler().unscheduleUpdate(this); }
@@ -258,7 +290,9 @@ void Node::scheduleOnce(std::function<void(float)> fn, float delay, const std::s
 }
 
 void Node::unschedule(const std::string& key) { Director::shared().getScheduler().unschedule(key, this); }
-bool Node::isScheduled(const std::string& key) const { return Director::shared().getScheduler().isScheduled(key, this); }
+bool Node::isScheduled(const std::string& key) const {
+    return Director::shared().getScheduler().isScheduled(key, this);
+}
 void Node::unscheduleAllCallbacks() { Director::shared().getScheduler().unscheduleAllForTarget(this); }
 
 void Node::pauseSchedulerAndActions() {
@@ -317,7 +351,7 @@ namespace {
 inline uint8_t underOpacity(uint8_t own, uint8_t parent) {
     return parent == 255 ? own : static_cast<uint8_t>(unsigned(own) * parent / 255);
 }
-} // namespace
+}  // namespace
 
 void Node::visitUnder(Renderer& renderer, const Affine& parentTransform, WorldStamp parentStamp,
                       uint8_t parentOpacity) {
@@ -349,8 +383,7 @@ void Node::placeFromOutside(const Affine& parentTransform) {
 // kUnknownWorld here, so a moved child, whose parent number was forgotten,
 // is placed again). Inlined into the loop: most children are leaves, and a
 // call of their own would cost more than their whole step.
-inline void Node::visitChild(Renderer& renderer, Node* child, const Affine& world, WorldStamp stamp,
-                             uint8_t opacity) {
+inline void Node::visitChild(Renderer& renderer, Node* child, const Affine& world, WorldStamp stamp, uint8_t opacity) {
     if (!child->_visible) return;
     if (child->_ownVisit) return child->visitUnder(renderer, world, stamp, opacity);
     if (child->_worldParentStamp != stamp) child->placeInWorld(world, stamp);
@@ -362,8 +395,7 @@ inline void Node::visitChild(Renderer& renderer, Node* child, const Affine& worl
 
 // The i-th child (a draw may have changed the list: its length is read again),
 // with the one after next fetched meanwhile.
-inline void Node::visitChildAt(Renderer& renderer, size_t i, const Affine& world, WorldStamp stamp,
-                               uint8_t opacity) {
+inline void Node::visitChildAt(Renderer& renderer, size_t i, const Affine& world, WorldStamp stamp, uint8_t opacity) {
     Node* const* children = _children.data();
     if (i + kPrefetchAhead < _children.size()) __builtin_prefetch(children[i + kPrefetchAhead]);
     visitChild(renderer, children[i], world, stamp, opacity);
@@ -392,4 +424,4 @@ void Node::visitChildren(Renderer& renderer, uint8_t displayed) {
     for (; i < _children.size(); ++i) visitChildAt(renderer, i, world, stamp, passDown);
 }
 
-} // namespace engine
+}  // namespace engine

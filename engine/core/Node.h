@@ -74,7 +74,10 @@ public:
     const Size& getContentSize() const { return _contentSize; }
 
     virtual void setScale(float s);
-    void setScale(float sx, float sy) { setScaleX(sx); setScaleY(sy); }
+    void setScale(float sx, float sy) {
+        setScaleX(sx);
+        setScaleY(sy);
+    }
     virtual void setScaleX(float sx);
     virtual void setScaleY(float sy);
     float getScale() const { return _scaleX; }
@@ -272,4 +275,4 @@ inline bool Node::runsActionWithTag(int tag) const {
     return false;
 }
 
-} // namespace engine
+}  // namespace engine

@@ -6,7 +6,7 @@
 namespace engine {
 
 NotificationCenter& NotificationCenter::shared() {
-    static NotificationCenter* center = new NotificationCenter(); // lives to the end of the process
+    static NotificationCenter* center = new NotificationCenter();  // lives to the end of the process
     return *center;
 }
 
@@ -26,7 +26,10 @@ void NotificationCenter::removeObserver(const void* target, const std::string& n
 void NotificationCenter::removeAllObservers(const void* target) {
     bool any = false;
     for (auto& o : _observers)
-        if (o.target == target) { o.removed = true; any = true; }
+        if (o.target == target) {
+            o.removed = true;
+            any = true;
+        }
     if (any && !_posting)
         _observers.erase(std::remove_if(_observers.begin(), _observers.end(), [](auto& o) { return o.removed; }),
                          _observers.end());
@@ -42,7 +45,10 @@ void NotificationCenter::postNotification(const std::string& name, intptr_t obje
     for (auto& c : calls) {
         bool stillThere = false;
         for (auto& o : _observers)
-            if (o.target == c.first && o.name == name && !o.removed) { stillThere = true; break; }
+            if (o.target == c.first && o.name == name && !o.removed) {
+                stillThere = true;
+                break;
+            }
         if (stillThere) c.second(object);
     }
     --_posting;
@@ -71,4 +77,4 @@ void NotificationCenter::clear() {
     }
 }
 
-} // namespace engine
+}  // namespace engine

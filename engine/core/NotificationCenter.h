@@ -37,4 +37,4 @@ private:
     int _posting = 0;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -33,19 +33,38 @@ class Ptr {
 public:
     Ptr() = default;
     Ptr(std::nullptr_t) {}
-    Ptr(T* p) : _p(p) { if (_p) _p->retain(); }
-    Ptr(const Ptr& o) : _p(o._p) { if (_p) _p->retain(); }
+    Ptr(T* p) : _p(p) {
+        if (_p) _p->retain();
+    }
+    Ptr(const Ptr& o) : _p(o._p) {
+        if (_p) _p->retain();
+    }
     Ptr(Ptr&& o) noexcept : _p(o._p) { o._p = nullptr; }
     template <class U>
-    Ptr(const Ptr<U>& o) : _p(o.get()) { if (_p) _p->retain(); }
-    ~Ptr() { if (_p) _p->release(); }
+    Ptr(const Ptr<U>& o) : _p(o.get()) {
+        if (_p) _p->retain();
+    }
+    ~Ptr() {
+        if (_p) _p->release();
+    }
 
-    Ptr& operator=(const Ptr& o) { reset(o._p); return *this; }
-    Ptr& operator=(Ptr&& o) noexcept {
-        if (this != &o) { T* old = _p; _p = o._p; o._p = nullptr; if (old) old->release(); }
+    Ptr& operator=(const Ptr& o) {
+        reset(o._p);
         return *this;
     }
-    Ptr& operator=(T* p) { reset(p); return *this; }
+    Ptr& operator=(Ptr&& o) noexcept {
+        if (this != &o) {
+            T* old = _p;
+            _p = o._p;
+            o._p = nullptr;
+            if (old) old->release();
+        }
+        return *this;
+    }
+    Ptr& operator=(T* p) {
+        reset(p);
+        return *this;
+    }
 
     void reset(T* p = nullptr) {
         if (p) p->retain();
@@ -63,4 +82,4 @@ private:
     T* _p = nullptr;
 };
 
-} // namespace engine
+}  // namespace engine

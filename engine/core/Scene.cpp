@@ -22,4 +22,4 @@ bool Scene::init() {
     return true;
 }
 
-} // namespace engine
+}  // namespace engine

@@ -12,4 +12,4 @@ public:
     bool init() override;
 };
 
-} // namespace engine
+}  // namespace engine

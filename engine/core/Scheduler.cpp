@@ -66,7 +66,7 @@ void Scheduler::schedule(Callback fn, const void* target, const std::string& key
 
 void Scheduler::scheduleUpdate(Callback fn, const void* target, int priority, bool paused, Ref* keepAlive) {
     for (auto& u : _updates)
-        if (!u->dead && u->target == target) return; // one per target, as before
+        if (!u->dead && u->target == target) return;  // one per target, as before
     auto u = std::make_unique<Update>();
     u->target = target;
     u->fn = std::move(fn);
@@ -106,9 +106,15 @@ void Scheduler::unscheduleUpdate(const void* target) {
 
 void Scheduler::unscheduleAllForTarget(const void* target) {
     for (auto& t : _timers)
-        if (t->target == target && !t->dead) { t->dead = true; _needsCompact = true; }
+        if (t->target == target && !t->dead) {
+            t->dead = true;
+            _needsCompact = true;
+        }
     for (auto& u : _updates)
-        if (u->target == target && !u->dead) { u->dead = true; _needsCompact = true; }
+        if (u->target == target && !u->dead) {
+            u->dead = true;
+            _needsCompact = true;
+        }
     if (!_updating) compact();
 }
 
@@ -126,18 +132,24 @@ bool Scheduler::isScheduled(const std::string& key, const void* target) const {
 }
 
 void Scheduler::pauseTarget(const void* target) {
-    for (auto& t : _timers) if (t->target == target) t->paused = true;
-    for (auto& u : _updates) if (u->target == target) u->paused = true;
+    for (auto& t : _timers)
+        if (t->target == target) t->paused = true;
+    for (auto& u : _updates)
+        if (u->target == target) u->paused = true;
 }
 
 void Scheduler::resumeTarget(const void* target) {
-    for (auto& t : _timers) if (t->target == target) t->paused = false;
-    for (auto& u : _updates) if (u->target == target) u->paused = false;
+    for (auto& t : _timers)
+        if (t->target == target) t->paused = false;
+    for (auto& u : _updates)
+        if (u->target == target) u->paused = false;
 }
 
 bool Scheduler::isTargetPaused(const void* target) const {
-    for (auto& t : _timers) if (t->target == target && !t->dead) return t->paused;
-    for (auto& u : _updates) if (u->target == target && !u->dead) return u->paused;
+    for (auto& t : _timers)
+        if (t->target == target && !t->dead) return t->paused;
+    for (auto& u : _updates)
+        if (u->target == target && !u->dead) return u->paused;
     return false;
 }
 
@@ -159,10 +171,14 @@ void Scheduler::compact() {
 namespace {
 struct KeepAlive {
     Ref* r;
-    explicit KeepAlive(Ref* ref) : r(ref) { if (r) r->retain(); }
-    ~KeepAlive() { if (r) r->release(); }
+    explicit KeepAlive(Ref* ref) : r(ref) {
+        if (r) r->retain();
+    }
+    ~KeepAlive() {
+        if (r) r->release();
+    }
 };
-} // namespace
+}  // namespace
 
 void Scheduler::update(float rawDt) {
     ++_tick;
@@ -203,4 +219,4 @@ void Scheduler::update(float rawDt) {
     if (!_updating) compact();
 }
 
-} // namespace engine
+}  // namespace engine

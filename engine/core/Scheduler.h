@@ -28,8 +28,8 @@ public:
     ~Scheduler();
 
     // keepAlive (optional) is retained while the callback runs.
-    void schedule(Callback fn, const void* target, const std::string& key, float interval,
-                  unsigned repeat, float delay, bool paused, Ref* keepAlive = nullptr);
+    void schedule(Callback fn, const void* target, const std::string& key, float interval, unsigned repeat, float delay,
+                  bool paused, Ref* keepAlive = nullptr);
     void scheduleUpdate(Callback fn, const void* target, int priority, bool paused, Ref* keepAlive = nullptr);
     void unschedule(const std::string& key, const void* target);
     void unscheduleUpdate(const void* target);
@@ -61,4 +61,4 @@ private:
     float _timeScale = 1;
 };
 
-} // namespace engine
+}  // namespace engine

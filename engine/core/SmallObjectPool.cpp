@@ -19,8 +19,8 @@ namespace engine::smallpool {
 #if FF_SMALL_POOL
 namespace {
 constexpr std::size_t kGrain = 16;
-constexpr std::size_t kClasses = 32;       // blocks of up to 512 bytes
-constexpr std::size_t kKeptPerClass = 2048; // what a busy board frees in a burst
+constexpr std::size_t kClasses = 32;         // blocks of up to 512 bytes
+constexpr std::size_t kKeptPerClass = 2048;  // what a busy board frees in a burst
 struct FreeBlock {
     FreeBlock* next;
 };
@@ -28,7 +28,7 @@ FreeBlock* g_free[kClasses];
 std::size_t g_kept[kClasses];
 
 std::size_t classOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kGrain; }
-} // namespace
+}  // namespace
 
 void* allocate(std::size_t size) {
     const std::size_t c = classOf(size);
@@ -58,4 +58,4 @@ void* allocate(std::size_t size) { return ::operator new(size); }
 void release(void* block, std::size_t) { ::operator delete(block); }
 #endif
 
-} // namespace engine::smallpool
+}  // namespace engine::smallpool

@@ -14,4 +14,4 @@ namespace engine::smallpool {
 void* allocate(std::size_t size);
 void release(void* block, std::size_t size);
 
-} // namespace engine::smallpool
+}  // namespace engine::smallpool

@@ -36,4 +36,4 @@ void KeypadDispatcher::dispatchQueued() {
     for (Key k : keys) dispatchKey(k);
 }
 
-} // namespace engine
+}  // namespace engine

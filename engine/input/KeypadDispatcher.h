@@ -31,4 +31,4 @@ private:
     std::vector<Key> _queue;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -18,11 +18,14 @@ public:
     // Same as getLocation (the scene tree is in design coordinates already).
     Vec2 getLocationInView() const { return _location; }
 
-    void moveTo(Vec2 location) { _previous = _location; _location = location; }
+    void moveTo(Vec2 location) {
+        _previous = _location;
+        _location = location;
+    }
 
 private:
     int _id = 0;
     Vec2 _location, _previous, _start;
 };
 
-} // namespace engine
+}  // namespace engine

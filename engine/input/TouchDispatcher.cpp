@@ -14,7 +14,7 @@ namespace engine {
 
 struct TouchDispatcher::Entry {
     TouchHandler* handler;
-    Ref* ref; // retained when the handler is a Ref
+    Ref* ref;  // retained when the handler is a Ref
     int priority;
     bool swallows;
     unsigned arrival;
@@ -27,11 +27,15 @@ struct TouchDispatcher::Entry {
 namespace {
 struct KeepAlive {
     Ref* r;
-    explicit KeepAlive(Ref* ref) : r(ref) { if (r) r->retain(); }
-    ~KeepAlive() { if (r) r->release(); }
+    explicit KeepAlive(Ref* ref) : r(ref) {
+        if (r) r->retain();
+    }
+    ~KeepAlive() {
+        if (r) r->release();
+    }
 };
 bool byPriority(const std::unique_ptr<TouchDispatcher::Entry>&, const std::unique_ptr<TouchDispatcher::Entry>&);
-} // namespace
+}  // namespace
 
 TouchDispatcher::TouchDispatcher() = default;
 TouchDispatcher::~TouchDispatcher() { removeAllHandlers(); }
@@ -101,7 +105,7 @@ bool byPriority(const std::unique_ptr<TouchDispatcher::Entry>& a, const std::uni
     if (a->priority != b->priority) return a->priority < b->priority;
     return a->arrival < b->arrival;
 }
-} // namespace
+}  // namespace
 
 void TouchDispatcher::applyDeferred() {
     if (!_dirty) return;
@@ -124,7 +128,7 @@ void TouchDispatcher::handleTouch(Phase phase, int id, Vec2 location) {
     for (auto& t : _touches)
         if (t->getId() == id) touch = t.get();
     if (phase == Phase::Began) {
-        if (touch) handleTouch(Phase::Cancelled, id, touch->getLocation()); // a lost end: close it first
+        if (touch) handleTouch(Phase::Cancelled, id, touch->getLocation());  // a lost end: close it first
         _touches.push_back(std::make_unique<Touch>(id, location));
         touch = _touches.back().get();
     } else {
@@ -161,8 +165,7 @@ void TouchDispatcher::handleTouch(Phase phase, int id, Vec2 location) {
     if (phase == Phase::Ended || phase == Phase::Cancelled) {
         for (auto& e : _entries) e->unclaim(id);
         if (_depth == 0) {
-            _touches.erase(std::remove_if(_touches.begin(), _touches.end(),
-                                          [id](auto& t) { return t->getId() == id; }),
+            _touches.erase(std::remove_if(_touches.begin(), _touches.end(), [id](auto& t) { return t->getId() == id; }),
                            _touches.end());
         }
     }
@@ -179,11 +182,11 @@ void TouchDispatcher::dispatchQueued() {
 }
 
 void TouchDispatcher::cancelAllTouches() {
-    if (_depth > 0) return; // only between events
+    if (_depth > 0) return;  // only between events
     std::vector<std::pair<int, Vec2>> open;
     for (auto& t : _touches) open.emplace_back(t->getId(), t->getLocation());
     for (auto& o : open) handleTouch(Phase::Cancelled, o.first, o.second);
     _touches.clear();
 }
 
-} // namespace engine
+}  // namespace engine

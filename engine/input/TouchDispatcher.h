@@ -52,10 +52,14 @@ public:
     // Cancels every touch in progress (scene change, app to background).
     void cancelAllTouches();
 
-    struct Entry; // one registered handler (defined in the source)
+    struct Entry;  // one registered handler (defined in the source)
 
 private:
-    struct Queued { Phase phase; int id; Vec2 location; };
+    struct Queued {
+        Phase phase;
+        int id;
+        Vec2 location;
+    };
     Entry* find(const TouchHandler* handler);
     void applyDeferred();
 
@@ -63,11 +67,11 @@ private:
     std::vector<std::unique_ptr<Entry>> _toAdd;
     std::vector<Queued> _queue;
     std::vector<Queued> _dispatching;
-    std::vector<std::unique_ptr<Touch>> _touches; // active fingers
+    std::vector<std::unique_ptr<Touch>> _touches;  // active fingers
     int _depth = 0;
     bool _dirty = false;
     bool _enabled = true;
     unsigned _arrival = 0;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -14,9 +14,9 @@ void WheelDispatcher::addHandler(WheelHandler* handler, int priority) {
 }
 
 void WheelDispatcher::removeHandler(WheelHandler* handler) {
-    _handlers.erase(std::remove_if(_handlers.begin(), _handlers.end(),
-                                   [handler](const Entry& e) { return e.handler == handler; }),
-                    _handlers.end());
+    _handlers.erase(
+        std::remove_if(_handlers.begin(), _handlers.end(), [handler](const Entry& e) { return e.handler == handler; }),
+        _handlers.end());
 }
 
 bool WheelDispatcher::hasHandler(const WheelHandler* handler) const {
@@ -38,4 +38,4 @@ void WheelDispatcher::dispatchQueued() {
     for (const Queued& q : queued) dispatchWheel(q.location, q.dx, q.dy);
 }
 
-} // namespace engine
+}  // namespace engine

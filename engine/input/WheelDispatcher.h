@@ -45,4 +45,4 @@ private:
     unsigned _arrival = 0;
 };
 
-} // namespace engine
+}  // namespace engine

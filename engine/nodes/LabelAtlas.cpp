@@ -36,7 +36,7 @@ void LabelAtlas::rebuild() {
     if (columns <= 0 || rows <= 0) return;
     for (size_t i = 0; i < _text.size(); ++i) {
         int cell = static_cast<unsigned char>(_text[i]) - _startChar;
-        if (cell < 0 || cell >= columns * rows) continue; // no cell: leave the gap
+        if (cell < 0 || cell >= columns * rows) continue;  // no cell: leave the gap
         const int cx = (cell % columns) * _itemWidth, cy = (cell / columns) * _itemHeight;
         Quad q;
         const float x0 = w * static_cast<float>(i), x1 = x0 + w;
@@ -77,4 +77,4 @@ void LabelAtlas::draw(Renderer& renderer, const Affine& worldTransform, uint8_t 
                        BlendMode::Alpha);
 }
 
-} // namespace engine
+}  // namespace engine

@@ -47,4 +47,4 @@ protected:
     bool _colourPlaced = false;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -91,7 +91,7 @@ void wrapParagraph(const BitmapFontData& font, const std::vector<uint32_t>& para
     out->push_back(line);
 }
 
-} // namespace
+}  // namespace
 
 std::shared_ptr<const BitmapFontData> LabelBMFont::loadFont(const std::string& fntFile) {
     auto it = fontCache().find(fntFile);
@@ -118,7 +118,8 @@ LabelBMFont::LabelBMFont() {
     _cascadeOpacity = true;
 }
 
-LabelBMFont* LabelBMFont::create(const std::string& text, const std::string& fntFile, float width, TextAlign alignment) {
+LabelBMFont* LabelBMFont::create(const std::string& text, const std::string& fntFile, float width,
+                                 TextAlign alignment) {
     auto* l = new LabelBMFont();
     l->autorelease();
     l->_fntFile = fntFile;
@@ -190,7 +191,7 @@ void LabelBMFont::layout() {
     int k = 0;
     for (const auto& page : font.pages) pageIndex[page.first] = k++;
     int placeholderPage = -1;
-    _pages.resize(font.pages.size()); // drops a checker page added by an earlier layout
+    _pages.resize(font.pages.size());  // drops a checker page added by an earlier layout
 
     for (size_t li = 0; li < lines.size(); ++li) {
         float x = 0;
@@ -210,7 +211,8 @@ void LabelBMFont::layout() {
                 // A glyph on a page the file does not list: it shows as the checker.
                 if (placeholderPage < 0) {
                     placeholderPage = static_cast<int>(_pages.size());
-                    Texture* checker = TextureCache::shared().addImage(TextureCache::placeholderImage(), kMissingPageKey);
+                    Texture* checker =
+                        TextureCache::shared().addImage(TextureCache::placeholderImage(), kMissingPageKey);
                     checker->markPlaceholder();
                     _pages.push_back(checker);
                 }
@@ -218,7 +220,8 @@ void LabelBMFont::layout() {
             }
             if (g->width > 0 && g->height > 0 && pi != pageIndex.end()) {
                 Texture* tex = _pages[pi->second].get();
-                const float tw = static_cast<float>(tex->getPixelsWide()), th = static_cast<float>(tex->getPixelsHigh());
+                const float tw = static_cast<float>(tex->getPixelsWide()),
+                            th = static_cast<float>(tex->getPixelsHigh());
                 // A page picture that is missing or broken: each glyph shows the whole checker.
                 const bool checker = tex->isPlaceholder();
                 if (tw > 0 && th > 0) {
@@ -263,4 +266,4 @@ void LabelBMFont::draw(Renderer& renderer, const Affine& worldTransform, uint8_t
     }
 }
 
-} // namespace engine
+}  // namespace engine

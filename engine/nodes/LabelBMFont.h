@@ -54,8 +54,8 @@ protected:
     std::vector<Ptr<Texture>> _pages;  // by page id order of the font
     std::vector<std::string> _lines;
     std::vector<Quad> _quads;
-    std::vector<int> _quadPages;        // index into _pages for each quad
+    std::vector<int> _quadPages;  // index into _pages for each quad
     std::vector<Quad> _scratch;
 };
 
-} // namespace engine
+}  // namespace engine

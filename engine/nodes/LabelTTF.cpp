@@ -61,15 +61,15 @@ void wrap(FontRasterizer& r, const std::string& font, float size, const std::str
     out->push_back(line);
 }
 
-} // namespace
+}  // namespace
 
 LabelTTF::LabelTTF() {
     _anchorPoint = Vec2(0.5f, 0.5f);
     _cascadeOpacity = true;
 }
 
-LabelTTF* LabelTTF::create(const std::string& text, const std::string& fontName, float fontSize,
-                           const Size& dimensions, TextAlign hAlign, VerticalAlign vAlign) {
+LabelTTF* LabelTTF::create(const std::string& text, const std::string& fontName, float fontSize, const Size& dimensions,
+                           TextAlign hAlign, VerticalAlign vAlign) {
     auto* l = new LabelTTF();
     l->autorelease();
     l->_text = text;
@@ -87,11 +87,26 @@ void LabelTTF::setString(const std::string& text) {
     _text = text;
     render();
 }
-void LabelTTF::setFontName(const std::string& name) { _fontName = name; render(); }
-void LabelTTF::setFontSize(float size) { _fontSize = size > 0 ? size : _fontSize; render(); }
-void LabelTTF::setDimensions(const Size& dimensions) { _dimensions = dimensions; render(); }
-void LabelTTF::setHorizontalAlignment(TextAlign align) { _hAlign = align; render(); }
-void LabelTTF::setVerticalAlignment(VerticalAlign align) { _vAlign = align; render(); }
+void LabelTTF::setFontName(const std::string& name) {
+    _fontName = name;
+    render();
+}
+void LabelTTF::setFontSize(float size) {
+    _fontSize = size > 0 ? size : _fontSize;
+    render();
+}
+void LabelTTF::setDimensions(const Size& dimensions) {
+    _dimensions = dimensions;
+    render();
+}
+void LabelTTF::setHorizontalAlignment(TextAlign align) {
+    _hAlign = align;
+    render();
+}
+void LabelTTF::setVerticalAlignment(VerticalAlign align) {
+    _vAlign = align;
+    render();
+}
 
 void LabelTTF::render() {
     _lines.clear();
@@ -176,4 +191,4 @@ void LabelTTF::draw(Renderer& renderer, const Affine& worldTransform, uint8_t di
     renderer.drawQuads(_texture->handleFor(renderer), &q, 1, BlendMode::Alpha);
 }
 
-} // namespace engine
+}  // namespace engine

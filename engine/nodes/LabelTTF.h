@@ -53,4 +53,4 @@ protected:
     std::vector<std::string> _lines;
 };
 
-} // namespace engine
+}  // namespace engine

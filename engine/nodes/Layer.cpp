@@ -78,4 +78,4 @@ void Layer::onExit() {
     Node::onExit();
 }
 
-} // namespace engine
+}  // namespace engine

@@ -48,4 +48,4 @@ protected:
     bool _touchRegistered = false;
 };
 
-} // namespace engine
+}  // namespace engine

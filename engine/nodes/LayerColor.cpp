@@ -35,4 +35,4 @@ void LayerColor::draw(Renderer& renderer, const Affine& world, uint8_t displayed
     renderer.fillQuad(corners, Color4B(_color.r, _color.g, _color.b, displayedOpacity));
 }
 
-} // namespace engine
+}  // namespace engine

@@ -20,4 +20,4 @@ public:
     void draw(Renderer& renderer, const Affine& world, uint8_t displayedOpacity) override;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -114,4 +114,4 @@ void Menu::alignItemsHorizontally(float padding) {
     }
 }
 
-} // namespace engine
+}  // namespace engine

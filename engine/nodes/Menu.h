@@ -49,4 +49,4 @@ protected:
     bool _enabled = true;
 };
 
-} // namespace engine
+}  // namespace engine

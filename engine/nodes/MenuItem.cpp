@@ -185,4 +185,4 @@ void MenuItemToggle::setEnabled(bool enabled) {
     for (MenuItem* i : _items) i->setEnabled(enabled);
 }
 
-} // namespace engine
+}  // namespace engine

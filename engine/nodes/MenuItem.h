@@ -94,4 +94,4 @@ private:
     unsigned _index = 0;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -25,13 +25,14 @@ struct QuadFrame {
     }
 };
 
-QuadFrame frameOf(const Quad& q) {
-    return {q.pos[0].x, q.pos[0].y, q.pos[3].x, q.pos[3].y, q.uv[0], q.uv[1], q.uv[2]};
-}
+QuadFrame frameOf(const Quad& q) { return {q.pos[0].x, q.pos[0].y, q.pos[3].x, q.pos[3].y, q.uv[0], q.uv[1], q.uv[2]}; }
 
 Quad makeQuad(const QuadFrame& f, Vec2 a, Vec2 b, Vec2 c, Vec2 d, Color4B color) {
     Quad q;
-    q.pos[0] = a; q.pos[1] = b; q.pos[2] = c; q.pos[3] = d;
+    q.pos[0] = a;
+    q.pos[1] = b;
+    q.pos[2] = c;
+    q.pos[3] = d;
     for (int k = 0; k < 4; ++k) q.uv[k] = f.uvAt(q.pos[k]);
     q.color = color;
     return q;
@@ -47,7 +48,7 @@ Vec2 leaveBox(Vec2 from, Vec2 dir, const QuadFrame& f) {
     return from + dir * t;
 }
 
-} // namespace
+}  // namespace
 
 ProgressTimer::ProgressTimer() {
     _anchorPoint = Vec2(0.5f, 0.5f);
@@ -141,4 +142,4 @@ void ProgressTimer::draw(Renderer& renderer, const Affine& worldTransform, uint8
                        _sprite->isBlendAdditive() ? BlendMode::Additive : BlendMode::Alpha);
 }
 
-} // namespace engine
+}  // namespace engine

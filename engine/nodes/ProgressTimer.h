@@ -52,4 +52,4 @@ protected:
     bool _reverse = false;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -30,7 +30,8 @@ bool RenderTexture::initWithSize(int width, int height) {
         log("render texture %dx%d: no renderer to draw into; it stays empty", width, height);
         _texture = Texture::createWithImage(Image(), "render texture");
     }
-    _sprite = Sprite::createWithTexture(_texture.get(), Rect(0, 0, static_cast<float>(_width), static_cast<float>(_height)));
+    _sprite =
+        Sprite::createWithTexture(_texture.get(), Rect(0, 0, static_cast<float>(_width), static_cast<float>(_height)));
     _sprite->setFlipY(true);
     addChild(_sprite.get());
     return true;
@@ -48,9 +49,9 @@ void RenderTexture::beginWith(Color4B clear) {
     if (!renderer || _drawing) return;
     _drawing = true;
     // A negative height puts the scene's bottom row first, as GL framebuffers do.
-    renderer->beginTarget(_texture->handleFor(*renderer),
-                          Rect(0, static_cast<float>(_height), static_cast<float>(_width), -static_cast<float>(_height)),
-                          clear);
+    renderer->beginTarget(
+        _texture->handleFor(*renderer),
+        Rect(0, static_cast<float>(_height), static_cast<float>(_width), -static_cast<float>(_height)), clear);
 }
 
 void RenderTexture::visitNode(Node* node) {
@@ -94,4 +95,4 @@ bool RenderTexture::saveToFile(const std::string& pngPath) const {
     return ImageCodec::writePng(img, pngPath);
 }
 
-} // namespace engine
+}  // namespace engine

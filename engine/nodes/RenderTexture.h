@@ -44,4 +44,4 @@ protected:
     bool _drawing = false;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -14,10 +14,10 @@ namespace {
 // A finger has to travel this far before the view starts to follow it, so
 // that a tap with a little jitter does not scroll.
 constexpr float kDragStartDistance = 7.0f;
-constexpr float kGlideFriction = 0.95f; // velocity kept per step
-constexpr float kGlideStopSpeed = 0.5f; // design units per step
+constexpr float kGlideFriction = 0.95f;  // velocity kept per step
+constexpr float kGlideStopSpeed = 0.5f;  // design units per step
 constexpr int kScrollActionTag = 0x5c5c;
-} // namespace
+}  // namespace
 
 ScrollView* ScrollView::create(const Size& viewSize, Node* container) {
     auto* v = new ScrollView();
@@ -114,8 +114,10 @@ Rect ScrollView::viewRectInWorld() const {
                  t.apply({_viewSize.width, _viewSize.height})};
     float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
     for (const Vec2& q : p) {
-        minX = std::min(minX, q.x); maxX = std::max(maxX, q.x);
-        minY = std::min(minY, q.y); maxY = std::max(maxY, q.y);
+        minX = std::min(minX, q.x);
+        maxX = std::max(maxX, q.x);
+        minY = std::min(minY, q.y);
+        maxY = std::max(maxY, q.y);
     }
     return Rect(minX, minY, maxX - minX, maxY - minY);
 }
@@ -158,7 +160,7 @@ void ScrollView::onTouchEnded(Touch* touch) {
     _touchId = -1;
     _dragging = false;
     if (_bounceable && clampedOffset(getContentOffset()) != getContentOffset()) {
-        setContentOffsetInDuration(clampedOffset(getContentOffset()), 0.15f); // spring back
+        setContentOffsetInDuration(clampedOffset(getContentOffset()), 0.15f);  // spring back
         return;
     }
     if (_touchMoved && _velocity.length() > kGlideStopSpeed) {
@@ -231,4 +233,4 @@ void ScrollView::visitUnder(Renderer& renderer, const Affine& parentTransform, W
     renderer.setClip(nullptr);
 }
 
-} // namespace engine
+}  // namespace engine

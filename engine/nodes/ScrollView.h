@@ -84,4 +84,4 @@ protected:
     void applyOffset(Vec2 offset);
 };
 
-} // namespace engine
+}  // namespace engine

@@ -104,4 +104,4 @@ void Slider::onTouchMoved(Touch* touch) {
 
 void Slider::onTouchEnded(Touch* touch) { onTouchMoved(touch); }
 
-} // namespace engine
+}  // namespace engine

@@ -42,7 +42,7 @@ protected:
     float _min = 0, _max = 1, _value = 0;
     bool _enabled = true;
     Callback _callback;
-    Rect _fillRect; // the fill picture's full texture rectangle
+    Rect _fillRect;  // the fill picture's full texture rectangle
 };
 
-} // namespace engine
+}  // namespace engine

@@ -189,8 +189,8 @@ void Sprite::draw(Renderer& renderer, const Affine& worldTransform, uint8_t disp
     // The common case (a board at rest, most pieces while others fall): drawn
     // by the walk with the transform its quad was placed with, on a renderer
     // that has the picture. Kept free of calls so it needs no frame.
-    if (_worldQuadStamp != walkedWorldStamp() || &worldTransform != &walkedWorld() || _quadDirty ||
-        !_worldQuadValid || !_texture->hasHandleOn(renderer))
+    if (_worldQuadStamp != walkedWorldStamp() || &worldTransform != &walkedWorld() || _quadDirty || !_worldQuadValid ||
+        !_texture->hasHandleOn(renderer))
         return drawChecked(renderer, worldTransform, displayedOpacity);
     _worldQuad.color.a = displayedOpacity;  // the tint is kept there by setColor
     renderer.drawQuads(_texture->boundHandle(), &_worldQuad, 1, _additive ? BlendMode::Additive : BlendMode::Alpha);
@@ -238,4 +238,4 @@ void Sprite::setColor(const Color3B& color) {
     _worldQuad.color = Color4B(color.r, color.g, color.b, _worldQuad.color.a);
 }
 
-} // namespace engine
+}  // namespace engine

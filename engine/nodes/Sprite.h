@@ -49,8 +49,18 @@ public:
     bool isTextureRectRotated() const { return _rectRotated; }
     const Vec2& getOffsetPosition() const { return _offset; }
 
-    void setFlipX(bool flip) { if (flip != _flipX) { _flipX = flip; _quadDirty = true; } }
-    void setFlipY(bool flip) { if (flip != _flipY) { _flipY = flip; _quadDirty = true; } }
+    void setFlipX(bool flip) {
+        if (flip != _flipX) {
+            _flipX = flip;
+            _quadDirty = true;
+        }
+    }
+    void setFlipY(bool flip) {
+        if (flip != _flipY) {
+            _flipY = flip;
+            _quadDirty = true;
+        }
+    }
     void setFlippedX(bool flip) { setFlipX(flip); }
     void setFlippedY(bool flip) { setFlipY(flip); }
     bool isFlipX() const { return _flipX; }
@@ -92,11 +102,11 @@ private:
     bool _additive = false;
     WorldStamp _worldQuadStamp = kUnknownWorld;  // the node's walked transform it was placed with
     Ptr<Texture> _texture;
-    Ptr<SpriteFrame> _frame; // the frame given, if any
-    Rect _rect;              // in texture pixels
+    Ptr<SpriteFrame> _frame;  // the frame given, if any
+    Rect _rect;               // in texture pixels
     bool _rectRotated = false;
-    Vec2 _offset;            // trimmed-rect offset from the centre
+    Vec2 _offset;  // trimmed-rect offset from the centre
     bool _flipX = false, _flipY = false;
 };
 
-} // namespace engine
+}  // namespace engine

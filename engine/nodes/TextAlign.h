@@ -6,4 +6,4 @@ namespace engine {
 enum class TextAlign { Left, Center, Right };
 enum class VerticalAlign { Top, Center, Bottom };
 
-} // namespace engine
+}  // namespace engine

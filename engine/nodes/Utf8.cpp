@@ -20,7 +20,10 @@ std::vector<uint32_t> decodeUtf8(const std::string& text) {
         uint32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
         bool ok = true;
         for (int k = 1; k <= extra; ++k) {
-            if (i + k >= n || (s[i + k] & 0xC0) != 0x80) { ok = false; break; }
+            if (i + k >= n || (s[i + k] & 0xC0) != 0x80) {
+                ok = false;
+                break;
+            }
             cp = (cp << 6) | (s[i + k] & 0x3F);
         }
         if (!ok || cp > 0x10FFFF) {
@@ -56,4 +59,4 @@ std::string encodeUtf8(const std::vector<uint32_t>& codePoints) {
     return out;
 }
 
-} // namespace engine
+}  // namespace engine

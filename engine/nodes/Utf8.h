@@ -10,4 +10,4 @@ namespace engine {
 std::vector<uint32_t> decodeUtf8(const std::string& text);
 std::string encodeUtf8(const std::vector<uint32_t>& codePoints);
 
-} // namespace engine
+}  // namespace engine

@@ -23,7 +23,9 @@ struct Pair {
 // Splits "tag k=v k="quoted v" ..." into the tag and its pairs.
 std::string_view splitLine(std::string_view line, std::vector<Pair>* pairs) {
     size_t i = 0;
-    auto skipSpace = [&] { while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i; };
+    auto skipSpace = [&] {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+    };
     skipSpace();
     size_t tagStart = i;
     while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
@@ -34,7 +36,7 @@ std::string_view splitLine(std::string_view line, std::vector<Pair>* pairs) {
         size_t keyStart = i;
         while (i < line.size() && line[i] != '=' && line[i] != ' ' && line[i] != '\t') ++i;
         std::string_view key = line.substr(keyStart, i - keyStart);
-        if (i >= line.size() || line[i] != '=') continue; // a bare word: ignore
+        if (i >= line.size() || line[i] != '=') continue;  // a bare word: ignore
         ++i;
         std::string_view value;
         if (i < line.size() && line[i] == '"') {
@@ -85,7 +87,7 @@ std::string stringValue(const std::vector<Pair>& pairs, std::string_view key) {
     return "";
 }
 
-} // namespace
+}  // namespace
 
 std::optional<BitmapFontData> parseBitmapFont(const char* data, size_t size, std::string* error) {
     std::string ignored;
@@ -96,7 +98,7 @@ std::optional<BitmapFontData> parseBitmapFont(const char* data, size_t size, std
         return std::nullopt;
     }
     std::string_view text(data, size);
-    if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3); // a UTF-8 byte-order mark
+    if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // a UTF-8 byte-order mark
     if (text.size() >= 3 && text.substr(0, 3) == "BMF") {
         *error = "binary font files are not supported";
         return std::nullopt;
@@ -129,7 +131,7 @@ std::optional<BitmapFontData> parseBitmapFont(const char* data, size_t size, std
         } else if (tag == "char") {
             bool ok = true;
             BitmapGlyph g;
-            int id = intValue(pairs, "id", 0, &ok, kLastCodePoint); // any Unicode code point
+            int id = intValue(pairs, "id", 0, &ok, kLastCodePoint);  // any Unicode code point
             g.x = intValue(pairs, "x", 0, &ok);
             g.y = intValue(pairs, "y", 0, &ok);
             g.width = intValue(pairs, "width", 0, &ok);
@@ -158,10 +160,11 @@ std::optional<BitmapFontData> parseBitmapFont(const char* data, size_t size, std
         return std::nullopt;
     }
     if (font.lineHeight <= 0) {
-        for (const auto& g : font.glyphs) font.lineHeight = std::max(font.lineHeight, g.second.yOffset + g.second.height);
+        for (const auto& g : font.glyphs)
+            font.lineHeight = std::max(font.lineHeight, g.second.yOffset + g.second.height);
         if (font.lineHeight <= 0) font.lineHeight = 1;
     }
     return font;
 }
 
-} // namespace engine
+}  // namespace engine

@@ -13,10 +13,10 @@
 namespace engine {
 
 struct BitmapGlyph {
-    uint32_t id = 0;             // Unicode code point
-    int x = 0, y = 0;            // top-left in the page picture (y down)
+    uint32_t id = 0;   // Unicode code point
+    int x = 0, y = 0;  // top-left in the page picture (y down)
     int width = 0, height = 0;
-    int xOffset = 0, yOffset = 0; // from the pen position and the line top
+    int xOffset = 0, yOffset = 0;  // from the pen position and the line top
     int xAdvance = 0;
     int page = 0;
 };
@@ -27,9 +27,9 @@ struct BitmapFontData {
     int lineHeight = 0;
     int base = 0;
     int scaleW = 0, scaleH = 0;
-    std::map<int, std::string> pages;                 // page id -> picture file (relative to the .fnt)
+    std::map<int, std::string> pages;  // page id -> picture file (relative to the .fnt)
     std::map<uint32_t, BitmapGlyph> glyphs;
-    std::map<std::pair<uint32_t, uint32_t>, int> kerning; // (first, second) -> amount
+    std::map<std::pair<uint32_t, uint32_t>, int> kerning;  // (first, second) -> amount
 
     const BitmapGlyph* glyph(uint32_t id) const {
         auto it = glyphs.find(id);
@@ -44,4 +44,4 @@ struct BitmapFontData {
 // nullopt and a reason in *error when the bytes hold no usable font.
 std::optional<BitmapFontData> parseBitmapFont(const char* data, size_t size, std::string* error);
 
-} // namespace engine
+}  // namespace engine

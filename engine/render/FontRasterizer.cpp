@@ -8,10 +8,10 @@ std::shared_ptr<FontRasterizer>& installed() {
     static std::shared_ptr<FontRasterizer> rasterizer;
     return rasterizer;
 }
-} // namespace
+}  // namespace
 
 FontRasterizer* FontRasterizer::shared() { return installed().get(); }
 
 void FontRasterizer::setShared(std::shared_ptr<FontRasterizer> rasterizer) { installed() = std::move(rasterizer); }
 
-} // namespace engine
+}  // namespace engine

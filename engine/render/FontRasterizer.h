@@ -25,4 +25,4 @@ public:
     static void setShared(std::shared_ptr<FontRasterizer> rasterizer);
 };
 
-} // namespace engine
+}  // namespace engine

@@ -14,7 +14,7 @@ ImageEncoder& installedEncoder() {
     static ImageEncoder encoder;
     return encoder;
 }
-} // namespace
+}  // namespace
 
 void ImageCodec::setEncoder(ImageEncoder encoder) { installedEncoder() = std::move(encoder); }
 
@@ -44,4 +44,4 @@ Image ImageCodec::decode(const std::string& bytes, const std::string& nameForLog
     return installedDecoder()(bytes, nameForLog, why ? why : &ignored);
 }
 
-} // namespace engine
+}  // namespace engine

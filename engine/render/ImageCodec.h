@@ -30,4 +30,4 @@ public:
     static bool writePng(const Image& image, const std::string& path);
 };
 
-} // namespace engine
+}  // namespace engine

@@ -86,7 +86,8 @@ bool readValue(const tinyxml2::XMLElement* e, int depth, PlistValue* out, std::s
         return true;
     }
     if (std::strcmp(name, "data") == 0 || std::strcmp(name, "date") == 0) {
-        out->kind = name[1] == 'a' && name[2] == 't' && name[3] == 'a' ? PlistValue::Kind::Data : PlistValue::Kind::Date;
+        out->kind =
+            name[1] == 'a' && name[2] == 't' && name[3] == 'a' ? PlistValue::Kind::Data : PlistValue::Kind::Date;
         out->text = textOf(e);
         return true;
     }
@@ -94,7 +95,7 @@ bool readValue(const tinyxml2::XMLElement* e, int depth, PlistValue* out, std::s
     return false;
 }
 
-} // namespace
+}  // namespace
 
 const PlistValue* PlistValue::find(const std::string& key) const {
     if (kind != Kind::Dict) return nullptr;
@@ -157,4 +158,4 @@ std::optional<PlistValue> parsePlist(const char* data, size_t size, std::string*
     return value;
 }
 
-} // namespace engine
+}  // namespace engine

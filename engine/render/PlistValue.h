@@ -15,11 +15,11 @@ namespace engine {
 struct PlistValue {
     enum class Kind { String, Integer, Real, Boolean, Dict, Array, Data, Date };
     Kind kind = Kind::String;
-    std::string text;          // String, Data, Date; Integer/Real as written
-    double number = 0;         // Integer, Real
-    bool boolean = false;      // Boolean
-    std::vector<std::pair<std::string, PlistValue>> entries; // Dict
-    std::vector<PlistValue> items;                           // Array
+    std::string text;                                         // String, Data, Date; Integer/Real as written
+    double number = 0;                                        // Integer, Real
+    bool boolean = false;                                     // Boolean
+    std::vector<std::pair<std::string, PlistValue>> entries;  // Dict
+    std::vector<PlistValue> items;                            // Array
 
     bool isDict() const { return kind == Kind::Dict; }
     // Dict lookup; nullptr when absent or when this is not a dict.
@@ -35,4 +35,4 @@ struct PlistValue {
 // a short reason in *error.
 std::optional<PlistValue> parsePlist(const char* data, size_t size, std::string* error);
 
-} // namespace engine
+}  // namespace engine

@@ -38,7 +38,7 @@ using TextureHandle = uint32_t;
 struct Quad {
     Vec2 pos[4];
     Vec2 uv[4];
-    Color4B color{255, 255, 255, 255}; // multiplied with the texture (alpha = opacity)
+    Color4B color{255, 255, 255, 255};  // multiplied with the texture (alpha = opacity)
 };
 
 enum class BlendMode { Alpha, Additive };
@@ -82,4 +82,4 @@ public:
     virtual int quadsThisFrame() const = 0;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -15,7 +15,7 @@ Listeners& listeners() {
     static auto* l = new Listeners();
     return *l;
 }
-} // namespace
+}  // namespace
 
 int addRendererGoneListener(RendererGoneListener listener) {
     Listeners& l = listeners();
@@ -32,4 +32,4 @@ void rendererDestroyed(Renderer* renderer) {
     for (auto& entry : copy) entry.second(renderer);
 }
 
-} // namespace engine
+}  // namespace engine

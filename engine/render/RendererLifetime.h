@@ -18,4 +18,4 @@ int addRendererGoneListener(RendererGoneListener listener);
 void removeRendererGoneListener(int id);
 void rendererDestroyed(Renderer* renderer);
 
-} // namespace engine
+}  // namespace engine

@@ -19,4 +19,4 @@ SpriteFrame* SpriteFrame::create(Texture* texture, const Rect& rect, bool rotate
     return f;
 }
 
-} // namespace engine
+}  // namespace engine

@@ -34,4 +34,4 @@ private:
     Size _originalSize;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -19,16 +19,14 @@ std::string withPngExtension(const std::string& path) {
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path + ".png";
     return path.substr(0, dot) + ".png";
 }
-} // namespace
+}  // namespace
 
 SpriteFrameCache& SpriteFrameCache::shared() {
     static SpriteFrameCache cache;
     return cache;
 }
 
-void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
-    addSpriteFramesWithFile(plistPath, "");
-}
+void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) { addSpriteFramesWithFile(plistPath, ""); }
 
 void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath, const std::string& textureFile) {
     if (_loadedSheets.count(plistPath)) return;
@@ -36,7 +34,7 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath, con
     std::optional<std::string> bytes = full.empty() ? std::nullopt : readWholeFile(full);
     if (!bytes) {
         log("missing sprite sheet: %s; its frames show as placeholders", plistPath.c_str());
-        _loadedSheets.insert(plistPath); // one line per sheet, not one per call
+        _loadedSheets.insert(plistPath);  // one line per sheet, not one per call
         ++_failedSheets;
         return;
     }
@@ -51,7 +49,8 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath, con
     if (!error.empty()) log("sprite sheet %s: %s (skipped)", plistPath.c_str(), error.c_str());
     std::string picture = textureFile;
     if (picture.empty())
-        picture = sheet->textureFileName.empty() ? withPngExtension(plistPath) : directoryOf(plistPath) + sheet->textureFileName;
+        picture = sheet->textureFileName.empty() ? withPngExtension(plistPath)
+                                                 : directoryOf(plistPath) + sheet->textureFileName;
     Texture* texture = TextureCache::shared().addImage(picture);
     for (const SpriteSheetFrame& f : sheet->frames)
         _frames[f.name] = SpriteFrame::create(texture, f.rect, f.rotated, f.offset, f.originalSize);
@@ -103,4 +102,4 @@ void SpriteFrameCache::removeSpriteFrames() {
     _placeholder = nullptr;
 }
 
-} // namespace engine
+}  // namespace engine

@@ -46,4 +46,4 @@ private:
     static constexpr const char* kPlaceholderKey = "<missing sprite frame>";
 };
 
-} // namespace engine
+}  // namespace engine

@@ -22,10 +22,26 @@ bool readNumbers(const std::string& s, float* out, int wanted) {
     bool expectNumber = false;
     while (i < s.size()) {
         char ch = s[i];
-        if (ch == '{') { ++depth; expectNumber = true; ++i; continue; }
-        if (ch == '}') { if (--depth < 0) return false; ++i; continue; }
-        if (ch == ',' ) { expectNumber = true; ++i; continue; }
-        if (ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r') { ++i; continue; }
+        if (ch == '{') {
+            ++depth;
+            expectNumber = true;
+            ++i;
+            continue;
+        }
+        if (ch == '}') {
+            if (--depth < 0) return false;
+            ++i;
+            continue;
+        }
+        if (ch == ',') {
+            expectNumber = true;
+            ++i;
+            continue;
+        }
+        if (ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r') {
+            ++i;
+            continue;
+        }
         if (!expectNumber || depth <= 0 || got >= wanted) return false;
         const char* begin = s.c_str() + i;
         char* end = nullptr;
@@ -39,9 +55,15 @@ bool readNumbers(const std::string& s, float* out, int wanted) {
 }
 
 float numberOf(const PlistValue* v, bool* ok) {
-    if (!v) { *ok = false; return 0; }
+    if (!v) {
+        *ok = false;
+        return 0;
+    }
     double n = v->asNumber();
-    if (!std::isfinite(n) || std::fabs(n) > kMaxCoordinate) { *ok = false; return 0; }
+    if (!std::isfinite(n) || std::fabs(n) > kMaxCoordinate) {
+        *ok = false;
+        return 0;
+    }
     return static_cast<float>(n);
 }
 
@@ -55,7 +77,10 @@ bool readFormat0(const PlistValue& d, SpriteSheetFrame* f) {
     if (!optional) ox = oy = 0;
     optional = true;
     float ow = numberOf(d.find("originalWidth"), &optional), oh = numberOf(d.find("originalHeight"), &optional);
-    if (!optional) { ow = w; oh = h; }
+    if (!optional) {
+        ow = w;
+        oh = h;
+    }
     f->rect = Rect(x, y, w, h);
     f->offset = Vec2(ox, oy);
     f->originalSize = Size(std::fabs(ow), std::fabs(oh));
@@ -81,7 +106,7 @@ bool readFormat123(const PlistValue& d, int format, SpriteSheetFrame* f) {
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool parsePlistPoint(const std::string& s, Vec2* out) {
     float v[2];
@@ -149,4 +174,4 @@ std::optional<SpriteSheet> parseSpriteSheet(const char* data, size_t size, std::
     return sheet;
 }
 
-} // namespace engine
+}  // namespace engine

@@ -16,14 +16,14 @@ namespace engine {
 
 struct SpriteSheetFrame {
     std::string name;
-    Rect rect;            // in the texture, origin at the top-left, size as stored (unrotated)
-    bool rotated = false; // stored turned 90 degrees clockwise
-    Vec2 offset;          // centre of the trimmed rect relative to the centre of the original
-    Size originalSize;    // untrimmed size
+    Rect rect;             // in the texture, origin at the top-left, size as stored (unrotated)
+    bool rotated = false;  // stored turned 90 degrees clockwise
+    Vec2 offset;           // centre of the trimmed rect relative to the centre of the original
+    Size originalSize;     // untrimmed size
 };
 
 struct SpriteSheet {
-    std::string textureFileName; // metadata textureFileName (or realTextureFileName), may be empty
+    std::string textureFileName;  // metadata textureFileName (or realTextureFileName), may be empty
     int format = 0;
     std::vector<SpriteSheetFrame> frames;
 };
@@ -36,4 +36,4 @@ std::optional<SpriteSheet> parseSpriteSheet(const char* data, size_t size, std::
 bool parsePlistPoint(const std::string& s, Vec2* out);
 bool parsePlistRect(const std::string& s, Rect* out);
 
-} // namespace engine
+}  // namespace engine

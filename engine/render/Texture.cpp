@@ -23,13 +23,12 @@ void listenForRenderers() {
     listening = true;
     addRendererGoneListener([](Renderer* r) { Texture::forgetRenderer(r); });
 }
-} // namespace
+}  // namespace
 
 Texture* Texture::createWithImage(Image image, const std::string& name) {
     listenForRenderers();
     auto* t = new Texture();
-    if (image.pixels.size() < static_cast<size_t>(std::max(0, image.width)) * std::max(0, image.height) * 4)
-        image = {};
+    if (image.pixels.size() < static_cast<size_t>(std::max(0, image.width)) * std::max(0, image.height) * 4) image = {};
     t->_width = image.empty() ? 0 : image.width;
     t->_height = image.empty() ? 0 : image.height;
     t->_image = std::move(image);
@@ -84,4 +83,4 @@ void Texture::forgetRenderer(Renderer* renderer) {
     }
 }
 
-} // namespace engine
+}  // namespace engine

@@ -57,4 +57,4 @@ private:
     TextureHandle _handle = 0;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -82,4 +82,4 @@ void TextureCache::removeUnusedTextures() {
 
 void TextureCache::removeAllTextures() { _textures.clear(); }
 
-} // namespace engine
+}  // namespace engine

@@ -37,4 +37,4 @@ private:
     std::unordered_map<std::string, Ptr<Texture>> _textures;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -13,7 +13,7 @@ std::shared_ptr<SettingsStore>& sharedSlot() {
     return slot;
 }
 
-} // namespace
+}  // namespace
 
 SettingsStore& SettingsStore::shared() {
     auto& slot = sharedSlot();
@@ -76,7 +76,7 @@ bool SettingsStore::findString(const std::string& key, std::string* out) {
     case Value::Type::Integer: *out = std::to_string(v->number); break;
     case Value::Type::Text:
     case Value::Type::Real: *out = v->text; break;
-    default: break; // NULL or a blob: the default stays
+    default: break;  // NULL or a blob: the default stays
     }
     return true;
 }
@@ -94,4 +94,4 @@ void SettingsStore::removeKey(const std::string& key) {
     if (_values.erase(key)) markPending(key);
 }
 
-} // namespace engine
+}  // namespace engine

@@ -69,12 +69,12 @@ public:
 
     // Why writes are not reaching the file right now.
     enum class Saving {
-        On,           // writes are committed
-        Memory,       // an in-memory store: nothing to save to
-        Busy,         // another program holds the file locked; retrying
-        Failing,      // disk full or an I/O error; retrying
-        ReadOnly,     // the file cannot be written: shown, never saved
-        NewerVersion, // made by a newer version of the game: shown, never saved
+        On,            // writes are committed
+        Memory,        // an in-memory store: nothing to save to
+        Busy,          // another program holds the file locked; retrying
+        Failing,       // disk full or an I/O error; retrying
+        ReadOnly,      // the file cannot be written: shown, never saved
+        NewerVersion,  // made by a newer version of the game: shown, never saved
     };
     Saving saving() const { return _saving; }
     // How many commits wrote something since the store opened: a host that copies
@@ -111,14 +111,14 @@ private:
     struct Value {
         enum class Type : uint8_t { Integer, Text, Real, Other } type = Type::Other;
         int64_t number = 0;
-        std::string text; // Text: the text; Real: SQLite's text of the number
+        std::string text;  // Text: the text; Real: SQLite's text of the number
     };
     const Value* find(const std::string& key) const {
         auto it = _values.find(key);
         return it == _values.end() ? nullptr : &it->second;
     }
     std::unordered_map<std::string, Value> _values;
-    std::unordered_set<std::string> _pending; // keys set or removed since the last commit
+    std::unordered_set<std::string> _pending;  // keys set or removed since the last commit
 
     sqlite3* _db = nullptr;
     sqlite3_stmt* _put = nullptr;
@@ -127,11 +127,11 @@ private:
     sqlite3_stmt* _commit = nullptr;
     sqlite3_stmt* _rollback = nullptr;
     Saving _saving = Saving::Memory;
-    bool _readOnlyConnection = false; // opened read-only after a fault; reopened to save
-    int _retryIn = 0;                 // frames until the next attempt after a failure
+    bool _readOnlyConnection = false;  // opened read-only after a fault; reopened to save
+    int _retryIn = 0;                  // frames until the next attempt after a failure
     uint64_t _commits = 0;
-    bool _changedInMemory = false; // a store with no file: written since its last "commit"
+    bool _changedInMemory = false;  // a store with no file: written since its last "commit"
     std::string _path;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -21,7 +21,7 @@ int run(sqlite3* db, sqlite3_stmt* stmt) {
     return rc == SQLITE_DONE ? rc : sqlite3_extended_errcode(db);
 }
 
-} // namespace
+}  // namespace
 
 bool SettingsStore::flush() {
     _retryIn = 0;
@@ -107,4 +107,4 @@ void SettingsStore::noteSaved() {
     _saving = Saving::On;
 }
 
-} // namespace engine
+}  // namespace engine

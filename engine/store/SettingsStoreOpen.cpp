@@ -48,7 +48,7 @@ Outcome outcomeOf(int code) {
     case SQLITE_FORMAT:
     case SQLITE_SCHEMA:
     case SQLITE_MISMATCH: return Outcome::Damaged;
-    default: return Outcome::Failing; // full, I/O error, cannot open, out of memory...
+    default: return Outcome::Failing;  // full, I/O error, cannot open, out of memory...
     }
 }
 
@@ -119,8 +119,8 @@ int integrity(sqlite3* db, std::string& why, bool& onlyIndexes) {
 // other columns, or the code of a failure to look.
 int tableShape(sqlite3* db, std::string& error) {
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info('settings') ORDER BY cid", -1, &stmt,
-                           nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info('settings') ORDER BY cid", -1, &stmt, nullptr) !=
+        SQLITE_OK) {
         error = sqlite3_errmsg(db);
         return sqlite3_extended_errcode(db);
     }
@@ -174,7 +174,8 @@ struct LockWait {
 
 int waitForLock(void* data, int) {
     auto* wait = static_cast<LockWait*>(data);
-    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - wait->start);
+    const auto waited =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - wait->start);
     if (waited.count() >= wait->limitMs) return 0;
     if (!wait->told && waited.count() >= 500) {
         wait->told = true;
@@ -202,7 +203,7 @@ std::string immutableUri(const std::string& path) {
     return uri + "?immutable=1";
 }
 
-} // namespace
+}  // namespace
 
 struct SettingsStore::Opened {
     Outcome outcome = Outcome::Ok;
@@ -221,8 +222,9 @@ SettingsStore::Opened SettingsStore::openDatabase(const std::string& path, int f
         closeDatabase();
         return r;
     };
-    int rc = access == Access::Immutable ? sqlite3_open_v2(immutableUri(path).c_str(), &_db, flags | SQLITE_OPEN_URI, nullptr)
-                                         : sqlite3_open_v2(path.c_str(), &_db, flags, nullptr);
+    int rc = access == Access::Immutable
+                 ? sqlite3_open_v2(immutableUri(path).c_str(), &_db, flags | SQLITE_OPEN_URI, nullptr)
+                 : sqlite3_open_v2(path.c_str(), &_db, flags, nullptr);
     if (rc != SQLITE_OK) return fail(_db ? sqlite3_extended_errcode(_db) : rc, _db ? sqlite3_errmsg(_db) : "");
     sqlite3_extended_result_codes(_db, 1);
     LockWait wait;
@@ -254,8 +256,8 @@ SettingsStore::Opened SettingsStore::openDatabase(const std::string& path, int f
 
     if (version > kSchemaVersion) {
         // Never written: opened again read-only, its rows are read when they are where they were.
-        const std::string why = "schema version " + std::to_string(version) + ", this game knows " +
-                                std::to_string(kSchemaVersion);
+        const std::string why =
+            "schema version " + std::to_string(version) + ", this game knows " + std::to_string(kSchemaVersion);
         if (writable || tableShape(_db, error) != SQLITE_OK || !loadAll(error, rc)) {
             fail(SQLITE_OK, why);
         } else {
@@ -265,7 +267,8 @@ SettingsStore::Opened SettingsStore::openDatabase(const std::string& path, int f
         r.why = why;
         return r;
     }
-    if (version < 0) return fail(SQLITE_NOTADB, "not a settings store (schema version " + std::to_string(version) + ")");
+    if (version < 0)
+        return fail(SQLITE_NOTADB, "not a settings store (schema version " + std::to_string(version) + ")");
     if (version == 0) {
         // A new file, or half of one: make the table and the version in one transaction.
         if (writable) {
@@ -310,7 +313,7 @@ int SettingsStore::createSchema(std::string& why) {
     if ((rc = queryInt(_db, "PRAGMA user_version", version, why)) == SQLITE_OK &&
         (rc = queryInt(_db, "SELECT count(*) FROM sqlite_master", tables, why)) == SQLITE_OK) {
         if (version > kSchemaVersion) {
-            rc = SQLITE_OK; // the caller sees the version next time; leave the file alone
+            rc = SQLITE_OK;  // the caller sees the version next time; leave the file alone
         } else if (version == 0 && tables != 0 && tableShape(_db, why) != SQLITE_OK) {
             why = "not a settings store (schema version 0 with tables)";
             rc = SQLITE_NOTADB;
@@ -363,7 +366,7 @@ bool SettingsStore::loadAll(std::string& why, int& code) {
             v.text.assign(text ? reinterpret_cast<const char*>(text) : "", sqlite3_column_bytes(all, 1));
             break;
         }
-        default: break; // NULL or a blob: the key exists, its value reads as the default
+        default: break;  // NULL or a blob: the key exists, its value reads as the default
         }
         _values[std::string(reinterpret_cast<const char*>(key), sqlite3_column_bytes(all, 0))] = std::move(v);
     }
@@ -404,8 +407,8 @@ std::shared_ptr<SettingsStore> SettingsStore::openFile(const std::string& path) 
     if (r.outcome == Outcome::Damaged) {
         const std::string aside = moveAside(path);
         if (aside.empty()) {
-            log("settings store %s is unusable (%s) and cannot be moved aside; progress is kept in memory only",
-                file, r.why.c_str());
+            log("settings store %s is unusable (%s) and cannot be moved aside; progress is kept in memory only", file,
+                r.why.c_str());
             store->_saving = Saving::Memory;
             return store;
         }
@@ -429,7 +432,7 @@ std::shared_ptr<SettingsStore> SettingsStore::openFile(const std::string& path) 
         const bool newer = r.outcome == Outcome::Newer;
         const bool exists = std::filesystem::exists(path, ec);
         Opened ro;
-        ro.outcome = Outcome::Failing; // not opened yet
+        ro.outcome = Outcome::Failing;  // not opened yet
         if (exists && !newer) ro = store->openDatabase(path, SQLITE_OPEN_READWRITE, Access::Exclusive);
         if (exists && !newer && ro.outcome == Outcome::Ok) {
             // Read, and kept open: its commits fail until there is space again.
@@ -477,7 +480,7 @@ std::shared_ptr<SettingsStore> SettingsStore::openFile(const std::string& path) 
             file, openWaitMs / 1000);
         store->_saving = Saving::Memory;
         return store;
-    case Outcome::Damaged: break; // handled above
+    case Outcome::Damaged: break;  // handled above
     }
     return store;
 }
@@ -499,4 +502,4 @@ bool SettingsStore::reopenForWriting() {
     return true;
 }
 
-} // namespace engine
+}  // namespace engine

@@ -22,7 +22,7 @@ bool isDir(const fs::path& p) {
 // A folder laid out as an asset root: assets/ and content/ side by side.
 bool isRoot(const fs::path& p) { return isDir(p / "assets") && isDir(p / "content"); }
 
-} // namespace
+}  // namespace
 
 std::string programDir() {
     std::error_code ec;
@@ -66,8 +66,9 @@ std::string findAssetRoot(const std::string& override) {
         if (dir == dir.parent_path()) break;
         dir = dir.parent_path();
     }
-    log("assets: no assets/ and content/ found near %s; pass --assets DIR", start.empty() ? "the program" : start.c_str());
+    log("assets: no assets/ and content/ found near %s; pass --assets DIR",
+        start.empty() ? "the program" : start.c_str());
     return "";
 }
 
-} // namespace engine
+}  // namespace engine

@@ -26,4 +26,4 @@ std::string whyNotAssetRoot(const std::string& dir);
 // The folder the running program lives in ("" when unknown).
 std::string programDir();
 
-} // namespace engine
+}  // namespace engine

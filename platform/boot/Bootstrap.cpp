@@ -46,7 +46,7 @@ Bootstrap::Bootstrap(BootOptions options) : _options(std::move(options)) {
         _manualClock = std::make_shared<ManualClock>(_options.clockStart, 0);
         Clock::setShared(_manualClock);
     } else {
-        Clock::setShared(nullptr); // the system clock
+        Clock::setShared(nullptr);  // the system clock
     }
 
     if (_options.audio == BootOptions::Sound::SdlMixer) {
@@ -82,7 +82,7 @@ Bootstrap::~Bootstrap() {
     if (_settings) _settings->flush();
     SettingsStore::setShared(nullptr);
     _settings.reset();
-    _folderLock.reset(); // only once the store is closed
+    _folderLock.reset();  // only once the store is closed
     Assets& assets = Assets::shared();
     assets.clearSearchPaths();
     for (const std::string& dir : _savedSearchPaths) assets.addSearchPath(dir);
@@ -116,4 +116,4 @@ std::unique_ptr<Renderer> Bootstrap::swapRenderer(std::unique_ptr<Renderer> rend
     return previous;
 }
 
-} // namespace engine
+}  // namespace engine

@@ -46,16 +46,16 @@ struct BootOptions {
     enum class Sound { Recording, SdlMixer };
     enum class Time { Manual, System };
 
-    Screen renderer = Screen::Null; // None: no renderer (a host attaches one, or a test draws nothing)
+    Screen renderer = Screen::Null;  // None: no renderer (a host attaches one, or a test draws nothing)
     int pixelWidth = kDesignPixelWidth, pixelHeight = kDesignPixelHeight;
     Sound audio = Sound::Recording;
     Time clock = Time::Manual;
-    int64_t clockStart = kManualClockStart; // seconds since the epoch, manual clock only
-    std::string dataDir;                    // the settings file's folder; "" = in memory
-    std::vector<std::string> searchFirst;   // asset folders searched before the game's
-    bool gameAssets = true;                 // search the game's generated assets/ ...
-    bool gameContent = true;                // ... and its content/ tables (off: a test writes its own)
-    std::string assetsDir;                  // --assets DIR; "" = find them next to the program
+    int64_t clockStart = kManualClockStart;  // seconds since the epoch, manual clock only
+    std::string dataDir;                     // the settings file's folder; "" = in memory
+    std::vector<std::string> searchFirst;    // asset folders searched before the game's
+    bool gameAssets = true;                  // search the game's generated assets/ ...
+    bool gameContent = true;                 // ... and its content/ tables (off: a test writes its own)
+    std::string assetsDir;                   // --assets DIR; "" = find them next to the program
 };
 
 class Bootstrap {
@@ -99,4 +99,4 @@ private:
     std::unique_ptr<Renderer> _renderer;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -15,11 +15,10 @@
 namespace engine {
 
 DataFolderLock::~DataFolderLock() {
-    if (_fd >= 0) close(_fd); // drops the lock
+    if (_fd >= 0) close(_fd);  // drops the lock
 }
 
-std::unique_ptr<DataFolderLock> DataFolderLock::take(const std::string& folder, std::string* why,
-                                                     bool* heldByAnother) {
+std::unique_ptr<DataFolderLock> DataFolderLock::take(const std::string& folder, std::string* why, bool* heldByAnother) {
     *heldByAnother = false;
     const std::string path = (std::filesystem::path(folder) / kFileName).string();
     const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
@@ -50,4 +49,4 @@ std::unique_ptr<DataFolderLock> DataFolderLock::take(const std::string& folder, 
     return std::unique_ptr<DataFolderLock>(new DataFolderLock(fd));
 }
 
-} // namespace engine
+}  // namespace engine

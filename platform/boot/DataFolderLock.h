@@ -25,4 +25,4 @@ private:
     int _fd;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -30,7 +30,9 @@ void paragraphs(std::ostringstream& out, const std::string& text) {
         }
         const size_t tab = line.find('\t');
         if (tab != std::string::npos) {
-            out << ".TP\n" << "\\fB" << roffEscape(line.substr(0, tab)) << "\\fR\n" << roffEscape(line.substr(tab + 1)) << "\n";
+            out << ".TP\n"
+                << "\\fB" << roffEscape(line.substr(0, tab)) << "\\fR\n"
+                << roffEscape(line.substr(tab + 1)) << "\n";
             open = true;
             continue;
         }
@@ -58,7 +60,8 @@ void options(std::ostringstream& out, const CLI::App& app) {
             out << "\\fI" << roffEscape(opt->get_name(true, false)) << "\\fR\n";
         } else {
             std::string names = opt->get_name(false, true);  // "-h,--help"
-            for (size_t at = names.find(','); at != std::string::npos; at = names.find(',', at + 2)) names.insert(at + 1, " ");
+            for (size_t at = names.find(','); at != std::string::npos; at = names.find(',', at + 2))
+                names.insert(at + 1, " ");
             out << "\\fB" << roffEscape(names) << "\\fR";
             const std::string value = valueOf(opt);
             if (!value.empty()) out << " \\fI" << roffEscape(value) << "\\fR";
@@ -96,8 +99,8 @@ std::string roffEscape(const std::string& text) {
 std::string renderManPage(const CLI::App& app, const ManPageText& text) {
     std::ostringstream out;
     out << ".\\\" Written from the program's own option table; do not edit by hand.\n";
-    out << ".TH " << upper(text.name) << " " << text.section << " \"" << text.date << "\" \"" << roffEscape(text.version)
-        << "\" \"" << (text.section == 6 ? "Games" : "User Commands") << "\"\n";
+    out << ".TH " << upper(text.name) << " " << text.section << " \"" << text.date << "\" \""
+        << roffEscape(text.version) << "\" \"" << (text.section == 6 ? "Games" : "User Commands") << "\"\n";
     out << ".SH NAME\n" << roffEscape(text.name) << " \\- " << roffEscape(text.summary) << "\n";
     out << ".SH SYNOPSIS\n.B " << roffEscape(text.name) << "\n"
         << roffEscape(text.synopsis.empty() ? "[OPTIONS]" : text.synopsis) << "\n";
@@ -107,8 +110,8 @@ std::string renderManPage(const CLI::App& app, const ManPageText& text) {
     options(out, app);
     for (const CLI::App* sub : app.get_subcommands({})) {
         out << ".SH COMMAND: " << upper(roffEscape(sub->get_name())) << "\n";
-        out << ".PP\n\\fB" << roffEscape(text.name + " " + sub->get_name()) << "\\fR: " << roffEscape(sub->get_description())
-            << "\n";
+        out << ".PP\n\\fB" << roffEscape(text.name + " " + sub->get_name())
+            << "\\fR: " << roffEscape(sub->get_description()) << "\n";
         options(out, *sub);
     }
     for (const auto& [title, body] : text.sections) {

@@ -17,12 +17,12 @@ class App;
 namespace cli {
 
 struct ManPageText {
-    std::string name;        // the program, e.g. "frostfruit"
-    int section = 6;         // 6: games
-    std::string summary;     // the NAME line after "name -"
-    std::string version;     // "frostfruit 1.0.0"
-    std::string date;        // "YYYY-MM-DD", fixed per release so the page is reproducible
-    std::string synopsis;    // what follows the name in SYNOPSIS ("" = "[OPTIONS]")
+    std::string name;                      // the program, e.g. "frostfruit"
+    int section = 6;                       // 6: games
+    std::string summary;                   // the NAME line after "name -"
+    std::string version;                   // "frostfruit 1.0.0"
+    std::string date;                      // "YYYY-MM-DD", fixed per release so the page is reproducible
+    std::string synopsis;                  // what follows the name in SYNOPSIS ("" = "[OPTIONS]")
     std::vector<std::string> description;  // paragraphs
     // Further sections in order, e.g. {"FILES", "..."}; a paragraph per blank line.
     // A line "TERM\tTEXT" becomes a tagged paragraph.

@@ -26,7 +26,8 @@ std::string resolveDataDir(const std::string& override) {
     fs::create_directories(dir, ec);
     if (!fs::is_directory(dir, ec)) {
         engine::log("cannot use data folder %s: %s; progress is kept in memory only and will not be saved",
-                    dir.string().c_str(), (ec ? ec : std::make_error_code(std::errc::not_a_directory)).message().c_str());
+                    dir.string().c_str(),
+                    (ec ? ec : std::make_error_code(std::errc::not_a_directory)).message().c_str());
         return "";
     }
     std::string s = dir.string();
@@ -34,4 +35,4 @@ std::string resolveDataDir(const std::string& override) {
     return s;
 }
 
-} // namespace desktop
+}  // namespace desktop

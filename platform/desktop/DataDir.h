@@ -9,4 +9,4 @@ namespace desktop {
 // The folder (with a trailing slash), or "" when none can be made.
 std::string resolveDataDir(const std::string& override);
 
-} // namespace desktop
+}  // namespace desktop

@@ -13,9 +13,10 @@
 #include <memory>
 #include <optional>
 
+#include "app/HostCallbacks.h"
 #include "engine/backends/image/SdlImageIO.h"
-#include "engine/core/Assets.h"
 #include "engine/backends/sdl/SdlRenderer.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Constants.h"
 #include "engine/core/Director.h"
@@ -23,7 +24,6 @@
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/input/WheelDispatcher.h"
-#include "app/HostCallbacks.h"
 
 namespace desktop {
 
@@ -88,7 +88,8 @@ void openingWindowSize(const DesktopOptions& options, const WindowState& kept, i
     *h = options.windowHeight;
     if (*w > 0 && *h > 0) return;
     SDL_Rect usable{0, 0, 0, 0};
-    if (kept.width > 0 && SDL_GetDisplayUsableBounds(0, &usable) == 0 && kept.width <= usable.w && kept.height <= usable.h) {
+    if (kept.width > 0 && SDL_GetDisplayUsableBounds(0, &usable) == 0 && kept.width <= usable.w &&
+        kept.height <= usable.h) {
         *w = kept.width;
         *h = kept.height;
         return;
@@ -128,7 +129,7 @@ void beforeStep() {
     if (g_replay && Director::shared().isAnimating()) replayBeforeStep(*g_replay);
 }
 
-} // namespace
+}  // namespace
 
 void setReplayPlayer(replay::ReplayPlayer* player) { g_replay = player; }
 
@@ -177,7 +178,8 @@ int runWindowed(Application& app, const DesktopOptions& options, Bootstrap& boot
         h = desktop.h;
     }
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    SDL_Window* window = SDL_CreateWindow(options.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    SDL_Window* window =
+        SDL_CreateWindow(options.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window) {
         log("cannot open a window: %s", SDL_GetError());
         SDL_Quit();
@@ -229,17 +231,20 @@ int runWindowed(Application& app, const DesktopOptions& options, Bootstrap& boot
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT && !g_replay) {
                     mouseDown = true;
-                    director.getTouchDispatcher().queueTouch(TouchDispatcher::Phase::Began, 0, toDesign(e.button.x, e.button.y));
+                    director.getTouchDispatcher().queueTouch(TouchDispatcher::Phase::Began, 0,
+                                                             toDesign(e.button.x, e.button.y));
                 }
                 break;
             case SDL_MOUSEMOTION:
                 if (mouseDown)
-                    director.getTouchDispatcher().queueTouch(TouchDispatcher::Phase::Moved, 0, toDesign(e.motion.x, e.motion.y));
+                    director.getTouchDispatcher().queueTouch(TouchDispatcher::Phase::Moved, 0,
+                                                             toDesign(e.motion.x, e.motion.y));
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT && mouseDown) {
                     mouseDown = false;
-                    director.getTouchDispatcher().queueTouch(TouchDispatcher::Phase::Ended, 0, toDesign(e.button.x, e.button.y));
+                    director.getTouchDispatcher().queueTouch(TouchDispatcher::Phase::Ended, 0,
+                                                             toDesign(e.button.x, e.button.y));
                 }
                 break;
             case SDL_MOUSEWHEEL: {
@@ -301,7 +306,8 @@ int runWindowed(Application& app, const DesktopOptions& options, Bootstrap& boot
             accumulated -= kFixedStep;
             ++steps;
             if (++framesShown == 1) {
-                const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - kStarted);
+                const auto ms =
+                    std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - kStarted);
                 log("first frame shown %lld ms after start", static_cast<long long>(ms.count()));
             }
             if (options.framesGiven && framesShown >= static_cast<uint64_t>(options.frames)) running = false;
@@ -312,7 +318,7 @@ int runWindowed(Application& app, const DesktopOptions& options, Bootstrap& boot
     state.fullscreen = isFullscreen(window);
     saveWindowState(options.dataDir, state);
     director.end();
-    boot.useRenderer(nullptr, pixelW, pixelH); // its textures go before the SDL renderer
+    boot.useRenderer(nullptr, pixelW, pixelH);  // its textures go before the SDL renderer
     SDL_DestroyRenderer(sdl);
     SDL_DestroyWindow(window);
     if (arrow) SDL_FreeCursor(arrow);
@@ -320,4 +326,4 @@ int runWindowed(Application& app, const DesktopOptions& options, Bootstrap& boot
     return 0;
 }
 
-} // namespace desktop
+}  // namespace desktop

@@ -30,4 +30,4 @@ void setReplayPlayer(replay::ReplayPlayer* player);
 int runWindowed(engine::Application& app, const DesktopOptions& options, engine::Bootstrap& boot);
 int runHeadless(engine::Application& app, const DesktopOptions& options, engine::Bootstrap& boot);
 
-} // namespace desktop
+}  // namespace desktop

@@ -7,8 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Log.h"
 #include "app/HostCallbacks.h"
+#include "engine/core/Log.h"
 
 namespace {
 

@@ -31,8 +31,8 @@ std::string parseSize(const std::string& text, int* w, int* h) {
     if (std::sscanf(text.c_str(), "%d%c%d%c", &a, &x, &b, &extra) != 3 || (x != 'x' && x != 'X'))
         return "--window-size wants WxH, e.g. 480x800";
     if (a < kMinSide || b < kMinSide || a > kMaxSide || b > kMaxSide)
-        return "--window-size " + text + " is out of range: width and height must each be " +
-               std::to_string(kMinSide) + " to " + std::to_string(kMaxSide) + " pixels";
+        return "--window-size " + text + " is out of range: width and height must each be " + std::to_string(kMinSide) +
+               " to " + std::to_string(kMaxSide) + " pixels";
     if (static_cast<long>(a) * b > kMaxPixels)
         return "--window-size " + text + " is larger than an 8K screen (7680x4320 pixels in all)";
     *w = a;
@@ -66,7 +66,8 @@ void addOptions(CLI::App& app, DesktopOptions& o, std::string& windowSize, std::
     app.add_option("--level", o.startLevel, "Start straight into this level (1 to 230)")
         ->type_name("N")
         ->check(CLI::Range(1, 230).description(""));
-    app.add_option("--replay", o.replayFile, "Play back a stored play (JSON); headless: runs to its end, then --frames more")
+    app.add_option("--replay", o.replayFile,
+                   "Play back a stored play (JSON); headless: runs to its end, then --frames more")
         ->type_name("FILE");
     app.add_option("--store", store,
                    "For testing only: simulate a store that approves or declines every purchase. Without it the "
@@ -75,7 +76,7 @@ void addOptions(CLI::App& app, DesktopOptions& o, std::string& windowSize, std::
         ->check(CLI::IsMember({"approve", "decline"}).description(""));
 }
 
-} // namespace
+}  // namespace
 
 std::string desktopManPage() {
     DesktopOptions o;
@@ -165,4 +166,4 @@ int parseDesktopOptions(int argc, char** argv, DesktopOptions* out) {
 
 const DesktopOptions& desktopOptions() { return current(); }
 
-} // namespace desktop
+}  // namespace desktop

@@ -12,19 +12,19 @@ struct DesktopOptions {
     enum class Store { None, Approve, Decline };
 
     bool headless = false;
-    int frames = 60;                 // headless: steps to run; windowed: quit after them when given
+    int frames = 60;  // headless: steps to run; windowed: quit after them when given
     bool framesGiven = false;
-    std::string screenshot;          // headless: PNG written after the last step
-    std::string dataDir;             // "" = the user's data folder
-    int windowWidth = 0, windowHeight = 0; // 0 = fit the screen at 3:5
+    std::string screenshot;                 // headless: PNG written after the last step
+    std::string dataDir;                    // "" = the user's data folder
+    int windowWidth = 0, windowHeight = 0;  // 0 = fit the screen at 3:5
     bool fullscreen = false;
-    std::string renderer = "auto";   // --renderer auto|gl|software (windowed runs)
-    std::string assetsDir;           // --assets DIR; "" = found next to the program
+    std::string renderer = "auto";  // --renderer auto|gl|software (windowed runs)
+    std::string assetsDir;          // --assets DIR; "" = found next to the program
     bool seedGiven = false;
     long seed = 0;
-    int startLevel = 0;              // 0 = start at the main menu
-    Store store = Store::None;        // none: the desktop has no store; --store approve|decline for tests
-    std::string replayFile;          // --replay FILE: play a stored play back
+    int startLevel = 0;                      // 0 = start at the main menu
+    Store store = Store::None;               // none: the desktop has no store; --store approve|decline for tests
+    std::string replayFile;                  // --replay FILE: play a stored play back
     std::string windowTitle = "Frostfruit";  // another program on the same loop names its own window
 };
 
@@ -38,4 +38,4 @@ std::string desktopManPage();
 // The options of this run (valid after parseDesktopOptions).
 const DesktopOptions& desktopOptions();
 
-} // namespace desktop
+}  // namespace desktop

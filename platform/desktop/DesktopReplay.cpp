@@ -47,8 +47,7 @@ bool replayBeforeStep(replay::ReplayPlayer& player) {
                     static_cast<unsigned long long>(engine::Director::shared().getTotalFrames()));
     player.beforeStep();
     if (player.finished()) {
-        if (player.mismatches() == 0)
-            engine::log("replay: the board matched at all %d checks", player.checksPassed());
+        if (player.mismatches() == 0) engine::log("replay: the board matched at all %d checks", player.checksPassed());
         else
             engine::log("replay: the board differed at %d of %d checks, first at frame %lld", player.mismatches(),
                         player.mismatches() + player.checksPassed(),

@@ -35,7 +35,8 @@ WindowState loadWindowState(const std::string& dataDir) {
         else if (key == "fullscreen") state.fullscreen = n != 0;
     }
     const bool sizeKept = state.width != 0 || state.height != 0;
-    if (sizeKept && (state.width < kMinSide || state.height < kMinSide || state.width > kMaxSide || state.height > kMaxSide))
+    if (sizeKept &&
+        (state.width < kMinSide || state.height < kMinSide || state.width > kMaxSide || state.height > kMaxSide))
         bad = true;
     if (bad) {
         engine::log("window: %s%s is not a window size; the default window opens", dataDir.c_str(), kWindowStateFile);
@@ -48,7 +49,8 @@ bool saveWindowState(const std::string& dataDir, const WindowState& state) {
     if (dataDir.empty()) return false;
     const std::string path = dataDir + kWindowStateFile;
     std::ofstream out(path, std::ios::trunc);
-    out << "width=" << state.width << "\nheight=" << state.height << "\nfullscreen=" << (state.fullscreen ? 1 : 0) << "\n";
+    out << "width=" << state.width << "\nheight=" << state.height << "\nfullscreen=" << (state.fullscreen ? 1 : 0)
+        << "\n";
     out.close();
     if (!out) {
         engine::log("window: cannot write %s; the window's size is not kept", path.c_str());
@@ -57,4 +59,4 @@ bool saveWindowState(const std::string& dataDir, const WindowState& state) {
     return true;
 }
 
-} // namespace desktop
+}  // namespace desktop

@@ -20,4 +20,4 @@ bool saveWindowState(const std::string& dataDir, const WindowState& state);
 
 constexpr const char* kWindowStateFile = "window.ini";
 
-} // namespace desktop
+}  // namespace desktop

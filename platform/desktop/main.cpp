@@ -21,9 +21,9 @@
 #include "data/UserData.h"
 #include "engine/core/Clock.h"
 #include "engine/store/SettingsStore.h"
-#include "platform/desktop/DesktopHostServices.h"
 #include "host/HostServices.h"
 #include "platform/boot/Bootstrap.h"
+#include "platform/desktop/DesktopHostServices.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ DesktopHostServices::Store hostStore(desktop::DesktopOptions::Store store) {
     }
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     desktop::DesktopOptions options;
@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
         if (options.windowHeight > 0) boot.pixelHeight = options.windowHeight;
         boot.clockStart = engine::Clock::shared().now().sec;
     } else {
-        boot.renderer = engine::BootOptions::Screen::None; // the window's renderer comes later
+        boot.renderer = engine::BootOptions::Screen::None;  // the window's renderer comes later
         boot.audio = engine::BootOptions::Sound::SdlMixer;
         boot.clock = engine::BootOptions::Time::System;
     }
@@ -79,8 +79,8 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         // The application's teardown saves the online time while the store is still open.
-        std::unique_ptr<GameApp> app = replayPlayer ? std::make_unique<desktop::ReplayApp>(replayPlayer.get())
-                                                    : std::make_unique<GameApp>();
+        std::unique_ptr<GameApp> app =
+            replayPlayer ? std::make_unique<desktop::ReplayApp>(replayPlayer.get()) : std::make_unique<GameApp>();
         desktop::setReplayPlayer(replayPlayer.get());
         status = options.headless ? desktop::runHeadless(*app, options, engine)
                                   : desktop::runWindowed(*app, options, engine);

@@ -5,8 +5,8 @@
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/input/KeypadDispatcher.h"
-#include "engine/input/WheelDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/input/WheelDispatcher.h"
 
 namespace engine {
 
@@ -91,4 +91,4 @@ bool HeadlessRunner::screenshot(const std::string& pngPath) {
     return writePng(img, pngPath);
 }
 
-} // namespace engine
+}  // namespace engine

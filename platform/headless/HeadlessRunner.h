@@ -28,10 +28,10 @@ class HeadlessRunner {
 public:
     struct Options {
         int pixelWidth = kDesignPixelWidth, pixelHeight = kDesignPixelHeight;
-        bool software = false; // the software renderer (pictures); the null renderer otherwise
-        std::string dataDir;   // where the settings file goes; empty = in memory
-        std::string assetsDir; // --assets DIR; empty = found next to the program
-        std::vector<std::string> searchFirst; // folders searched ahead of the assets (test fixtures)
+        bool software = false;                 // the software renderer (pictures); the null renderer otherwise
+        std::string dataDir;                   // where the settings file goes; empty = in memory
+        std::string assetsDir;                 // --assets DIR; empty = found next to the program
+        std::vector<std::string> searchFirst;  // folders searched ahead of the assets (test fixtures)
     };
 
     HeadlessRunner();
@@ -82,4 +82,4 @@ private:
     int64_t _steps = 0, _stepMicros = 0;
 };
 
-} // namespace engine
+}  // namespace engine

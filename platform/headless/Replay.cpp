@@ -10,12 +10,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ui/SoundController.h"
 #include "board/GameLayer.h"
 #include "data/UserData.h"
 #include "engine/core/Scene.h"
 #include "engine/store/SettingsStore.h"
 #include "play/GameScene.h"
+#include "ui/SoundController.h"
 
 namespace replay {
 
@@ -85,8 +85,9 @@ std::string toJson(const Replay& play) {
     // One touch or check a line keeps the file easy to read and to diff.
     std::ostringstream out;
     out << "{\n  \"format\": " << kFormat << ",\n  \"level\": " << play.level << ",\n  \"seed\": " << play.seed
-        << ",\n  \"reseedCounter\": " << play.reseedCounter << ",\n  \"moves\": " << play.moves << ",\n  \"endFrame\": " << play.endFrame
-        << ",\n  \"result\": " << json(play.result).dump() << ",\n  \"note\": " << json(play.note).dump();
+        << ",\n  \"reseedCounter\": " << play.reseedCounter << ",\n  \"moves\": " << play.moves
+        << ",\n  \"endFrame\": " << play.endFrame << ",\n  \"result\": " << json(play.result).dump()
+        << ",\n  \"note\": " << json(play.note).dump();
     if (!play.levelRows.empty()) out << ",\n  \"levelRows\": " << json(play.levelRows).dump();
     if (!play.stamp.empty()) {
         json stamp = json::object();
@@ -133,7 +134,8 @@ bool fromJson(const std::string& text, Replay* play, std::string* error) {
             const json& stamp = doc.at("stamp");
             if (!stamp.is_object()) return fail(error, "stamp is not an object");
             for (auto it = stamp.begin(); it != stamp.end(); ++it)
-                r.stamp.emplace_back(it.key(), it.value().is_string() ? it.value().get<std::string>() : it.value().dump());
+                r.stamp.emplace_back(it.key(),
+                                     it.value().is_string() ? it.value().get<std::string>() : it.value().dump());
         }
         if (r.level < 1) return fail(error, "level below 1");
         if (r.reseedCounter < 0) return fail(error, "negative reseed counter");
@@ -147,7 +149,8 @@ bool fromJson(const std::string& text, Replay* play, std::string* error) {
             if (!phaseOf(t.at("phase").get<std::string>(), &touch.phase)) return fail(error, "unknown touch phase");
             // Read wide first: a number beyond float range must not become an infinite touch.
             const double x = t.at("x").get<double>(), y = t.at("y").get<double>();
-            if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > kMaxCoordinate || std::fabs(y) > kMaxCoordinate)
+            if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > kMaxCoordinate ||
+                std::fabs(y) > kMaxCoordinate)
                 return fail(error, "touch coordinates out of range");
             touch.x = static_cast<float>(x);
             touch.y = static_cast<float>(y);
@@ -167,9 +170,7 @@ bool fromJson(const std::string& text, Replay* play, std::string* error) {
             last = check.frame;
             r.checks.push_back(check);
         }
-    } catch (const json::exception& e) {
-        return fail(error, std::string("bad field: ") + e.what());
-    }
+    } catch (const json::exception& e) { return fail(error, std::string("bad field: ") + e.what()); }
     *play = std::move(r);
     return true;
 }
@@ -213,7 +214,8 @@ engine::Scene* startLevel(int level, long seed, int reseedCounter, int moves) {
     srand48(seed);
     engine::Scene* scene = GameScene::scene();
     if (moves > 0)
-        if (auto* game = dynamic_cast<GameScene*>(scene->getChildByTag(GameScene::kSceneTag))) game->setMovesLeft(moves);
+        if (auto* game = dynamic_cast<GameScene*>(scene->getChildByTag(GameScene::kSceneTag)))
+            game->setMovesLeft(moves);
     return scene;
 }
 

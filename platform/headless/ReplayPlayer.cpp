@@ -4,8 +4,8 @@
 #include "BoardHash.h"
 #include "data/TableFingerprint.h"
 #include "engine/core/Director.h"
-#include "engine/core/Scene.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/input/TouchDispatcher.h"
 #include "play/GameScene.h"
 
@@ -26,8 +26,9 @@ std::string ReplayPlayer::whyRefused() const {
     if (!missing.empty()) return "level " + std::to_string(_play.level) + " is not in the tables: " + missing;
     const std::string now = text.levelRows(_play.level);
     if (now != _play.levelRows)
-        return "level " + std::to_string(_play.level) + " was edited since the play was made (its rows' fingerprint is " +
-               now + ", the play's " + _play.levelRows + ")";
+        return "level " + std::to_string(_play.level) +
+               " was edited since the play was made (its rows' fingerprint is " + now + ", the play's " +
+               _play.levelRows + ")";
     return "";
 }
 
@@ -44,10 +45,8 @@ bool ReplayPlayer::start() {
         director.stepFrame();
     }
     engine::Scene* scene = makeScene();
-    if (director.getRunningScene())
-        director.replaceScene(scene);
-    else
-        director.runWithScene(scene);
+    if (director.getRunningScene()) director.replaceScene(scene);
+    else director.runWithScene(scene);
     return true;
 }
 

@@ -36,4 +36,4 @@ private:
     void* _context = nullptr;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -30,11 +30,11 @@ struct Loop {
     SDL_Renderer* sdl = nullptr;
     int pixelW = 0, pixelH = 0;
     bool mouseDown = false, inBackground = false;
-    int mouseId = 0;                     // the mouse's touch id while its button is down
+    int mouseId = 0;  // the mouse's touch id while its button is down
     double last = 0, accumulated = 0;
     uint64_t framesShown = 0;
-    uint64_t frameLimit = 0; // ?frames=N: the game stops after N steps (launch measurements); 0 = none
-    std::map<SDL_FingerID, int> fingers; // a finger's touch id while it is down
+    uint64_t frameLimit = 0;              // ?frames=N: the game stops after N steps (launch measurements); 0 = none
+    std::map<SDL_FingerID, int> fingers;  // a finger's touch id while it is down
 };
 
 Loop* g_loop = nullptr;
@@ -45,8 +45,8 @@ double now() { return emscripten_get_now() / 1000.0; }
 Vec2 fromWindowPoint(const Loop& loop, int x, int y) {
     int ww = 1, wh = 1;
     SDL_GetWindowSize(loop.window, &ww, &wh);
-    return Director::shared().convertToGL(
-        Vec2(x * static_cast<float>(loop.pixelW) / std::max(ww, 1), y * static_cast<float>(loop.pixelH) / std::max(wh, 1)));
+    return Director::shared().convertToGL(Vec2(x * static_cast<float>(loop.pixelW) / std::max(ww, 1),
+                                               y * static_cast<float>(loop.pixelH) / std::max(wh, 1)));
 }
 
 // Finger positions come as fractions of the canvas.
@@ -88,7 +88,7 @@ void enterForeground(Loop& loop) {
     if (!loop.inBackground) return;
     loop.inBackground = false;
     loop.app->applicationWillEnterForeground();
-    loop.last = now(); // the hidden time is not played through
+    loop.last = now();  // the hidden time is not played through
     loop.accumulated = 0;
 }
 
@@ -100,17 +100,20 @@ void handle(Loop& loop, const SDL_Event& e) {
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
             loop.mouseId = lowestFreeId(loop);
             loop.mouseDown = true;
-            touches.queueTouch(TouchDispatcher::Phase::Began, loop.mouseId, fromWindowPoint(loop, e.button.x, e.button.y));
+            touches.queueTouch(TouchDispatcher::Phase::Began, loop.mouseId,
+                               fromWindowPoint(loop, e.button.x, e.button.y));
         }
         break;
     case SDL_MOUSEMOTION:
         if (e.motion.which != SDL_TOUCH_MOUSEID && loop.mouseDown)
-            touches.queueTouch(TouchDispatcher::Phase::Moved, loop.mouseId, fromWindowPoint(loop, e.motion.x, e.motion.y));
+            touches.queueTouch(TouchDispatcher::Phase::Moved, loop.mouseId,
+                               fromWindowPoint(loop, e.motion.x, e.motion.y));
         break;
     case SDL_MOUSEBUTTONUP:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && loop.mouseDown) {
             loop.mouseDown = false;
-            touches.queueTouch(TouchDispatcher::Phase::Ended, loop.mouseId, fromWindowPoint(loop, e.button.x, e.button.y));
+            touches.queueTouch(TouchDispatcher::Phase::Ended, loop.mouseId,
+                               fromWindowPoint(loop, e.button.x, e.button.y));
         }
         break;
     case SDL_FINGERDOWN:
@@ -137,8 +140,8 @@ void handle(Loop& loop, const SDL_Event& e) {
         break;
     }
     case SDL_KEYDOWN:
-        if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
-                              e.key.keysym.sym == SDLK_AC_BACK))
+        if (!e.key.repeat &&
+            (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE || e.key.keysym.sym == SDLK_AC_BACK))
             director.getKeypadDispatcher().queueKey(KeypadDispatcher::Key::Back);
         break;
     case SDL_WINDOWEVENT:
@@ -170,13 +173,17 @@ void frame() {
     if (loop.framesShown == 0) loop.accumulated = std::max(loop.accumulated, kFixedStep);
     int steps = 0;
     if (loop.frameLimit && loop.framesShown >= loop.frameLimit) return;
-    while (loop.accumulated >= kFixedStep && steps < kMaxStepsPerLoop && !(loop.frameLimit && loop.framesShown >= loop.frameLimit)) {
+    while (loop.accumulated >= kFixedStep && steps < kMaxStepsPerLoop &&
+           !(loop.frameLimit && loop.framesShown >= loop.frameLimit)) {
         director.stepFrame();
         loop.accumulated -= kFixedStep;
         ++steps;
         if (++loop.framesShown == 1) {
             log("first frame shown %.0f ms after the page started", t * 1000.0);
+            // JavaScript inside: kept as written.
+            // clang-format off
             EM_ASM({ if (Module.ffFirstFrame) Module.ffFirstFrame($0); }, t * 1000.0);
+            // clang-format on
         }
     }
     if (steps == kMaxStepsPerLoop) loop.accumulated = 0;
@@ -184,7 +191,7 @@ void frame() {
     syncProfileIfCommitted();
 }
 
-} // namespace
+}  // namespace
 
 bool startLoop(Application& app, Bootstrap& boot) {
     // Touches arrive as fingers; no mouse is made up from them, nor touches from the mouse.
@@ -196,10 +203,16 @@ bool startLoop(Application& app, Bootstrap& boot) {
         log("cannot start the canvas: %s", SDL_GetError());
         return false;
     }
-    auto* loop = new Loop; // lives as long as the page
+    auto* loop = new Loop;  // lives as long as the page
     loop->app = &app;
+    // JavaScript inside: kept as written.
+    // clang-format off
     const int cssW = EM_ASM_INT({ return Module.canvas.clientWidth || window.innerWidth; });
+    // clang-format on
+    // JavaScript inside: kept as written.
+    // clang-format off
     const int cssH = EM_ASM_INT({ return Module.canvas.clientHeight || window.innerHeight; });
+    // clang-format on
     loop->window = SDL_CreateWindow("Frostfruit", 0, 0, std::max(cssW, 64), std::max(cssH, 64),
                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!loop->window) {
@@ -207,7 +220,10 @@ bool startLoop(Application& app, Bootstrap& boot) {
         return false;
     }
     // WebGL when the browser has it; SDL's software renderer (a 2D canvas) when it does not.
+    // JavaScript inside: kept as written.
+    // clang-format off
     const bool software = EM_ASM_INT({ return Module.ffRenderer === 'software' ? 1 : 0; });
+    // clang-format on
     if (!software) loop->sdl = SDL_CreateRenderer(loop->window, -1, SDL_RENDERER_ACCELERATED);
     if (loop->sdl) {
         log("canvas renderer: WebGL");
@@ -223,11 +239,14 @@ bool startLoop(Application& app, Bootstrap& boot) {
     SDL_GetRendererOutputSize(loop->sdl, &loop->pixelW, &loop->pixelH);
     boot.useRenderer(createSdlRenderer(loop->sdl), loop->pixelW, loop->pixelH);
     app.run();
+    // JavaScript inside: kept as written.
+    // clang-format off
     loop->frameLimit = static_cast<uint64_t>(EM_ASM_INT({ return Module.ffFrames | 0; }));
+    // clang-format on
     loop->last = now();
     g_loop = loop;
-    emscripten_set_main_loop(frame, 0, 0); // 0 frames per second: the animation frame
+    emscripten_set_main_loop(frame, 0, 0);  // 0 frames per second: the animation frame
     return true;
 }
 
-} // namespace web
+}  // namespace web

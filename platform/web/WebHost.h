@@ -21,7 +21,7 @@
 namespace engine {
 class Application;
 class Bootstrap;
-}
+}  // namespace engine
 
 namespace web {
 
@@ -30,4 +30,4 @@ namespace web {
 // renderer could be made.
 bool startLoop(engine::Application& app, engine::Bootstrap& boot);
 
-} // namespace web
+}  // namespace web

@@ -17,6 +17,7 @@
 
 #include "board/GameLayer.h"
 #include "board/MoveSearch.h"
+#include "data/UserData.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/nodes/Menu.h"
@@ -25,9 +26,8 @@
 #include "meta/LevelSprite.h"
 #include "meta/MainScene.h"
 #include "meta/PlayLayer.h"
-#include "play/TutorialLayer.h"
-#include "data/UserData.h"
 #include "play/GameScene.h"
+#include "play/TutorialLayer.h"
 #include "store/BuyGoldLayer.h"
 
 namespace {
@@ -47,7 +47,8 @@ T* running() {
 }
 
 json pixelOf(const Node* node) {
-    const Vec2 world = node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition()) : node->getPosition();
+    const Vec2 world =
+        node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition()) : node->getPosition();
     const Vec2 p = Director::shared().convertToUI(world);
     return json::array({p.x, p.y});
 }
@@ -80,7 +81,7 @@ bool lineSwap(GameLayer* board, int* r1, int* c1, int* r2, int* c2) {
 json describe() {
     json out;
     out["frames"] = Director::shared().getTotalFrames();
-    out["animating"] = Director::shared().isAnimating(); // false while in the background
+    out["animating"] = Director::shared().isAnimating();  // false while in the background
     out["screen"] = "other";
     if (MainScene* menu = running<MainScene>()) {
         out["screen"] = "menu";
@@ -101,8 +102,10 @@ json describe() {
         if (BuyGoldLayer* shop = map->getBuyGoldLayer()) {
             out["screen"] = "coinShop";
             if (shop->getMenu())
-                if (Node* pack = shop->getMenu()->getChildByTag(BuyGoldLayer::kFirstButtonTag)) out["pack"] = pixelOf(pack);
-            out["noStoreShown"] = shop->getPanel() && shop->getPanel()->getChildByTag(BuyGoldLayer::kNoStoreTag) != nullptr;
+                if (Node* pack = shop->getMenu()->getChildByTag(BuyGoldLayer::kFirstButtonTag))
+                    out["pack"] = pixelOf(pack);
+            out["noStoreShown"] =
+                shop->getPanel() && shop->getPanel()->getChildByTag(BuyGoldLayer::kNoStoreTag) != nullptr;
         }
     } else if (GameScene* scene = GameScene::runningGameScene()) {
         out["screen"] = "level";
@@ -122,13 +125,13 @@ json describe() {
         }
     }
     UserData* user = UserData::sharedUserData();
-    out["profile"] = {{"gold", user->GetUserGold()},      {"lives", user->GetUserLives()},
+    out["profile"] = {{"gold", user->GetUserGold()},        {"lives", user->GetUserLives()},
                       {"unlocked", user->GetUnlockLevel()}, {"level1Plays", user->GetLevelUseCount(1)},
-                      {"sound", user->GetIsSoundOn()},     {"music", user->GetIsMusicOn()}};
+                      {"sound", user->GetIsSoundOn()},      {"music", user->GetIsMusicOn()}};
     return out;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* ff_probe() {
     static std::string text;

@@ -15,12 +15,18 @@ namespace {
 uint64_t g_syncedCommits = 0;
 
 void requestSync() {
+    // JavaScript inside: kept as written.
+    // clang-format off
     EM_ASM({ Module.ffProfile.sync(); });
+    // clang-format on
 }
-} // namespace
+}  // namespace
 
 std::string profileDir() {
+    // JavaScript inside: kept as written.
+    // clang-format off
     const int usable = EM_ASM_INT({ return Module.ffProfile && Module.ffProfile.usable ? 1 : 0; });
+    // clang-format on
     if (!usable) {
         engine::log("the browser's storage cannot be used; progress is kept in memory only and will not be saved");
         return "";
@@ -43,4 +49,4 @@ void syncProfileNow() {
     requestSync();
 }
 
-} // namespace web
+}  // namespace web

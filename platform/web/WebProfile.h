@@ -20,4 +20,4 @@ void syncProfileIfCommitted();
 // Commits the store and writes the folder now (the tab is being hidden or closed).
 void syncProfileNow();
 
-} // namespace web
+}  // namespace web

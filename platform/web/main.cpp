@@ -14,9 +14,9 @@
 #include "WebProfile.h"
 #include "app/GameApp.h"
 #include "data/UserData.h"
-#include "platform/desktop/DesktopHostServices.h"
 #include "host/HostServices.h"
 #include "platform/boot/Bootstrap.h"
+#include "platform/desktop/DesktopHostServices.h"
 
 int main() {
     srand48(static_cast<long>(std::time(nullptr)));
@@ -24,8 +24,8 @@ int main() {
 
     engine::BootOptions options;
     options.dataDir = dataDir;
-    options.assetsDir = "/frostfruit"; // where the data file unpacks assets/ and content/
-    options.renderer = engine::BootOptions::Screen::None; // the canvas's renderer comes later
+    options.assetsDir = "/frostfruit";                     // where the data file unpacks assets/ and content/
+    options.renderer = engine::BootOptions::Screen::None;  // the canvas's renderer comes later
     options.audio = engine::BootOptions::Sound::SdlMixer;
     options.clock = engine::BootOptions::Time::System;
     // Both live as long as the page: the browser calls the loop after main() has returned.

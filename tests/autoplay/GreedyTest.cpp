@@ -95,8 +95,7 @@ TEST_F(GreedyTest, APlantBesideTheLineCountsWhenPlantsAreAsked) {
     // A plant at (6, 1), just above the yellow pair: the yellow line hits it.
     GameLayer& board = build(twoLineBoard("P"));
     const TargetNeed plants = need(108, 1);
-    for (unsigned long long seed = 1; seed <= 5; ++seed)
-        EXPECT_TRUE(isSwap(choose(board, plants, seed), 7, 1, 7, 0));
+    for (unsigned long long seed = 1; seed <= 5; ++seed) EXPECT_TRUE(isSwap(choose(board, plants, seed), 7, 1, 7, 0));
     for (const Swap& s : legalSwaps(readBoard(board, plants)))
         EXPECT_FALSE(s.row == 6 && s.col == 1) << "a plant is never swapped";
 }

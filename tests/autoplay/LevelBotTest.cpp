@@ -81,9 +81,7 @@ TEST(LevelBot, TheRandomPolicyPlaysALevelToItsEnd) {
     request.policy = PolicyKind::Random;
     const PlayResult r = bot.play(request);
     ASSERT_TRUE(r.ended) << r.hungReason;
-    if (!r.won) {
-        EXPECT_EQ(r.movesUsed, r.movesGiven);
-    }
+    if (!r.won) { EXPECT_EQ(r.movesUsed, r.movesGiven); }
 }
 
 // A play that once never ended: its one swap that makes a line was turned back the first

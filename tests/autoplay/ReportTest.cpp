@@ -105,13 +105,13 @@ TEST_P(CurveCheck, SaysWhyALevelIsOffTheCurve) {
 
 // Designed: levels 1-10 95 %; level 13 (easy end of a tooth) 74 %; level 18 (hard end) about 50 %;
 // level 14 brings in frost: 75 %.
-INSTANTIATE_TEST_SUITE_P(Cases, CurveCheck,
-                         ::testing::Values(CurveCase{3, 390, 400, false, ""}, CurveCase{3, 340, 400, false, "90 %"},
-                                           CurveCase{13, 290, 400, false, ""}, CurveCase{13, 320, 400, false, "25-75"},
-                                           CurveCase{18, 170, 400, false, ""}, CurveCase{18, 280, 400, false, "designed"},
-                                           CurveCase{14, 296, 400, false, ""}, CurveCase{14, 180, 400, false, "designed"},
-                                           CurveCase{120, 12, 400, false, "below 5 %"},
-                                           CurveCase{30, 200, 400, true, "never end"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CurveCheck,
+    ::testing::Values(CurveCase{3, 390, 400, false, ""}, CurveCase{3, 340, 400, false, "90 %"},
+                      CurveCase{13, 290, 400, false, ""}, CurveCase{13, 320, 400, false, "25-75"},
+                      CurveCase{18, 170, 400, false, ""}, CurveCase{18, 280, 400, false, "designed"},
+                      CurveCase{14, 296, 400, false, ""}, CurveCase{14, 180, 400, false, "designed"},
+                      CurveCase{120, 12, 400, false, "below 5 %"}, CurveCase{30, 200, 400, true, "never end"}));
 
 TEST(BotReport, ReportRowsReadBackAsWritten) {
     std::vector<PlayRecord> plays;
@@ -129,11 +129,13 @@ TEST(BotReport, ReportRowsReadBackAsWritten) {
     EXPECT_FALSE(parseReportLine("42,10,11,0.5,0,1,0.5,0,20,1,1,1,0,0", &back)) << "more wins than plays";
     EXPECT_FALSE(parseReportLine("42,10,5", &back));
     EXPECT_FALSE(parseReportLine("x,10,5,0.5,0,1,0.5,0,20,1,1,1,0,0", &back));
-    EXPECT_FALSE(parseReportLine("42,10,5,0.5,0,1,0.5,0,20,1,1,1,0,0,1,1", &back)) << "timings belong in their own file";
+    EXPECT_FALSE(parseReportLine("42,10,5,0.5,0,1,0.5,0,20,1,1,1,0,0,1,1", &back))
+        << "timings belong in their own file";
 }
 
 TEST(BotReport, NeedsCountPlaysThatMetTheTargetsWithinEachMoveCount) {
-    std::vector<PlayRecord> plays = {play(9, 0, true, 3), play(9, 1, true, 5), play(9, 2, false, 80), play(9, 3, true, 5)};
+    std::vector<PlayRecord> plays = {play(9, 0, true, 3), play(9, 1, true, 5), play(9, 2, false, 80),
+                                     play(9, 3, true, 5)};
     const NeedRow row = needRow(9, plays);
     ASSERT_EQ(row.metWithin.size(), static_cast<size_t>(kNeedColumns));
     EXPECT_EQ(row.metWithin[1], 0);  // within 2 moves
@@ -163,9 +165,7 @@ TEST_P(LevelList, Parses) {
     std::vector<int> got;
     const bool ok = parseLevels(GetParam().text, &got);
     EXPECT_EQ(ok, !GetParam().levels.empty()) << GetParam().text;
-    if (ok) {
-        EXPECT_EQ(got, GetParam().levels) << GetParam().text;
-    }
+    if (ok) { EXPECT_EQ(got, GetParam().levels) << GetParam().text; }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LevelList,
@@ -257,8 +257,9 @@ TEST(BotReport, AReportWithoutStampOrWithABadOneIsRefused) {
     testsupport::TempDir dir;
     ReportFile back;
     std::string error;
-    std::ofstream(dir.file("old.csv")) << "level,plays,wins,win_rate,win_low,win_high,designed,off_curve,moves,"
-                                          "moves_left_at_win,stars,best5_moves,reshuffles,hung,plays_per_second,seconds\n";
+    std::ofstream(dir.file("old.csv"))
+        << "level,plays,wins,win_rate,win_low,win_high,designed,off_curve,moves,"
+           "moves_left_at_win,stars,best5_moves,reshuffles,hung,plays_per_second,seconds\n";
     EXPECT_FALSE(readReport(dir.file("old.csv"), &back, &error));
     EXPECT_NE(error.find("older"), std::string::npos) << error;
     std::ofstream(dir.file("bad.csv")) << "# frostfruit-autoplay report\n# seed: many\n# state: complete, 0 levels\n"

@@ -108,7 +108,8 @@ TEST_P(StoppedRun, KeepsItsFinishedLevelsAndSaysItIsPartial) {
     for (const std::string& name : filesIn(dir.path())) EXPECT_EQ(name.find(".part"), std::string::npos) << name;
     if (c.signal == SIGINT) {
         for (const std::string& name : filesIn(dir.path() + "/replays"))
-            EXPECT_EQ(name.rfind(".level-", 0), std::string::npos) << "a replay of an unfinished level stayed: " << name;
+            EXPECT_EQ(name.rfind(".level-", 0), std::string::npos)
+                << "a replay of an unfinished level stayed: " << name;
     }
 }
 

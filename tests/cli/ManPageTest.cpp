@@ -64,7 +64,8 @@ TEST(ManPage, APageHoldsEveryShownOptionAndNoHiddenOne) {
     EXPECT_EQ(page.find("manpage"), std::string::npos) << "a hidden option stays out";
     EXPECT_NE(page.find(".SH COMMAND: MERGE"), std::string::npos) << page;
     EXPECT_NE(page.find("\\fIdirs\\fR\nfolders"), std::string::npos) << page;
-    EXPECT_NE(page.find(".SH FILES\n.TP\n\\fB/tmp/x\\fR\nA file.\n.PP\nA plain paragraph.\n"), std::string::npos) << page;
+    EXPECT_NE(page.find(".SH FILES\n.TP\n\\fB/tmp/x\\fR\nA file.\n.PP\nA plain paragraph.\n"), std::string::npos)
+        << page;
     EXPECT_NE(page.find(".PP\nFirst paragraph.\n.PP\nSecond paragraph.\n"), std::string::npos) << page;
     // Every line a roff request or text that cannot be read as one by accident.
     size_t start = 0;

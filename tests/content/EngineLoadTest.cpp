@@ -22,91 +22,91 @@ namespace {
 const std::string kAssets = FF_ASSET_DIR;
 
 std::string bytesOf(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
 }
 
 struct Listing {
-  std::vector<std::string> files;
-  std::vector<std::pair<std::string, std::string>> frames;  // atlas, frame name
+    std::vector<std::string> files;
+    std::vector<std::pair<std::string, std::string>> frames;  // atlas, frame name
 };
 
 Listing listing() {
-  Listing l;
-  std::ifstream in(kAssets + "/artgen_manifest.txt");
-  std::string kind;
-  while (in >> kind) {
-    if (kind == "file") {
-      std::string p;
-      in >> p;
-      l.files.push_back(p);
-    } else {
-      std::string a, n;
-      in >> a >> n;
-      l.frames.emplace_back(a, n);
+    Listing l;
+    std::ifstream in(kAssets + "/artgen_manifest.txt");
+    std::string kind;
+    while (in >> kind) {
+        if (kind == "file") {
+            std::string p;
+            in >> p;
+            l.files.push_back(p);
+        } else {
+            std::string a, n;
+            in >> a >> n;
+            l.frames.emplace_back(a, n);
+        }
     }
-  }
-  return l;
+    return l;
 }
 
 class EngineLoad : public ::testing::Test {
- protected:
-  void SetUp() override {
-    engine::installSdlServices();
-    engine::Assets::shared().clearSearchPaths();
-    engine::Assets::shared().addSearchPath(kAssets);
-  }
-  void TearDown() override {
-    engine::SpriteFrameCache::shared().removeSpriteFrames();
-    engine::Assets::shared().clearSearchPaths();
-  }
+protected:
+    void SetUp() override {
+        engine::installSdlServices();
+        engine::Assets::shared().clearSearchPaths();
+        engine::Assets::shared().addSearchPath(kAssets);
+    }
+    void TearDown() override {
+        engine::SpriteFrameCache::shared().removeSpriteFrames();
+        engine::Assets::shared().clearSearchPaths();
+    }
 };
 
 TEST_F(EngineLoad, EveryPictureDecodes) {
-  const Listing l = listing();
-  ASSERT_FALSE(l.files.empty()) << "no manifest in " << kAssets;
-  int pictures = 0;
-  for (const std::string& rel : l.files) {
-    const std::string ext = std::filesystem::path(rel).extension().string();
-    if (ext != ".png" && ext != ".jpg") continue;
-    const engine::Image img = engine::ImageCodec::decode(bytesOf(kAssets + "/" + rel), rel);
-    EXPECT_FALSE(img.empty()) << rel << " does not decode";
-    EXPECT_EQ(img.pixels.size(), size_t(img.width) * img.height * 4) << rel;
-    ++pictures;
-  }
-  EXPECT_GT(pictures, 300);
+    const Listing l = listing();
+    ASSERT_FALSE(l.files.empty()) << "no manifest in " << kAssets;
+    int pictures = 0;
+    for (const std::string& rel : l.files) {
+        const std::string ext = std::filesystem::path(rel).extension().string();
+        if (ext != ".png" && ext != ".jpg") continue;
+        const engine::Image img = engine::ImageCodec::decode(bytesOf(kAssets + "/" + rel), rel);
+        EXPECT_FALSE(img.empty()) << rel << " does not decode";
+        EXPECT_EQ(img.pixels.size(), size_t(img.width) * img.height * 4) << rel;
+        ++pictures;
+    }
+    EXPECT_GT(pictures, 300);
 }
 
 TEST_F(EngineLoad, EveryAtlasFrameIsRegistered) {
-  const Listing l = listing();
-  std::set<std::string> atlases;
-  for (const auto& [atlas, name] : l.frames) atlases.insert(atlas);
-  ASSERT_FALSE(atlases.empty());
-  engine::LogCapture log;
-  for (const std::string& a : atlases) engine::SpriteFrameCache::shared().addSpriteFramesWithFile(a);
-  for (const auto& [atlas, name] : l.frames) {
-    engine::SpriteFrame* f = engine::SpriteFrameCache::shared().getSpriteFrameByName(name);
-    ASSERT_NE(f, nullptr) << atlas << ": " << name;
-    EXPECT_GT(f->getOriginalSize().width, 0) << name;
-    EXPECT_FALSE(f->isRotated()) << name;
-  }
-  // The board lays cells out by the width of these two frames.
-  EXPECT_EQ(engine::SpriteFrameCache::shared().getSpriteFrameByName("fruit_1.png")->getOriginalSize().width, 56);
-  EXPECT_EQ(engine::SpriteFrameCache::shared().getSpriteFrameByName("game_box_1.png")->getOriginalSize().width, 56);
-  for (const std::string& line : log.lines()) ADD_FAILURE() << "loading the atlases logged: " << line;
+    const Listing l = listing();
+    std::set<std::string> atlases;
+    for (const auto& [atlas, name] : l.frames) atlases.insert(atlas);
+    ASSERT_FALSE(atlases.empty());
+    engine::LogCapture log;
+    for (const std::string& a : atlases) engine::SpriteFrameCache::shared().addSpriteFramesWithFile(a);
+    for (const auto& [atlas, name] : l.frames) {
+        engine::SpriteFrame* f = engine::SpriteFrameCache::shared().getSpriteFrameByName(name);
+        ASSERT_NE(f, nullptr) << atlas << ": " << name;
+        EXPECT_GT(f->getOriginalSize().width, 0) << name;
+        EXPECT_FALSE(f->isRotated()) << name;
+    }
+    // The board lays cells out by the width of these two frames.
+    EXPECT_EQ(engine::SpriteFrameCache::shared().getSpriteFrameByName("fruit_1.png")->getOriginalSize().width, 56);
+    EXPECT_EQ(engine::SpriteFrameCache::shared().getSpriteFrameByName("game_box_1.png")->getOriginalSize().width, 56);
+    for (const std::string& line : log.lines()) ADD_FAILURE() << "loading the atlases logged: " << line;
 }
 
 TEST_F(EngineLoad, TextFontParsesWithEveryPrintableCharacter) {
-  const std::string fnt = bytesOf(kAssets + "/UI/TaskLayer/ddd.fnt");
-  std::string error;
-  const auto font = engine::parseBitmapFont(fnt.data(), fnt.size(), &error);
-  ASSERT_TRUE(font.has_value()) << error;
-  EXPECT_GT(font->lineHeight, 0);
-  ASSERT_EQ(font->pages.count(0), 1u);
-  EXPECT_EQ(font->pages.at(0), "ddd.png");
-  for (uint32_t c = 32; c < 127; ++c) EXPECT_NE(font->glyph(c), nullptr) << "no glyph for " << char(c);
+    const std::string fnt = bytesOf(kAssets + "/UI/TaskLayer/ddd.fnt");
+    std::string error;
+    const auto font = engine::parseBitmapFont(fnt.data(), fnt.size(), &error);
+    ASSERT_TRUE(font.has_value()) << error;
+    EXPECT_GT(font->lineHeight, 0);
+    ASSERT_EQ(font->pages.count(0), 1u);
+    EXPECT_EQ(font->pages.at(0), "ddd.png");
+    for (uint32_t c = 32; c < 127; ++c) EXPECT_NE(font->glyph(c), nullptr) << "no glyph for " << char(c);
 }
 
 }  // namespace

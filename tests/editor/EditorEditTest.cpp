@@ -25,7 +25,7 @@ TEST_F(EditorTest, EditorScriptedEditWritesExactlyTheLevelsRowsAndLeavesEveryOth
     runner->step();
     tap(EditorScene::brushPoint(kPlant));
     tap(EditorScene::cellPoint(7, 7));
-    tap(EditorScene::buttonPoint(EditorScene::kUndo));  // takes the plant back, keeps the lawn
+    tap(EditorScene::buttonPoint(EditorScene::kUndo));                   // takes the plant back, keeps the lawn
     for (int i = 0; i < 2; ++i) tap(EditorScene::valuePoint(19, true));  // moves 27 -> 29
     for (int i = 0; i < 3; ++i) tap(EditorScene::valuePoint(9, true));   // fruit 1 target 0 -> 3
     testpictures::keepPicture(*runner, "editor-level12-edited");

@@ -16,16 +16,16 @@
 
 #include "EditorScene.h"
 #include "EditorSession.h"
-#include "ui/SoundController.h"
 #include "data/LevelData.h"
 #include "data/TutorialData.h"
 #include "data/UserData.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "host/HostServices.h"
-#include "support/RecordingHostServices.h"
 #include "platform/headless/HeadlessRunner.h"
+#include "support/RecordingHostServices.h"
 #include "support/TempDir.h"
+#include "ui/SoundController.h"
 
 namespace editortest {
 
@@ -49,8 +49,8 @@ inline std::vector<std::string> linesOf(const std::string& text) {
     return out;
 }
 
-constexpr const char* kTables[] = {"CSV/level.csv", "CSV/levelfruit.csv", "CSV/probability.csv", "CSV/Point.csv",
-                                   "CSV/reward.csv", "Tutorial.xml"};
+constexpr const char* kTables[] = {"CSV/level.csv", "CSV/levelfruit.csv", "CSV/probability.csv",
+                                   "CSV/Point.csv", "CSV/reward.csv",     "Tutorial.xml"};
 
 class EditorTest : public ::testing::Test {
 protected:

@@ -7,8 +7,8 @@
 #include "EditorFixture.h"
 #include "board/GameLayer.h"
 #include "play/GameScene.h"
-#include "ui/Navigator.h"
 #include "support/Pictures.h"
+#include "ui/Navigator.h"
 
 using editor::EditorScene;
 using editortest::EditorTest;
@@ -27,8 +27,8 @@ TEST_F(EditorTest, EditorPlayRunsTheEditedLevelInTheGameAndReturnKeepsTheEdit) {
     // The game reads the edited tables for as long as the level runs.
     EXPECT_TRUE(session->isPlaying());
     EXPECT_EQ(LevelData::SharedLevelData()->GetProbabilityDataByLevel(12).moves, 29);
-    EXPECT_EQ(game->getMovesLeft(), 29);                        // the edited moves, not the saved 27
-    EXPECT_EQ(game->getGameLayer()->cellKind(3, 4), 0);         // the painted hole
+    EXPECT_EQ(game->getMovesLeft(), 29);                 // the edited moves, not the saved 27
+    EXPECT_EQ(game->getGameLayer()->cellKind(3, 4), 0);  // the painted hole
     EXPECT_EQ(game->getGameLayer()->cellKind(4, 4), 1);
     testpictures::keepPicture(*runner, "editor-playing-level12");
 

@@ -6,8 +6,8 @@
 #include "Staging.h"
 #include <unistd.h>
 
-#include <functional>
 #include "support/Pictures.h"
+#include <functional>
 
 using editor::EditorScene;
 using editortest::EditorTest;
@@ -25,7 +25,9 @@ TEST_F(EditorTest, EditorLevelTheGameWouldRefuseIsNotSavedAndTheReasonIsShown) {
         for (int y = 0; y < 8; ++y) runner->drag(EditorScene::cellPoint(0, y), EditorScene::cellPoint(7, y), 14);
         runner->step();
         tap(EditorScene::buttonPoint(EditorScene::kSave));
-        EXPECT_EQ(session->message().rfind("not saved: level 30 would be refused: its board in CSV/level.csv has 0 cell(s)", 0), 0u)
+        EXPECT_EQ(session->message().rfind(
+                      "not saved: level 30 would be refused: its board in CSV/level.csv has 0 cell(s)", 0),
+                  0u)
             << c.name << ": " << session->message();
         for (const char* name : editortest::kTables) EXPECT_EQ(file(name), original[name]) << c.name << " " << name;
         // The draft is kept for the designer to mend.
@@ -76,7 +78,8 @@ TEST_F(EditorTest, EditorSaveGoesThroughATemporaryFileAndLeavesNoneBehind) {
     // A table that cannot be replaced (its folder is read-only) is reported, not lost.
     open(7);
     tap(EditorScene::valuePoint(19, true));
-    std::filesystem::permissions(content.file("CSV"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(content.file("CSV"),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     const bool rootCanWriteAnyway = ::access(content.file("CSV").c_str(), W_OK) == 0;
     tap(EditorScene::buttonPoint(EditorScene::kSave));
     std::filesystem::permissions(content.file("CSV"), std::filesystem::perms::owner_all);

@@ -19,8 +19,7 @@ TEST(EditorTableText, RowsAreNumberedAsTheGameReadsThemAndOnlyTheEditedRowChange
         {"empty lines are no rows and stay", "a\n\n\n1,2\n\n3,4\n", 2, {"7", "4"}, "a\n\n\n1,2\n\n7,4\n"},
         {"a carriage return stays the line end", "a\r\n1,2\r\n3,4\r\n", 1, {"1", "5"}, "a\r\n1,5\r\n3,4\r\n"},
         {"no last line feed", "a\n1,2", 1, {"3", "2"}, "a\n3,2"},
-        {"a cell that reads as the same number keeps its text", "x\n012,+5,7\n", 1, {"12", "5", "8"},
-         "x\n012,+5,8\n"},
+        {"a cell that reads as the same number keeps its text", "x\n012,+5,7\n", 1, {"12", "5", "8"}, "x\n012,+5,8\n"},
         {"the same values change nothing", "x\n1,2\n", 1, {"1", "2"}, "x\n1,2\n"},
         {"a row past the end changes nothing", "x\n1,2\n", 5, {"1"}, "x\n1,2\n"},
     };

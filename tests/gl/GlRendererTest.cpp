@@ -61,35 +61,41 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"an upright picture", [](Renderer& r, TextureHandle t, TextureHandle) {
+    {"an upright picture",
+     [](Renderer& r, TextureHandle t, TextureHandle) {
          Quad q = quadAt(10, 20, 64, 48);
          r.drawQuads(t, &q, 1, BlendMode::Alpha);
      }},
-    {"a picture turned by its texture coordinates", [](Renderer& r, TextureHandle t, TextureHandle) {
+    {"a picture turned by its texture coordinates",
+     [](Renderer& r, TextureHandle t, TextureHandle) {
          Quad q = quadAt(20, 30, 48, 64);
          q.uv[0] = Vec2(1, 1), q.uv[1] = Vec2(1, 0), q.uv[2] = Vec2(0, 1), q.uv[3] = Vec2(0, 0);
          r.drawQuads(t, &q, 1, BlendMode::Alpha);
      }},
-    {"a tinted, half-transparent picture over a fill", [](Renderer& r, TextureHandle t, TextureHandle) {
+    {"a tinted, half-transparent picture over a fill",
+     [](Renderer& r, TextureHandle t, TextureHandle) {
          const Vec2 corners[4] = {Vec2(0, 0), Vec2(120, 0), Vec2(0, 100), Vec2(120, 100)};
          r.fillQuad(corners, Color4B(40, 90, 200, 255));
          Quad q = quadAt(5, 5, 100, 80, Color4B(255, 128, 64, 128));
          r.drawQuads(t, &q, 1, BlendMode::Alpha);
      }},
-    {"additive pictures", [](Renderer& r, TextureHandle t, TextureHandle big) {
+    {"additive pictures",
+     [](Renderer& r, TextureHandle t, TextureHandle big) {
          Quad a = quadAt(0, 0, 120, 200);
          r.drawQuads(big, &a, 1, BlendMode::Alpha);
          Quad b = quadAt(30, 40, 60, 60, Color4B(255, 255, 255, 160));
          r.drawQuads(t, &b, 1, BlendMode::Additive);
      }},
-    {"a clipped picture", [](Renderer& r, TextureHandle, TextureHandle big) {
+    {"a clipped picture",
+     [](Renderer& r, TextureHandle, TextureHandle big) {
          const Rect clip(20, 30, 50, 70);
          r.setClip(&clip);
          Quad q = quadAt(0, 0, 120, 200);
          r.drawQuads(big, &q, 1, BlendMode::Alpha);
          r.setClip(nullptr);
      }},
-    {"a render target drawn back", [](Renderer& r, TextureHandle t, TextureHandle) {
+    {"a render target drawn back",
+     [](Renderer& r, TextureHandle t, TextureHandle) {
          const TextureHandle target = r.createTarget(64, 64);
          r.beginTarget(target, Rect(0, 0, 64, 64), Color4B(0, 0, 0, 0));
          Quad inner = quadAt(0, 0, 64, 64);
@@ -115,8 +121,10 @@ TEST_F(GlRendererTest, DrawsWhatTheSoftwareRendererDraws) {
     auto gl = createGlRenderer();
     auto soft = createSoftwareRenderer(kW, kH);
     for (Renderer* r : {static_cast<Renderer*>(gl.get()), soft.get()}) r->setViewport(Rect(0, 0, kW, kH), kW, kH);
-    const TextureHandle glSmall = gl->createTexture(picture(32, 24, 0)), glBig = gl->createTexture(picture(600, 600, 9));
-    const TextureHandle swSmall = soft->createTexture(picture(32, 24, 0)), swBig = soft->createTexture(picture(600, 600, 9));
+    const TextureHandle glSmall = gl->createTexture(picture(32, 24, 0)),
+                        glBig = gl->createTexture(picture(600, 600, 9));
+    const TextureHandle swSmall = soft->createTexture(picture(32, 24, 0)),
+                        swBig = soft->createTexture(picture(600, 600, 9));
     for (const Case& c : kCases) {
         gl->beginFrame(Color4B(10, 20, 30, 255));
         c.draw(*gl, glSmall, glBig);

@@ -42,7 +42,7 @@ pid_t startGame(const fs::path& data) {
     return child;
 }
 
-} // namespace
+}  // namespace
 
 TEST(DataFolder, ASecondGameOnAFolderInUseSaysSoExitsAndWritesNothing) {
     testsupport::TempDir dir;

@@ -26,7 +26,7 @@ using testsupport::runProgram;
 
 namespace {
 
-constexpr long kMarginKiB = 64 * 1024; // what a refusal may cost above the shipped content
+constexpr long kMarginKiB = 64 * 1024;  // what a refusal may cost above the shipped content
 
 void linkTree(const fs::path& from, const fs::path& to) {
     fs::create_directories(to);
@@ -102,15 +102,25 @@ struct Hostile {
 };
 
 std::vector<std::string> headlessOn(const fs::path& root, std::vector<std::string> more = {}) {
-    std::vector<std::string> args = {"--headless", "--frames", "30", "--level", "1", "--assets",
-                                     (root / "game").string(), "--data-dir", (root / "data").string()};
+    std::vector<std::string> args = {"--headless",
+                                     "--frames",
+                                     "30",
+                                     "--level",
+                                     "1",
+                                     "--assets",
+                                     (root / "game").string(),
+                                     "--data-dir",
+                                     (root / "data").string()};
     args.insert(args.end(), more.begin(), more.end());
     return args;
 }
 
 const Hostile kCases[] = {
-    {"ReplayFromDevZero", [](const fs::path& root) { return headlessOn(root, {"--replay", "/dev/zero"}); }, 1,
-     "larger than 1048576 bytes"},
+    {"ReplayFromDevZero",
+     [](const fs::path& root) {
+         return headlessOn(root, {"--replay", "/dev/zero"});
+     },
+     1, "larger than 1048576 bytes"},
     {"Replay200MB",
      [](const fs::path& root) {
          const fs::path file = root / "huge.json";
@@ -155,10 +165,16 @@ const Hostile kCases[] = {
          return headlessOn(root);
      },
      0, "CSV/reward.csv: row 1 is 3145728 bytes long"},
-    {"LargestWindowAllowed", [](const fs::path& root) { return headlessOn(root, {"--window-size", "7680x4320"}); },
+    {"LargestWindowAllowed",
+     [](const fs::path& root) {
+         return headlessOn(root, {"--window-size", "7680x4320"});
+     },
      0, "7680.000000,4320.000000", 3L * 7680 * 4320 * 4 / 1024},
-    {"WindowPastTheLimit", [](const fs::path& root) { return headlessOn(root, {"--window-size", "7680x4321"}); }, 2,
-     "larger than an 8K screen"},
+    {"WindowPastTheLimit",
+     [](const fs::path& root) {
+         return headlessOn(root, {"--window-size", "7680x4321"});
+     },
+     2, "larger than an 8K screen"},
     {"AssetsIsAFile",
      [](const fs::path& root) {
          std::ofstream(root / "plain") << "x";
@@ -194,7 +210,7 @@ long baselineKiB(const char* missing) {
 
 class HostileInput : public ::testing::TestWithParam<Hostile> {};
 
-} // namespace
+}  // namespace
 
 TEST_P(HostileInput, IsRefusedWithOneLineInBoundedMemory) {
     const Hostile& c = GetParam();

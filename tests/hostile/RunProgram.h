@@ -16,7 +16,7 @@
 namespace testsupport {
 
 struct ProgramRun {
-    int status = -1; // exit status, or -1 when it did not exit by itself
+    int status = -1;  // exit status, or -1 when it did not exit by itself
     long peakKiB = 0;
     std::vector<std::string> lines;
     int count(const std::string& s) const {
@@ -69,4 +69,4 @@ inline ProgramRun runProgram(const std::vector<std::string>& args) {
     return run;
 }
 
-} // namespace testsupport
+}  // namespace testsupport

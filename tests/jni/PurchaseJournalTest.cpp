@@ -45,7 +45,8 @@ TEST(PurchaseJournal, WhatOneProcessReportedTheNextFinds) {
     EXPECT_EQ(ids(earlier), std::vector<std::string>{"com.dorvel.coins3"});
     next.markCredited({earlier[0].ticket});
     EXPECT_TRUE(next.outstanding().empty());
-    EXPECT_EQ(readFile(fs::path(dir.path()) / PurchaseJournal::kFileName), "") << "nothing outstanding: the file is emptied";
+    EXPECT_EQ(readFile(fs::path(dir.path()) / PurchaseJournal::kFileName), "")
+        << "nothing outstanding: the file is emptied";
 }
 
 TEST(PurchaseJournal, ReportsBeforeTheFolderIsKnownAreWrittenWhenItIs) {
@@ -112,8 +113,8 @@ TEST(PurchaseJournal, AHugeFileIsReadOnlyUpToItsLimit) {
 }
 
 TEST(PurchaseJournal, RefusesIdsThatCouldBreakItsLines) {
-    const std::vector<std::string> refused = {"two words", "line\nbreak", std::string(129, 'a'), "tab\there",
-                                              std::string("nul\0x", 5), "\xc3\xa9t\xc3\xa9"};
+    const std::vector<std::string> refused = {
+        "two words", "line\nbreak", std::string(129, 'a'), "tab\there", std::string("nul\0x", 5), "\xc3\xa9t\xc3\xa9"};
     PurchaseJournal journal;
     for (const std::string& id : refused) EXPECT_FALSE(journal.record(id, nullptr)) << id;
     EXPECT_TRUE(journal.outstanding().empty());

@@ -12,7 +12,6 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "ui/SoundController.h"
 #include "data/LevelData.h"
 #include "data/UserData.h"
 #include "engine/backends/Backends.h"
@@ -22,6 +21,7 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Touch.h"
 #include "engine/store/SettingsStore.h"
+#include "ui/SoundController.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ constexpr char kColourLetters[] = "ROYGBVWK";
 struct CellToken {
     int kind = board::kCellNormal;
     int code = 0;
-    int level = 1;      // plants, sunflowers, eggs
+    int level = 1;  // plants, sunflowers, eggs
     bool sick = false;
     bool gold = false;
 };
@@ -93,10 +93,8 @@ std::string levelBlock(int level, const std::vector<std::vector<CellToken>>* cel
     for (int line = 0; line < 8; ++line) {
         for (int x = 0; x < 8; ++x) {
             if (x) out << ',';
-            if (!cells)
-                out << 0;
-            else
-                out << (kinds ? (*cells)[line][x].kind : (*cells)[line][x].code);
+            if (!cells) out << 0;
+            else out << (kinds ? (*cells)[line][x].kind : (*cells)[line][x].code);
         }
         out << '\n';
     }
@@ -291,7 +289,8 @@ void BoardHarness::tap(int row, int col) {
 void BoardHarness::swap(int row, int col, int row2, int col2) {
     // Tapping the selected piece drops it; after a turned-back swap the first tap only
     // clears that swap, so it may take two.
-    for (int i = 0; i < 2 && _board->getSelected(); ++i) tap(_board->getSelected()->getRow(), _board->getSelected()->getCol());
+    for (int i = 0; i < 2 && _board->getSelected(); ++i)
+        tap(_board->getSelected()->getRow(), _board->getSelected()->getCol());
     tap(row, col);
     tap(row2, col2);
 }
@@ -322,14 +321,14 @@ std::string BoardHarness::token(int row, int col) const {
         return std::string(letter) + (p->getLevel() > 1 ? std::to_string(p->getLevel()) : "");
     };
     switch (p->getFruitType()) {
-        case FRUIT_NORMAL: out += letterOfColour(p->getImgIndex()); break;
-        case FRUIT_FROST: out += std::string("F") + letterOfColour(p->getImgIndex()); break;
-        case FRUIT_PLANT: out += withLevel("P"); break;
-        case FRUIT_SUNFLOWER: out += withLevel("S"); break;
-        case FRUIT_BUTTERFLY: out += withLevel("E"); break;
-        case FRUIT_FROST_BUTTERFLY: out += "e"; break;
-        case FRUIT_GOLD: out += "$"; break;
-        default: out += "?"; break;
+    case FRUIT_NORMAL: out += letterOfColour(p->getImgIndex()); break;
+    case FRUIT_FROST: out += std::string("F") + letterOfColour(p->getImgIndex()); break;
+    case FRUIT_PLANT: out += withLevel("P"); break;
+    case FRUIT_SUNFLOWER: out += withLevel("S"); break;
+    case FRUIT_BUTTERFLY: out += withLevel("E"); break;
+    case FRUIT_FROST_BUTTERFLY: out += "e"; break;
+    case FRUIT_GOLD: out += "$"; break;
+    default: out += "?"; break;
     }
     if (p->getisSick()) out += "!";
     return out;

@@ -70,7 +70,8 @@ std::string describePiece(GameLayer* board, int row, int col) {
                   "%s kind %d key %d level %d cell kind %d, at (%.1f,%.1f), actions %d (tags 100:%d 101:%d 600:%d)",
                   cellText(row, col).c_str(), static_cast<int>(p->getFruitType()), p->getImgIndex(), p->getLevel(),
                   board->cellKind(row, col), p->getPosition().x, p->getPosition().y, p->getNumberOfRunningActions(),
-                  p->getNumberOfRunningActionsByTag(board::kTagMove), p->getNumberOfRunningActionsByTag(board::kTagDrop),
+                  p->getNumberOfRunningActionsByTag(board::kTagMove),
+                  p->getNumberOfRunningActionsByTag(board::kTagDrop),
                   p->getNumberOfRunningActionsByTag(board::kTagBusy));
     std::string out = text;
     if (engine::Action* a = p->getActionByTag(-1)) out += std::string(" untagged ") + typeid(*a).name();

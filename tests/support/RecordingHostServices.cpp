@@ -48,9 +48,7 @@ void RecordingHostServices::share() { add("share", {}); }
 
 void RecordingHostServices::rank() { add("rank", {}); }
 
-void RecordingHostServices::launchPurchaseFlow(const std::string& productId) {
-    add("launchPurchaseFlow", {productId});
-}
+void RecordingHostServices::launchPurchaseFlow(const std::string& productId) { add("launchPurchaseFlow", {productId}); }
 
 void RecordingHostServices::hideBanner() { add("hideBanner", {}); }
 

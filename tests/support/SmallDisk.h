@@ -37,10 +37,8 @@ public:
         std::FILE* f = std::fopen(file(".filler").c_str(), "wb");
         if (!f) return;
         static const char block[512] = {};
-        while (std::fwrite(block, 1, sizeof block, f) == sizeof block && std::fflush(f) == 0) {
-        }
-        for (int i = 0; i < 512 && std::fputc(0, f) != EOF && std::fflush(f) == 0; ++i) {
-        }
+        while (std::fwrite(block, 1, sizeof block, f) == sizeof block && std::fflush(f) == 0) {}
+        for (int i = 0; i < 512 && std::fputc(0, f) != EOF && std::fflush(f) == 0; ++i) {}
         std::fclose(f);
     }
     void free() { std::remove(file(".filler").c_str()); }
@@ -56,4 +54,4 @@ private:
     std::string _why;
 };
 
-} // namespace testsupport
+}  // namespace testsupport

@@ -31,4 +31,4 @@ private:
     std::string _path;
 };
 
-} // namespace testsupport
+}  // namespace testsupport

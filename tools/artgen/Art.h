@@ -39,12 +39,31 @@ Rgb buttonColor(ButtonColor c);
 void paintButton(Canvas& c, ButtonColor color, const std::string& label, double textSize = 0);
 void paintRoundButton(Canvas& c, ButtonColor color);  // a round glossy face; icons go on top
 void paintPanel(Canvas& c, const std::string& title, bool ribbon = true);
-void paintRibbon(cairo_t* cr, double cx, double cy, double w, double h, const Rgb& color, const std::string& text, double textSize);
+void paintRibbon(cairo_t* cr, double cx, double cy, double w, double h, const Rgb& color, const std::string& text,
+                 double textSize);
 // A title word in the game's lettering, centred on the canvas.
 void paintTitle(Canvas& c, const std::string& text, double size, const Rgb& top, const Rgb& bottom);
 
 // Icons drawn on small round buttons.
-enum class Glyph { Close, Pause, Play, Sound, SoundOff, Music, MusicOff, Share, Like, Rank, More, Help, Plus, Back, Replay, Menu, Next };
+enum class Glyph {
+    Close,
+    Pause,
+    Play,
+    Sound,
+    SoundOff,
+    Music,
+    MusicOff,
+    Share,
+    Like,
+    Rank,
+    More,
+    Help,
+    Plus,
+    Back,
+    Replay,
+    Menu,
+    Next
+};
 void paintGlyph(cairo_t* cr, Glyph g, double cx, double cy, double s, const Rgb& c);
 
 // Scenery: a snowy landscape filling (0, 0, w, h). variant picks the mood:

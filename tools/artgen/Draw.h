@@ -16,21 +16,21 @@ namespace artgen {
 
 // A small fixed-seed generator: the same numbers on every machine and every run.
 class Rand {
- public:
-  explicit Rand(unsigned seed) : state_(seed * 2654435761u + 12345u) {}
-  unsigned next() {
-    state_ = state_ * 1664525u + 1013904223u;
-    return state_ >> 8;
-  }
-  double uniform() { return (next() & 0xffffff) / double(0x1000000); }  // [0, 1)
-  double range(double a, double b) { return a + (b - a) * uniform(); }
+public:
+    explicit Rand(unsigned seed) : state_(seed * 2654435761u + 12345u) {}
+    unsigned next() {
+        state_ = state_ * 1664525u + 1013904223u;
+        return state_ >> 8;
+    }
+    double uniform() { return (next() & 0xffffff) / double(0x1000000); }  // [0, 1)
+    double range(double a, double b) { return a + (b - a) * uniform(); }
 
- private:
-  unsigned state_;
+private:
+    unsigned state_;
 };
 
 struct Rgb {
-  double r = 0, g = 0, b = 0, a = 1;
+    double r = 0, g = 0, b = 0, a = 1;
 };
 
 Rgb hex(unsigned rgb, double alpha = 1.0);
@@ -42,26 +42,26 @@ void setColor(cairo_t* cr, const Rgb& c);
 
 // An owned cairo surface with its context.
 class Canvas {
- public:
-  Canvas(int width, int height);
-  ~Canvas();
-  Canvas(const Canvas&) = delete;
-  Canvas& operator=(const Canvas&) = delete;
+public:
+    Canvas(int width, int height);
+    ~Canvas();
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
 
-  cairo_t* cr() const { return cr_; }
-  cairo_surface_t* surface() const { return surface_; }
-  int width() const { return width_; }
-  int height() const { return height_; }
+    cairo_t* cr() const { return cr_; }
+    cairo_surface_t* surface() const { return surface_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
 
-  bool savePng(const std::string& path) const;
-  bool saveJpeg(const std::string& path, int quality) const;
-  // Draws another canvas with its top-left corner at (x, y).
-  void blit(const Canvas& other, double x, double y, double alpha = 1.0);
+    bool savePng(const std::string& path) const;
+    bool saveJpeg(const std::string& path, int quality) const;
+    // Draws another canvas with its top-left corner at (x, y).
+    void blit(const Canvas& other, double x, double y, double alpha = 1.0);
 
- private:
-  int width_, height_;
-  cairo_surface_t* surface_;
-  cairo_t* cr_;
+private:
+    int width_, height_;
+    cairo_surface_t* surface_;
+    cairo_t* cr_;
 };
 
 using CanvasPtr = std::unique_ptr<Canvas>;
@@ -98,16 +98,17 @@ void glossyPanel(cairo_t* cr, double x, double y, double w, double h, double r, 
 enum class Font { Bold, Round };
 enum class Align { Left, Center, Right };
 struct TextStyle {
-  Font font = Font::Round;
-  double size = 24;
-  Rgb fill = hex(0xffffff);
-  Rgb fill2 = hex(0xffffff);  // bottom colour of a vertical gradient
-  Rgb outline = hex(0x3a2a5a);
-  double outlineWidth = 3;
-  bool shadow = true;
+    Font font = Font::Round;
+    double size = 24;
+    Rgb fill = hex(0xffffff);
+    Rgb fill2 = hex(0xffffff);  // bottom colour of a vertical gradient
+    Rgb outline = hex(0x3a2a5a);
+    double outlineWidth = 3;
+    bool shadow = true;
 };
 // Draws text whose visual centre line is at cy.
-void drawText(cairo_t* cr, const std::string& text, double x, double cy, const TextStyle& st, Align align = Align::Center);
+void drawText(cairo_t* cr, const std::string& text, double x, double cy, const TextStyle& st,
+              Align align = Align::Center);
 // Width in pixels that drawText would take.
 double textWidth(const std::string& text, const TextStyle& st);
 // Sets the cairo font face of a font (for glyph work in the font and strip makers).

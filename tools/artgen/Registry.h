@@ -18,56 +18,56 @@ using Painter = std::function<void(Canvas&)>;
 
 // One picture file (".png" or ".jpg" by its extension).
 struct PictureDef {
-  std::string path;
-  int width, height;
-  Painter paint;
+    std::string path;
+    int width, height;
+    Painter paint;
 };
 
 // One frame of a sprite-sheet atlas.
 struct FrameDef {
-  std::string name;
-  int width, height;
-  Painter paint;
+    std::string name;
+    int width, height;
+    Painter paint;
 };
 
 // A sprite-sheet atlas: a property list and its texture beside it.
 struct AtlasDef {
-  std::string plistPath;  // e.g. "UI/GameUI/game_fruit.plist"; the texture is the same name with ".png"
-  std::vector<FrameDef> frames;
+    std::string plistPath;  // e.g. "UI/GameUI/game_fruit.plist"; the texture is the same name with ".png"
+    std::vector<FrameDef> frames;
 };
 
 // A file whose bytes are produced by a function (text formats, sounds, fonts).
 struct FileDef {
-  std::string path;
-  std::string kind;  // "text", "mp3", "font"
-  std::function<bool(const std::string& fullPath)> write;
-  std::vector<std::string> extraFiles;  // other files the same writer makes (a font's page)
+    std::string path;
+    std::string kind;  // "text", "mp3", "font"
+    std::function<bool(const std::string& fullPath)> write;
+    std::vector<std::string> extraFiles;  // other files the same writer makes (a font's page)
 };
 
 struct Options {
-  std::string outDir;
-  std::string contentDir;  // the game's content folder (CSV tables), may be empty
+    std::string outDir;
+    std::string contentDir;  // the game's content folder (CSV tables), may be empty
 };
 
 class Registry {
- public:
-  explicit Registry(Options o) : options_(std::move(o)) {}
-  const Options& options() const { return options_; }
+public:
+    explicit Registry(Options o) : options_(std::move(o)) {}
+    const Options& options() const { return options_; }
 
-  void picture(const std::string& path, int w, int h, Painter paint);
-  FrameDef& frame(AtlasDef& atlas, const std::string& name, int w, int h, Painter paint);
-  AtlasDef& atlas(const std::string& plistPath);
-  void file(FileDef def);
+    void picture(const std::string& path, int w, int h, Painter paint);
+    FrameDef& frame(AtlasDef& atlas, const std::string& name, int w, int h, Painter paint);
+    AtlasDef& atlas(const std::string& plistPath);
+    void file(FileDef def);
 
-  std::vector<PictureDef>& pictures() { return pictures_; }
-  std::deque<AtlasDef>& atlases() { return atlases_; }
-  std::vector<FileDef>& files() { return files_; }
+    std::vector<PictureDef>& pictures() { return pictures_; }
+    std::deque<AtlasDef>& atlases() { return atlases_; }
+    std::vector<FileDef>& files() { return files_; }
 
- private:
-  Options options_;
-  std::vector<PictureDef> pictures_;
-  std::deque<AtlasDef> atlases_;  // a deque keeps references to earlier atlases valid
-  std::vector<FileDef> files_;
+private:
+    Options options_;
+    std::vector<PictureDef> pictures_;
+    std::deque<AtlasDef> atlases_;  // a deque keeps references to earlier atlases valid
+    std::vector<FileDef> files_;
 };
 
 // The modules.

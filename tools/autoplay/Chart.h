@@ -17,7 +17,7 @@ namespace autoplay {
 
 struct ChartText {
     std::string title;
-    std::string footer;              // the stamp and state
+    std::string footer;                 // the stamp and state
     int firstLevel = 0, lastLevel = 0;  // the x axis; 0: the rows' own range
 };
 

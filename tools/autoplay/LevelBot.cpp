@@ -94,8 +94,7 @@ engine::HeadlessRunner::Options runnerOptions(const std::string& assetsDir) {
 }  // namespace
 
 LevelBot::LevelBot(const std::string& assetsDir)
-    : _runner(std::make_unique<engine::HeadlessRunner>(runnerOptions(assetsDir))),
-      _tables(tables::TableText::read()) {
+    : _runner(std::make_unique<engine::HeadlessRunner>(runnerOptions(assetsDir))), _tables(tables::TableText::read()) {
     UserData::sharedUserData();
     // Nobody looks at the bot's frames: with no renderer the director skips the draw walk,
     // which is most of a frame's cost. Drawing changes nothing the game decides.
@@ -128,10 +127,8 @@ PlayResult LevelBot::play(const PlaySpec& request) {
     // table keeps no memory per play.
     _runner->audio().clear();
     engine::Scene* next = replay::startLevel(request.level, request.seed, 0, request.movesOverride);
-    if (director.getRunningScene())
-        director.replaceScene(next);
-    else
-        director.runWithScene(next);
+    if (director.getRunningScene()) director.replaceScene(next);
+    else director.runWithScene(next);
 
     int64_t frame = 0;
     auto step = [&] {
@@ -194,15 +191,15 @@ PlayResult LevelBot::play(const PlaySpec& request) {
         }
         if (frame - lastProgress > kStallFrames) {
             const Blocker blocker = restBlocker(*scene, board);
-            result.hungReason = blocker.why   ? "the board never came to rest (" + blocker.text() + ")"
+            result.hungReason = blocker.why     ? "the board never came to rest (" + blocker.text() + ")"
                                 : tried.empty() ? "no legal swap and no reshuffle"
                                                 : "every swap the bot tried was turned back";
             break;
         }
         // The cheap questions first; the look over the board only when they all say go.
-        if (state != LevelState::Playing || board.getIdleFrames() < board::kIdleFrames ||
-            !board.GetIsTouchEnable() || scene->getInputBlocked() || scene->getGameOver() ||
-            scene->getBonusPhase() || restBlocker(*scene, board).why) {
+        if (state != LevelState::Playing || board.getIdleFrames() < board::kIdleFrames || !board.GetIsTouchEnable() ||
+            scene->getInputBlocked() || scene->getGameOver() || scene->getBonusPhase() ||
+            restBlocker(*scene, board).why) {
             step();
             continue;
         }
@@ -231,7 +228,8 @@ PlayResult LevelBot::play(const PlaySpec& request) {
         tried.push_back(swap);
         lastTry = frame;
         if (request.record)
-            rec.checks.push_back(replay::Check{frame, replay::hashText(replay::boardHash(board, scene->getMovesLeft()))});
+            rec.checks.push_back(
+                replay::Check{frame, replay::hashText(replay::boardHash(board, scene->getMovesLeft()))});
         // A piece left selected by the last swap would swap with a neighbour the drag starts
         // on: tap it away first. After a swap that was turned back the next touch drops the
         // selection by itself (and a tap would select the piece again).
@@ -271,7 +269,8 @@ PlayResult LevelBot::play(const PlaySpec& request) {
         rec.checks.push_back(replay::Check{frame, replay::hashText(replay::boardHash(board, scene->getMovesLeft()))});
         rec.endFrame = frame;
         rec.result = !result.ended ? "" : result.won ? "won" : "lost";
-        rec.note = request.note.empty() ? std::string("frostfruit-autoplay, policy ") + policyName(request.policy) : request.note;
+        rec.note = request.note.empty() ? std::string("frostfruit-autoplay, policy ") + policyName(request.policy)
+                                        : request.note;
     }
     return result;
 }

@@ -42,11 +42,11 @@ struct PlaySpec {
 };
 
 struct PlayResult {
-    bool ended = false;     // the level came to an end (won or lost)
+    bool ended = false;  // the level came to an end (won or lost)
     bool won = false;
-    int movesGiven = 0;     // the moves the play started with
-    int movesUsed = 0;      // moves spent when the targets were met (or all, when lost)
-    int movesLeft = 0;      // moves left when the targets were met
+    int movesGiven = 0;  // the moves the play started with
+    int movesUsed = 0;   // moves spent when the targets were met (or all, when lost)
+    int movesLeft = 0;   // moves left when the targets were met
     int stars = 0;
     int reshuffles = 0;
     int64_t frames = 0;

@@ -69,13 +69,16 @@ int mergeReports(const std::vector<std::string>& dirs, const std::string& out, c
         for (const std::string& key : stampDifferences(reports[0].stamp, reports[i].stamp)) {
             mixed = true;
             std::string a, b;
-            for (const auto& [k, v] : stampFields(reports[0].stamp)) if (k == key) a = v;
-            for (const auto& [k, v] : stampFields(reports[i].stamp)) if (k == key) b = v;
+            for (const auto& [k, v] : stampFields(reports[0].stamp))
+                if (k == key) a = v;
+            for (const auto& [k, v] : stampFields(reports[i].stamp))
+                if (k == key) b = v;
             std::fprintf(stderr, "%s: %s differs: %s in %s, %s in %s\n", me, key.c_str(), a.c_str(), dirs[0].c_str(),
                          b.c_str(), dirs[i].c_str());
         }
     if (mixed && !options.allowMixed) {
-        std::fprintf(stderr, "%s: refused: the reports were not made by one run (--allow-mixed joins them anyway)\n", me);
+        std::fprintf(stderr, "%s: refused: the reports were not made by one run (--allow-mixed joins them anyway)\n",
+                     me);
         return 1;
     }
 
@@ -154,8 +157,7 @@ int mergeReports(const std::vector<std::string>& dirs, const std::string& out, c
         std::vector<NeedRow> n;
         if (access((dir + "/needs.csv").c_str(), R_OK) == 0 && readNeeds(dir + "/needs.csv", &n, &error))
             needs.insert(needs.end(), n.begin(), n.end());
-        else
-            allNeeds = false;
+        else allNeeds = false;
     }
     if (!makeDir(out)) {
         std::fprintf(stderr, "%s: cannot make %s\n", me, out.c_str());

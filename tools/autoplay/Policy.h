@@ -26,12 +26,12 @@ struct SwapGrid {
     static constexpr int kSide = 8;
     static constexpr int kNone = -1;
     struct Cell {
-        int key = kNone;          // matching key, kNone when the cell holds nothing that matches
-        bool swappable = false;   // the piece may be moved by a swap
-        bool alone = false;       // its own column chain holds it alone (its shell just broke)
-        double worth = 0;         // what removing this piece does to the open targets
-        bool grower = false;      // a plant or sunflower (hit by a match beside it)
-        double growerWorth = 0;   // what one hit on it is worth
+        int key = kNone;         // matching key, kNone when the cell holds nothing that matches
+        bool swappable = false;  // the piece may be moved by a swap
+        bool alone = false;      // its own column chain holds it alone (its shell just broke)
+        double worth = 0;        // what removing this piece does to the open targets
+        bool grower = false;     // a plant or sunflower (hit by a match beside it)
+        double growerWorth = 0;  // what one hit on it is worth
     };
     std::array<Cell, kSide * kSide> cells{};
     static int index(int row, int col) { return col + row * kSide; }

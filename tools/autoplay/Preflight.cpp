@@ -17,8 +17,8 @@ constexpr size_t kNamed = 5;
 
 std::string check(const std::string& root, const std::vector<int>& levels, std::string* fingerprint) {
     for (const char* name : kTables)
-        if (!engine::Assets::shared().exists(name)) return "the game's content is missing " + std::string(name) +
-                                                           " (looked in " + root + ")";
+        if (!engine::Assets::shared().exists(name))
+            return "the game's content is missing " + std::string(name) + " (looked in " + root + ")";
     const tables::TableText text = tables::TableText::read();
     *fingerprint = text.fingerprint();
     std::string refused;
@@ -31,8 +31,9 @@ std::string check(const std::string& root, const std::vector<int>& levels, std::
     }
     if (count == 0) return "";
     if (count > kNamed) refused += "\n  and " + std::to_string(count - kNamed) + " more";
-    return std::to_string(count) + (count == 1 ? " level" : " levels") + " of the list cannot be played (the tables hold " +
-           std::to_string(text.levelCount()) + " levels):" + refused;
+    return std::to_string(count) + (count == 1 ? " level" : " levels") +
+           " of the list cannot be played (the tables hold " + std::to_string(text.levelCount()) +
+           " levels):" + refused;
 }
 
 }  // namespace

@@ -38,11 +38,11 @@ struct LevelReport {
     double winRate = 0, winLow = 0, winHigh = 0;
     double designed = 0;
     bool offCurve = false;
-    int moves = 0;                 // the moves the plays started with
-    double movesLeftAtWin = 0;     // mean over wins
-    double stars = 0;              // mean over wins
-    int best5Moves = -1;           // moves within which the best 5 % of plays won; -1: fewer won
-    double reshuffles = 0;         // mean per play
+    int moves = 0;              // the moves the plays started with
+    double movesLeftAtWin = 0;  // mean over wins
+    double stars = 0;           // mean over wins
+    int best5Moves = -1;        // moves within which the best 5 % of plays won; -1: fewer won
+    double reshuffles = 0;      // mean per play
     double seconds = 0;
     double playsPerSecond = 0;
 };
@@ -67,8 +67,8 @@ std::string offCurveReason(const LevelReport& r);
 struct ReportFile {
     RunStamp stamp;
     bool complete = false;
-    int levelsAsked = 0;   // the levels of the run (of its shard)
-    std::string stopped;   // why a partial run ended early ("interrupted", ...), "" otherwise
+    int levelsAsked = 0;  // the levels of the run (of its shard)
+    std::string stopped;  // why a partial run ended early ("interrupted", ...), "" otherwise
     std::vector<LevelReport> rows;
 };
 

@@ -48,12 +48,13 @@ int removeFiles(const std::string& dir, Pred mine) {
 }  // namespace
 
 std::string chartTitle(const RunStamp& stamp, const ReportFile& report, const std::string& what) {
-    std::string title = "Win rate by level, " + stamp.policy + " bot, " + std::to_string(stamp.plays) +
-                        " plays a level";
+    std::string title =
+        "Win rate by level, " + stamp.policy + " bot, " + std::to_string(stamp.plays) + " plays a level";
     if (stamp.measureMoves > 0) title += ", measure run with " + std::to_string(stamp.measureMoves) + " moves";
     if (!what.empty()) title += ", " + what;
-    if (!report.complete) title += " (partial: " + std::to_string(report.rows.size()) + " of " +
-                                   std::to_string(report.levelsAsked) + " levels)";
+    if (!report.complete)
+        title += " (partial: " + std::to_string(report.rows.size()) + " of " + std::to_string(report.levelsAsked) +
+                 " levels)";
     return title;
 }
 
@@ -69,14 +70,20 @@ bool RunOutput::begin(std::string* error) {
         if (error) *error = "cannot make " + _dir;
         return false;
     }
-    const int old = removeFiles(_dir, [](const std::string& n) {
-        return n == "report.csv" || n == "timings.csv" || n == "chart.png" || n == "needs.csv" || endsWith(n, ".part");
-    }) + removeFiles(replayDir(), [](const std::string& n) {
-        return endsWith(n, ".json") && (startsWith(n, "level-") || startsWith(n, "never-ends-") || startsWith(n, ".level-"));
-    });
+    const int old = removeFiles(_dir,
+                                [](const std::string& n) {
+                                    return n == "report.csv" || n == "timings.csv" || n == "chart.png" ||
+                                           n == "needs.csv" || endsWith(n, ".part");
+                                }) +
+                    removeFiles(replayDir(), [](const std::string& n) {
+                        return endsWith(n, ".json") &&
+                               (startsWith(n, "level-") || startsWith(n, "never-ends-") || startsWith(n, ".level-"));
+                    });
     if (old > 0)
-        std::fprintf(stderr, "frostfruit-autoplay: %s held %d files of an earlier run; they are gone, this run's take their place\n",
-                     _dir.c_str(), old);
+        std::fprintf(
+            stderr,
+            "frostfruit-autoplay: %s held %d files of an earlier run; they are gone, this run's take their place\n",
+            _dir.c_str(), old);
     return write(true, error);
 }
 
@@ -111,7 +118,8 @@ bool RunOutput::write(bool chart, std::string* error) {
         text.firstLevel = _firstLevel;
         text.lastLevel = _lastLevel;
         const std::string part = _dir + "/chart.png.part";
-        ok = writeChart(part, _report.rows, text, error) && std::rename(part.c_str(), (_dir + "/chart.png").c_str()) == 0;
+        ok = writeChart(part, _report.rows, text, error) &&
+             std::rename(part.c_str(), (_dir + "/chart.png").c_str()) == 0;
         if (!ok && error && error->empty()) *error = "cannot write " + _dir + "/chart.png";
         _lastChart = now();
     }

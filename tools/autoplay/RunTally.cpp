@@ -96,8 +96,8 @@ void Tally::taskDone(int level) {
 
 void Tally::tick(const std::string& playing) {
     if (_o.quiet || now() - _lastLine < kProgressSeconds) return;
-    std::printf("  ... %d/%d plays, %d/%zu levels done, playing %s  %6.1f plays/s  %s left\n", playsDone,
-                _totalPlays, levelsDone, _o.levels.size(), playing.c_str(), rate(), clockText(secondsLeft()).c_str());
+    std::printf("  ... %d/%d plays, %d/%zu levels done, playing %s  %6.1f plays/s  %s left\n", playsDone, _totalPlays,
+                levelsDone, _o.levels.size(), playing.c_str(), rate(), clockText(secondsLeft()).c_str());
     std::fflush(stdout);
     _lastLine = now();
 }

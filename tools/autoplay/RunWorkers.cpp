@@ -59,8 +59,8 @@ bool runTask(LevelBot& bot, const RunOptions& o, const RunStamp& stamp, const st
                       r.frames);
         if (!emit(line)) return false;
         if (!r.ended) {
-            const std::string path = replays + "/never-ends-level-" + std::to_string(t.level) + "-play-" +
-                                     std::to_string(i) + ".json";
+            const std::string path =
+                replays + "/never-ends-level-" + std::to_string(t.level) + "-play-" + std::to_string(i) + ".json";
             std::string error;
             replay::save(r.replay, path, &error);
             if (!emit("H " + std::to_string(t.level) + " " + std::to_string(i) + " " + path + ": " + r.hungReason))
@@ -119,7 +119,8 @@ struct Worker {
 
 // Restores the signal handlers the run replaced.
 struct StopSignals {
-    struct sigaction oldInt {}, oldTerm {};
+    struct sigaction oldInt {
+    }, oldTerm{};
     StopSignals() {
         g_stopSignal = 0;
         struct sigaction sa {};
@@ -192,7 +193,8 @@ std::string playInWorkers(const RunOptions& o, const RunStamp& stamp, const std:
     }
     StopSignals signals;
     // A worker that died leaves a broken pipe: a write to it must not end the parent.
-    struct sigaction ignore {}, oldPipe {};
+    struct sigaction ignore {
+    }, oldPipe{};
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGPIPE, &ignore, &oldPipe);
 

@@ -52,14 +52,14 @@ const std::string& programBuild() {
 
 std::vector<std::pair<std::string, std::string>> stampFields(const RunStamp& s) {
     std::vector<std::pair<std::string, std::string>> fields = {{"version", s.version},
-            {"build", s.build},
-            {"policy", s.policy},
-            {"seed", std::to_string(s.seed)},
-            {"plays", std::to_string(s.plays)},
-            {"measure_moves", std::to_string(s.measureMoves)},
-            {"tables", s.tables},
-            {"levels", s.levels},
-            {"shard", s.shard.empty() ? "none" : s.shard}};
+                                                               {"build", s.build},
+                                                               {"policy", s.policy},
+                                                               {"seed", std::to_string(s.seed)},
+                                                               {"plays", std::to_string(s.plays)},
+                                                               {"measure_moves", std::to_string(s.measureMoves)},
+                                                               {"tables", s.tables},
+                                                               {"levels", s.levels},
+                                                               {"shard", s.shard.empty() ? "none" : s.shard}};
     if (!s.mixed.empty()) fields.emplace_back("mixed", s.mixed);
     return fields;
 }
@@ -81,8 +81,8 @@ bool setStampField(RunStamp* s, const std::string& key, const std::string& value
 }
 
 std::string stampLine(const RunStamp& s) {
-    std::string line = s.policy + " bot, seed " + std::to_string(s.seed) + ", " + std::to_string(s.plays) +
-                       " plays a level";
+    std::string line =
+        s.policy + " bot, seed " + std::to_string(s.seed) + ", " + std::to_string(s.plays) + " plays a level";
     if (s.measureMoves > 0) line += ", measure run with " + std::to_string(s.measureMoves) + " moves";
     line += ", levels " + s.levels;
     if (!s.shard.empty()) line += " (shard " + s.shard + ")";

@@ -24,9 +24,9 @@ struct RunStamp {
     long seed = 0;
     int plays = 0;
     int measureMoves = 0;
-    std::string tables;   // tables::TableText fingerprint
-    std::string levels;   // the whole list of the command line ("1-230"), before the shard
-    std::string shard;    // "I/N", "" when the run is not a shard
+    std::string tables;  // tables::TableText fingerprint
+    std::string levels;  // the whole list of the command line ("1-230"), before the shard
+    std::string shard;   // "I/N", "" when the run is not a shard
     // A merge of reports made differently: what differed, with each value ("" otherwise).
     std::string mixed;
 };

@@ -57,7 +57,8 @@ int runTable(const RunOptions& o) {
     int status = kRunOk;
     if (!output.finish(complete, stopped.empty() ? "not every level came back" : stopped, &error) ||
         !tally.writeError.empty()) {
-        std::fprintf(stderr, "frostfruit-autoplay: %s\n", tally.writeError.empty() ? error.c_str() : tally.writeError.c_str());
+        std::fprintf(stderr, "frostfruit-autoplay: %s\n",
+                     tally.writeError.empty() ? error.c_str() : tally.writeError.c_str());
         status = kRunFailed;
     }
     int off = 0;
@@ -71,7 +72,8 @@ int runTable(const RunOptions& o) {
         status = kRunFailed;
     }
     if (!stopped.empty()) {
-        std::fprintf(stderr, "frostfruit-autoplay: stopped (%s); the %d finished levels are in %s/report.csv, marked partial\n",
+        std::fprintf(stderr,
+                     "frostfruit-autoplay: stopped (%s); the %d finished levels are in %s/report.csv, marked partial\n",
                      stopped.c_str(), tally.levelsDone, o.out.c_str());
         if (status == kRunOk) status = stopped == "interrupted" ? kRunInterrupted : kRunFailed;
     }

@@ -28,7 +28,7 @@ struct RunOptions {
     long seed = 1;
     PolicyKind policy = PolicyKind::Greedy;
     std::string out = "autoplay-out";
-    std::string assetsDir;   // holds assets/ and content/; "" = found next to the program
+    std::string assetsDir;  // holds assets/ and content/; "" = found next to the program
     // Measure run: every play starts with this many moves and stops when the targets are met.
     int measureMoves = 0;
     bool keepReplays = false;  // the best won play of every level

@@ -31,7 +31,9 @@ int main(int argc, char** argv) {
     app.add_option("--plays", o.plays, "plays a level")->capture_default_str()->check(CLI::Range(1, 1000000));
     app.add_option("--jobs", o.jobs, "worker processes")->capture_default_str()->check(CLI::Range(1, 256));
     app.add_option("--seed", o.seed, "seed of the run")->capture_default_str();
-    app.add_option("--policy", policy, "greedy or random")->capture_default_str()->check(CLI::IsMember({"greedy", "random"}));
+    app.add_option("--policy", policy, "greedy or random")
+        ->capture_default_str()
+        ->check(CLI::IsMember({"greedy", "random"}));
     app.add_option("--out", o.out, "output folder")->capture_default_str();
     app.add_option("--assets", o.assetsDir,
                    "folder holding the game's assets/ and content/ (default: found next to the program)");

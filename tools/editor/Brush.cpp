@@ -11,13 +11,13 @@ bool isCellBrush(BrushKind k) {
 
 int pieceCode(const Brush& b) {
     switch (b.kind) {
-        case BrushKind::Fruit: return piece::kFruit + b.colour;
-        case BrushKind::Frosted: return piece::kFrosted + b.colour;
-        case BrushKind::Plant: return piece::kPlant;
-        case BrushKind::Sunflower: return piece::kSunflower;
-        case BrushKind::Egg: return piece::kEgg;
-        case BrushKind::FrostedEgg: return piece::kFrostedEgg;
-        default: return piece::kRandom;
+    case BrushKind::Fruit: return piece::kFruit + b.colour;
+    case BrushKind::Frosted: return piece::kFrosted + b.colour;
+    case BrushKind::Plant: return piece::kPlant;
+    case BrushKind::Sunflower: return piece::kSunflower;
+    case BrushKind::Egg: return piece::kEgg;
+    case BrushKind::FrostedEgg: return piece::kFrostedEgg;
+    default: return piece::kRandom;
     }
 }
 
@@ -39,17 +39,17 @@ bool paint(LevelDraft& d, const Brush& b, int x, int y) {
 
 std::string brushName(const Brush& b) {
     switch (b.kind) {
-        case BrushKind::Normal: return "normal cell";
-        case BrushKind::Hole: return "hole";
-        case BrushKind::Gap: return "gap";
-        case BrushKind::Lawn: return "lawn";
-        case BrushKind::Random: return "random fruit";
-        case BrushKind::Fruit: return "fruit " + std::to_string(b.colour);
-        case BrushKind::Frosted: return "frosted fruit " + std::to_string(b.colour);
-        case BrushKind::Plant: return "plant";
-        case BrushKind::Sunflower: return "sunflower";
-        case BrushKind::Egg: return "butterfly egg";
-        case BrushKind::FrostedEgg: return "frosted egg";
+    case BrushKind::Normal: return "normal cell";
+    case BrushKind::Hole: return "hole";
+    case BrushKind::Gap: return "gap";
+    case BrushKind::Lawn: return "lawn";
+    case BrushKind::Random: return "random fruit";
+    case BrushKind::Fruit: return "fruit " + std::to_string(b.colour);
+    case BrushKind::Frosted: return "frosted fruit " + std::to_string(b.colour);
+    case BrushKind::Plant: return "plant";
+    case BrushKind::Sunflower: return "sunflower";
+    case BrushKind::Egg: return "butterfly egg";
+    case BrushKind::FrostedEgg: return "frosted egg";
     }
     return "";
 }

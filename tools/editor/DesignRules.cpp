@@ -32,7 +32,8 @@ std::vector<std::string> designWarnings(const LevelDraft& d) {
     if (targets > 5) out.push_back(std::to_string(targets) + " targets; the target bar holds five");
     if (p.targetCount(108) > plants) out.push_back("more plants asked for than the board holds");
     if (p.targetCount(109) > sunflowers) out.push_back("more sunflowers asked for than the board holds");
-    if (p.targetCount(107) > 0 && p.butterflyWeight <= 0 && eggs < 9) out.push_back("butterflies asked for without eggs");
+    if (p.targetCount(107) > 0 && p.butterflyWeight <= 0 && eggs < 9)
+        out.push_back("butterflies asked for without eggs");
     if (eggs > 0 && p.butterflyWeight <= 0) out.push_back("eggs on the board but no butterfly weight");
     if (p.moves <= 0) out.push_back("no moves");
     return out;

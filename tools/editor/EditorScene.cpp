@@ -57,8 +57,7 @@ void EditorScene::update(float) {
     // Only the screen the level's exit made hands the tables back (the one that started the
     // play still runs the frame in which it did).
     if (_session.isPlaying() && _bornAfterPlays == _session.playsStarted() && !director.isFading() &&
-        director.sceneStackSize() == 1 &&
-        director.getRunningScene() == getParent()) {
+        director.sceneStackSize() == 1 && director.getRunningScene() == getParent()) {
         _session.endPlay();
         _session.say("back from level " + std::to_string(_session.level()));
         refresh();

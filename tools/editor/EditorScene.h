@@ -95,8 +95,8 @@ private:
     bool _stroke = false;
     bool _measureShown = false;
     long _playSeed = 1;
-    int _leaveFor = 0;    // the level a first tap asked for while changes were unsaved
-    int _askedLeave = 0;  // the same, as of the tap before this one
+    int _leaveFor = 0;        // the level a first tap asked for while changes were unsaved
+    int _askedLeave = 0;      // the same, as of the tap before this one
     int _bornAfterPlays = 0;  // plays started when this screen was made
 };
 

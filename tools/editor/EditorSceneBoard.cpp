@@ -59,8 +59,8 @@ void EditorScene::buildBoard() {
     _board = engine::Node::create();
     addChild(_board, 1);
     // A dim sheet under the board, so holes read as holes on the picture behind.
-    auto* sheet = engine::LayerColor::create(engine::Color4B(10, 20, 45, 150), kCell * kBoardSize + 8,
-                                             kCell * kBoardSize + 8);
+    auto* sheet =
+        engine::LayerColor::create(engine::Color4B(10, 20, 45, 150), kCell * kBoardSize + 8, kCell * kBoardSize + 8);
     sheet->setPosition(kBoardLeft - 4, kBoardBottom - 4);
     _board->addChild(sheet, 0);
     const LevelDraft& d = _session.draft();

@@ -51,9 +51,16 @@ std::string rowPicture(int column) {
     return "fruit_" + std::to_string(k) + ".png";
 }
 
-const char* kBrushPictures[kBrushKinds] = {"game_box_1.png", "",           "",           "game_lawn.png",
-                                           "",               "fruit_%d",   "fruit_frost_%d",
-                                           "game_plant_1.png", "game_sunflower_1.png", "game_butterfly_1.png",
+const char* kBrushPictures[kBrushKinds] = {"game_box_1.png",
+                                           "",
+                                           "",
+                                           "game_lawn.png",
+                                           "",
+                                           "fruit_%d",
+                                           "fruit_frost_%d",
+                                           "game_plant_1.png",
+                                           "game_sunflower_1.png",
+                                           "game_butterfly_1.png",
                                            "game_frost_butterfly.png"};
 
 }  // namespace
@@ -123,20 +130,35 @@ void EditorScene::buildPanel() {
         const Vec2 c = buttonPoint(static_cast<Button>(b));
         std::function<void()> tap;
         switch (b) {
-            case kUndo: tap = [this] { _session.undo(); refresh(); }; break;
-            case kRedo: tap = [this] { _session.redo(); refresh(); }; break;
-            case kPlay: tap = [this] { _session.play(_playSeed++); }; break;
-            case kMeasure:
-                tap = [this, measuring] {
-                    if (measuring) _session.measureRun().stop(), _session.say("measure stopped");
-                    else _measureShown = _session.measure(kMeasurePlays);
-                    refresh();
-                };
-                break;
-            case kSave: tap = [this] { _session.save(); refresh(); }; break;
+        case kUndo:
+            tap = [this] {
+                _session.undo();
+                refresh();
+            };
+            break;
+        case kRedo:
+            tap = [this] {
+                _session.redo();
+                refresh();
+            };
+            break;
+        case kPlay: tap = [this] { _session.play(_playSeed++); }; break;
+        case kMeasure:
+            tap = [this, measuring] {
+                if (measuring) _session.measureRun().stop(), _session.say("measure stopped");
+                else _measureShown = _session.measure(kMeasurePlays);
+                refresh();
+            };
+            break;
+        case kSave:
+            tap = [this] {
+                _session.save();
+                refresh();
+            };
+            break;
         }
-        addButton(Rect(c.x - kButtonWidth / 2, c.y - 18, kButtonWidth, 36), b == kMeasure && measuring ? "stop" : names[b],
-                  enabled[b], tap);
+        addButton(Rect(c.x - kButtonWidth / 2, c.y - 18, kButtonWidth, 36),
+                  b == kMeasure && measuring ? "stop" : names[b], enabled[b], tap);
     }
     auto* track = engine::LayerColor::create(Color4B(30, 40, 60, 255), 460, 6);
     track->setPosition(10, 52);
@@ -144,13 +166,13 @@ void EditorScene::buildPanel() {
     _measureBar = engine::LayerColor::create(Color4B(120, 200, 255, 255), 0, 6);
     _measureBar->setPosition(10, 52);
     _panel->addChild(_measureBar, 3);
-    _messageLabel = engine::LabelTTF::create(_session.message(), "Arial", 13, engine::Size(460, 0),
-                                             engine::TextAlign::Left);
+    _messageLabel =
+        engine::LabelTTF::create(_session.message(), "Arial", 13, engine::Size(460, 0), engine::TextAlign::Left);
     _messageLabel->setAnchorPoint(Vec2(0, 0.5f));
     _messageLabel->setPosition(10, 72);
     const std::string& m = _session.message();
-    const bool bad = m.rfind("not saved", 0) == 0 || m.rfind("cannot", 0) == 0 || m.find("unsaved") != std::string::npos ||
-                     m.find("would warn") != std::string::npos;
+    const bool bad = m.rfind("not saved", 0) == 0 || m.rfind("cannot", 0) == 0 ||
+                     m.find("unsaved") != std::string::npos || m.find("would warn") != std::string::npos;
     _messageLabel->setColor(bad ? kWarn : kText);
     _panel->addChild(_messageLabel, 3);
     showMeasure();
@@ -190,7 +212,10 @@ void EditorScene::buildPalette() {
                 _panel->addChild(s, 2);
             }
         }
-        const char* word = kind == BrushKind::Hole ? "hole" : kind == BrushKind::Gap ? "gap" : kind == BrushKind::Random ? "?" : nullptr;
+        const char* word = kind == BrushKind::Hole     ? "hole"
+                           : kind == BrushKind::Gap    ? "gap"
+                           : kind == BrushKind::Random ? "?"
+                                                       : nullptr;
         if (word) addText(word, c, kind == BrushKind::Random ? 20 : 12, 0, chosen ? Color3B(20, 20, 40) : kText);
         _spots.push_back({Rect(c.x - 18, c.y - 18, 36, 36), [this, kind] {
                               Brush& b = _session.brush();
@@ -228,15 +253,20 @@ void EditorScene::buildValues() {
         addText(std::to_string(value), Vec2(x, y), 15, 0, value > 0 ? kText : kDim);
         const int step = column <= 8 ? 10 : 1;
         addButton(Rect(x - 30 - kStepButton / 2, y - kStepButton / 2 + 1, kStepButton, kStepButton - 2), "-", value > 0,
-                  [this, column, step] { _session.stepValue(column, -step); refresh(); });
+                  [this, column, step] {
+                      _session.stepValue(column, -step);
+                      refresh();
+                  });
         addButton(Rect(x + 30 - kStepButton / 2, y - kStepButton / 2 + 1, kStepButton, kStepButton - 2), "+", true,
-                  [this, column, step] { _session.stepValue(column, step); refresh(); });
+                  [this, column, step] {
+                      _session.stepValue(column, step);
+                      refresh();
+                  });
     }
     int weights = p.butterflyWeight, targets = 0;
     for (int w : p.fruitWeights) weights += w;
     for (int t : p.targetCounts) targets += t > 0;
-    addText("weights " + std::to_string(weights) + "/1000", Vec2(410, rowY(4)), 13, 0,
-            weights == 1000 ? kGood : kWarn);
+    addText("weights " + std::to_string(weights) + "/1000", Vec2(410, rowY(4)), 13, 0, weights == 1000 ? kGood : kWarn);
     addText("targets " + std::to_string(targets) + " of 5", Vec2(410, rowY(5)), 13, 0,
             targets >= 1 && targets <= 5 ? kGood : kWarn);
     addText("brush: " + brushName(_session.brush()), Vec2(410, rowY(7)), 12, 0, kDim);

@@ -105,11 +105,13 @@ bool EditorSession::save() {
     // longer match what the tutorial draws and the swap it shows.
     const LevelDraft& now = _history.draft();
     if (hasTutorial(_tables.contentDir(), level()) && (now.kinds != before.kinds || now.pieces != before.pieces))
-        warnings.push_back("level " + std::to_string(level()) + " has a tutorial; check that its board still shows what the tutorial draws");
+        warnings.push_back("level " + std::to_string(level()) +
+                           " has a tutorial; check that its board still shows what the tutorial draws");
     for (const std::string& w : warnings) engine::log("editor: level %d: %s", level(), w.c_str());
     if (warnings.empty()) say("level " + std::to_string(level()) + " saved");
-    else say("level " + std::to_string(level()) + " saved; the level tool would warn: " + warnings[0] +
-             (warnings.size() > 1 ? " (and " + std::to_string(warnings.size() - 1) + " more)" : ""));
+    else
+        say("level " + std::to_string(level()) + " saved; the level tool would warn: " + warnings[0] +
+            (warnings.size() > 1 ? " (and " + std::to_string(warnings.size() - 1) + " more)" : ""));
     return true;
 }
 

@@ -30,10 +30,10 @@ void setParamColumn(ProbabilityAndTarget& p, int column, int value) {
 
 const char* paramName(int column) {
     static const char* const names[kParamColumns] = {
-        "level",          "weight_fruit1",  "weight_fruit2", "weight_fruit3",    "weight_fruit4",
-        "weight_fruit5",  "weight_fruit6",  "weight_fruit7", "weight_butterfly", "target_fruit1",
-        "target_fruit2",  "target_fruit3",  "target_fruit4", "target_fruit5",    "target_fruit6",
-        "target_fruit7",  "target_butterfly", "target_plant", "target_sunflower", "moves"};
+        "level",         "weight_fruit1",    "weight_fruit2", "weight_fruit3",    "weight_fruit4",
+        "weight_fruit5", "weight_fruit6",    "weight_fruit7", "weight_butterfly", "target_fruit1",
+        "target_fruit2", "target_fruit3",    "target_fruit4", "target_fruit5",    "target_fruit6",
+        "target_fruit7", "target_butterfly", "target_plant",  "target_sunflower", "moves"};
     return column >= 0 && column < kParamColumns ? names[column] : "";
 }
 

@@ -20,8 +20,7 @@ namespace cell {
 constexpr int kHole = 0, kNormal = 1, kGap = 2, kLawn = 3;
 }
 namespace piece {
-constexpr int kRandom = 0, kFruit = 300, kFrosted = 200, kPlant = 100, kSunflower = 101, kEgg = 310,
-              kFrostedEgg = 210;
+constexpr int kRandom = 0, kFruit = 300, kFrosted = 200, kPlant = 100, kSunflower = 101, kEgg = 310, kFrostedEgg = 210;
 }
 
 struct LevelDraft {

@@ -13,7 +13,6 @@
 #include <fstream>
 #include <sstream>
 
-
 namespace fs = std::filesystem;
 
 namespace editor {
@@ -108,8 +107,9 @@ LevelDraft LevelTables::draft(int level) const {
 bool LevelTables::put(const LevelDraft& d, std::string* error) {
     const int count = levelCount();
     if (d.level < 1 || d.level > count + 1) {
-        if (error) *error = "level " + std::to_string(d.level) + " is not in the tables (they hold 1 to " +
-                            std::to_string(count) + "; a new level is " + std::to_string(count + 1) + ")";
+        if (error)
+            *error = "level " + std::to_string(d.level) + " is not in the tables (they hold 1 to " +
+                     std::to_string(count) + "; a new level is " + std::to_string(count + 1) + ")";
         return false;
     }
     const bool fresh = d.level == count + 1;

@@ -13,8 +13,8 @@
 #include <cstring>
 #include <vector>
 
-#include "Staging.h"
 #include "Report.h"
+#include "Staging.h"
 #include "levelgen/DifficultyCurve.h"
 
 extern char** environ;
@@ -45,8 +45,8 @@ bool MeasureRun::start(const std::string& program, const LevelTables& tables, in
     posix_spawn_file_actions_addclose(&actions, fds[0]);
     posix_spawn_file_actions_addclose(&actions, fds[1]);
     const std::string levelText = std::to_string(level), playsText = std::to_string(plays);
-    std::vector<const char*> argv = {program.c_str(), "--measure-level", levelText.c_str(), "--plays",
-                                     playsText.c_str(), "--tables", _staged->dir().c_str(), nullptr};
+    std::vector<const char*> argv = {program.c_str(),   "--measure-level", levelText.c_str(),      "--plays",
+                                     playsText.c_str(), "--tables",        _staged->dir().c_str(), nullptr};
     pid_t pid = -1;
     const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, const_cast<char**>(argv.data()), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -135,8 +135,8 @@ std::string measureSummary(const MeasureProgress& p) {
     autoplay::wilson(p.won, p.played, &low, &high);
     const double designed = levelgen::designedWinRate(p.level);
     const char* verdict = designed < low ? "too easy" : designed > high ? "too hard" : "on the curve";
-    std::snprintf(text, sizeof text, "level %d %s %d/%d: won %.0f %% (%.0f-%.0f %%), designed %.0f %%: %s",
-                  p.level, p.finished ? "measured" : "measuring", p.played, p.plays, 100.0 * p.won / p.played, 100 * low,
+    std::snprintf(text, sizeof text, "level %d %s %d/%d: won %.0f %% (%.0f-%.0f %%), designed %.0f %%: %s", p.level,
+                  p.finished ? "measured" : "measuring", p.played, p.plays, 100.0 * p.won / p.played, 100 * low,
                   100 * high, 100 * designed, verdict);
     return text;
 }

@@ -25,7 +25,7 @@ class StagedTables;
 
 struct MeasureProgress {
     int level = 0;
-    int plays = 0;   // asked for
+    int plays = 0;  // asked for
     int played = 0;
     int won = 0;
     bool finished = false;  // every play came back

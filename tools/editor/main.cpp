@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "DesktopHost.h"
+#include "DesktopHostServices.h"
 #include "DesktopOptions.h"
 #include "EditorApp.h"
 #include "EditorManual.h"
@@ -23,7 +24,6 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
-#include "DesktopHostServices.h"
 #include "host/HostServices.h"
 #include "platform/boot/AssetRoot.h"
 #include "platform/boot/Bootstrap.h"
@@ -39,14 +39,17 @@ int main(int argc, char** argv) {
     std::string content, tables, windowSize;
     app.add_option("--level", level, "level to open (one past the last: a new level)")->check(CLI::Range(1, 100000));
     app.add_option("--content", content, "content folder whose tables are edited (default: the game's)");
-    app.add_option("--assets", options.assetsDir, "folder holding assets/ and content/ (default: found next to the program)");
+    app.add_option("--assets", options.assetsDir,
+                   "folder holding assets/ and content/ (default: found next to the program)");
     app.add_option("--window-size", windowSize, "window size in pixels, WxH");
-    app.add_option("--renderer", options.renderer, "gl, software or auto")->check(CLI::IsMember({"auto", "gl", "software"}));
+    app.add_option("--renderer", options.renderer, "gl, software or auto")
+        ->check(CLI::IsMember({"auto", "gl", "software"}));
     app.add_flag("--headless", options.headless, "no window: run --frames steps and write --screenshot");
     auto* frames = app.add_option("--frames", options.frames, "steps to run")->check(CLI::Range(1, 10000000));
     app.add_option("--screenshot", options.screenshot, "headless: write the last frame to this PNG file");
     auto* measure = app.add_option("--measure-level", measureLevel, "(a measure run's child) the level to play")
-                        ->check(CLI::Range(1, 100000))->group("");
+                        ->check(CLI::Range(1, 100000))
+                        ->group("");
     app.add_option("--plays", plays, "(a measure run's child) plays")->check(CLI::Range(1, 1000000))->group("");
     app.add_option("--tables", tables, "(a measure run's child) the staged content folder")->group("");
     try {

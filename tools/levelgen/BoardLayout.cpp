@@ -31,4 +31,4 @@ BoardLayout BoardLayout::fromShape(const std::array<std::string, kBoardSize>& li
     return b;
 }
 
-} // namespace levelgen
+}  // namespace levelgen

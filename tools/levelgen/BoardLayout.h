@@ -17,9 +17,9 @@ enum PieceCode {
     kRandomPiece = 0,
     kPlant = 100,
     kSunflower = 101,
-    kFrostBase = 200,      // 201..207: a frosted fruit of colour code - 201
+    kFrostBase = 200,  // 201..207: a frosted fruit of colour code - 201
     kFrostedEgg = 210,
-    kFixedBase = 300,      // 301..307: a plain fruit of fixed colour code - 301
+    kFixedBase = 300,  // 301..307: a plain fruit of fixed colour code - 301
     kEgg = 310,
 };
 
@@ -42,9 +42,7 @@ struct BoardLayout {
 
     static bool inside(int x, int y) { return x >= 0 && x < kBoardSize && y >= 0 && y < kBoardSize; }
     // A cell that holds a piece (normal or lawn).
-    bool isResting(int x, int y) const {
-        return inside(x, y) && (kind[y][x] == kNormal || kind[y][x] == kLawn);
-    }
+    bool isResting(int x, int y) const { return inside(x, y) && (kind[y][x] == kNormal || kind[y][x] == kLawn); }
     int restingCount() const;
 
     // The matching key of a cell's starting piece, or -1 when it cannot match or is
@@ -56,4 +54,4 @@ struct BoardLayout {
     static BoardLayout fromShape(const std::array<std::string, kBoardSize>& lines);
 };
 
-} // namespace levelgen
+}  // namespace levelgen

@@ -13,7 +13,7 @@
 namespace levelgen {
 
 constexpr int kCurveLevels = 230;
-constexpr int kGentleLevels = 10;         // won by the greedy bot in 90 % of plays or more
+constexpr int kGentleLevels = 10;  // won by the greedy bot in 90 % of plays or more
 constexpr double kGentleWinRate = 0.95;
 constexpr double kEasiestWinRate = 0.75;  // later levels: between these two
 constexpr double kHardestWinRate = 0.25;

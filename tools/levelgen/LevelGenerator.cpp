@@ -18,7 +18,7 @@ void checkTargets(const DesignedLevel& level) {
     auto fail = [&](const std::string& why) {
         throw std::runtime_error("level " + std::to_string(r.level) + ": " + why);
     };
-    int placed[3] = {0, 0, 0};   // eggs (plain and frosted), plants, sunflowers
+    int placed[3] = {0, 0, 0};  // eggs (plain and frosted), plants, sunflowers
     for (int y = 0; y < kBoardSize; ++y)
         for (int x = 0; x < kBoardSize; ++x) {
             const int code = b.pieceAt(x, y);
@@ -42,7 +42,7 @@ void checkTargets(const DesignedLevel& level) {
     if (r.moves <= 0) fail("no moves");
 }
 
-} // namespace
+}  // namespace
 
 DesignedGame designGame(std::uint64_t seed) {
     for (const Shape& shape : shapeCatalogue()) {
@@ -78,4 +78,4 @@ DesignedGame designGame(std::uint64_t seed) {
     return game;
 }
 
-} // namespace levelgen
+}  // namespace levelgen

@@ -13,11 +13,11 @@ namespace levelgen {
 constexpr std::uint64_t kDefaultSeed = 20151222;
 
 struct DesignedGame {
-    std::vector<DesignedLevel> levels;        // levels 1..230 in order
+    std::vector<DesignedLevel> levels;  // levels 1..230 in order
     std::map<int, BoardLayout> tutorialBoards;
 };
 
 // Throws with a message naming the level when a level cannot be made playable.
 DesignedGame designGame(std::uint64_t seed);
 
-} // namespace levelgen
+}  // namespace levelgen

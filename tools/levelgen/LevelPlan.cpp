@@ -47,7 +47,7 @@ std::string levelNote(const LevelPlan& plan) {
 namespace {
 
 std::string chooseShape(int level, Rng& rng) {
-    if (level <= 8) return level == 7 ? "notched" : "full";   // the first boards are whole
+    if (level <= 8) return level == 7 ? "notched" : "full";  // the first boards are whole
     std::vector<const Shape*> eligible, fresh;
     for (const Shape& s : shapeCatalogue()) {
         if (s.firstLevel > level) continue;
@@ -68,7 +68,7 @@ std::vector<int> chooseColours(int level, int count, Rng& rng) {
     return chosen;
 }
 
-} // namespace
+}  // namespace
 
 LevelPlan planLevel(int level, Rng& rng) {
     LevelPlan plan;
@@ -87,7 +87,10 @@ LevelPlan planLevel(int level, Rng& rng) {
         const Mechanic m = static_cast<Mechanic>(i);
         if (introLevel(m) < level) {
             known.push_back(m);
-            if (introLevel(m) > newestIntro) { newestIntro = introLevel(m); newest = m; }
+            if (introLevel(m) > newestIntro) {
+                newestIntro = introLevel(m);
+                newest = m;
+            }
         }
     }
     if (known.empty()) return plan;
@@ -118,7 +121,7 @@ int roundNicely(double v) {
     return n >= 15 ? (n + 2) / 5 * 5 : std::max(n, 1);
 }
 
-} // namespace
+}  // namespace
 
 ProbabilityRow makeProbabilityRow(const LevelPlan& plan, const BoardLayout& board, Rng& rng) {
     ProbabilityRow row;
@@ -152,12 +155,13 @@ ProbabilityRow makeProbabilityRow(const LevelPlan& plan, const BoardLayout& boar
     double fruitRate = k <= 5 ? 2.2 : k == 6 ? 1.4 : 1.1;
     const double perPlant = k <= 5 ? 2.3 : k == 6 ? 3.5 : 4.0;
     const double perButterfly = k <= 5 ? 7.6 : k == 6 ? 11.4 : 14.5;
-    const double slack = 1.35 - 0.4 * d;   // spare moves over that need, fewer when hard
+    const double slack = 1.35 - 0.4 * d;  // spare moves over that need, fewer when hard
 
     int plantTarget = plants, sunflowerTarget = sunflowers;
     int butterflies = plan.has(Mechanic::Eggs) ? std::clamp(1 + static_cast<int>(d * 2.5), 1, 3) : 0;
     auto obstacleMoves = [&] {
-        return (plantTarget + sunflowerTarget) * perPlant + butterflies * perButterfly + 0.3 * frost + 1.0 * frostedEggs;
+        return (plantTarget + sunflowerTarget) * perPlant + butterflies * perButterfly + 0.3 * frost +
+               1.0 * frostedEggs;
     };
     // Keep the obstacles' share within 34 moves: ask for fewer butterflies, then for
     // fewer of the plants and sunflowers than the board holds.
@@ -196,7 +200,7 @@ ProbabilityRow makeProbabilityRow(const LevelPlan& plan, const BoardLayout& boar
     if (plan.level >= kRotFirstLevel) fruitRate *= 0.9;
     if (plan.has(Mechanic::Eggs)) fruitRate *= 0.8;
     if (lawn > 0) fruitRate *= 1.0 + 0.8 * lawn / std::max(1, board.restingCount());
-    const double tightness = 0.6 + 0.3 * d;   // share of the need that the target asks for
+    const double tightness = 0.6 + 0.3 * d;  // share of the need that the target asks for
     const double forObstacles = obstacleMoves() * slack;
     int fruitMoves = 0;
     if (!targetColours.empty()) {
@@ -222,9 +226,12 @@ ProbabilityRow makeProbabilityRow(const LevelPlan& plan, const BoardLayout& boar
     if (d < 0.3 && !targetColours.empty() && k > 1) {
         // Relief: move 10 from every other colour to the first target colour.
         for (int c : plan.colours)
-            if (c != targetColours[0]) { row.fruitWeight[c] -= 10; row.fruitWeight[targetColours[0]] += 10; }
+            if (c != targetColours[0]) {
+                row.fruitWeight[c] -= 10;
+                row.fruitWeight[targetColours[0]] += 10;
+            }
     }
     return row;
 }
 
-} // namespace levelgen
+}  // namespace levelgen

@@ -25,9 +25,9 @@ constexpr int kRotFirstLevel = 46;
 
 struct LevelPlan {
     int level = 0;
-    double difficulty = 0;        // 0 easy .. 1 hard
-    std::string shape;            // outline name from the catalogue
-    std::vector<int> colours;     // fruit colours that drop, ascending
+    double difficulty = 0;     // 0 easy .. 1 hard
+    std::string shape;         // outline name from the catalogue
+    std::vector<int> colours;  // fruit colours that drop, ascending
     std::array<bool, kMechanicCount> mechanics{};
     bool has(Mechanic m) const { return mechanics[static_cast<int>(m)]; }
 };
@@ -37,7 +37,7 @@ struct ProbabilityRow {
     int level = 0;
     std::array<int, kFruitColours> fruitWeight{};
     int butterflyWeight = 0;
-    std::array<int, 10> target{};   // kinds 100..109: seven fruits, butterfly, plant, sunflower
+    std::array<int, 10> target{};  // kinds 100..109: seven fruits, butterfly, plant, sunflower
     int moves = 0;
 };
 
@@ -50,4 +50,4 @@ LevelPlan planLevel(int level, Rng& rng);
 // Spawn weights, targets and moves for a planned level on its finished board.
 ProbabilityRow makeProbabilityRow(const LevelPlan& plan, const BoardLayout& board, Rng& rng);
 
-} // namespace levelgen
+}  // namespace levelgen

@@ -11,8 +11,8 @@ namespace {
 struct PagePath {
     int firstId;
     int count;
-    double amplitude;   // how far the path swings left and right of the middle
-    double waves;       // full swings from bottom to top
+    double amplitude;  // how far the path swings left and right of the middle
+    double waves;      // full swings from bottom to top
 };
 
 constexpr double kPi = 3.14159265358979323846;
@@ -45,19 +45,19 @@ void placeOnPage(const PagePath& p, std::vector<MapPosition>& out) {
     }
 }
 
-} // namespace
+}  // namespace
 
 std::vector<MapPosition> mapPositions() {
     const PagePath pages[] = {
-        {1, 8, 130, 1.0},     // picture 1
-        {9, 13, -150, 1.5},   // picture 2
-        {22, 10, 150, 1.0},   // picture 3
-        {32, 9, 140, 1.5},    // picture 4
-        {41, 8, 130, 1.0},    // picture 1 again
+        {1, 8, 130, 1.0},    // picture 1
+        {9, 13, -150, 1.5},  // picture 2
+        {22, 10, 150, 1.0},  // picture 3
+        {32, 9, 140, 1.5},   // picture 4
+        {41, 8, 130, 1.0},   // picture 1 again
     };
     std::vector<MapPosition> out;
     for (const PagePath& p : pages) placeOnPage(p, out);
     return out;
 }
 
-} // namespace levelgen
+}  // namespace levelgen

@@ -7,11 +7,15 @@
 
 namespace levelgen {
 
-struct MapPosition { int id; int x; int y; };
+struct MapPosition {
+    int id;
+    int x;
+    int y;
+};
 
 // Ids 1..8 lie on picture 1 (the first page), 9..21 on picture 2, 22..31 on
 // picture 3, 32..40 on picture 4, and 41..48 on picture 1 again, where they take
 // the places of 1..8 (the same picture, the same path).
 std::vector<MapPosition> mapPositions();
 
-} // namespace levelgen
+}  // namespace levelgen

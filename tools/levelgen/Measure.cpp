@@ -15,11 +15,15 @@ namespace {
 constexpr int N = 8;
 
 // A cell: kind 0 empty, 1 fruit (value = colour), 2 egg (value = stage), 3 plant (value = level).
-struct Piece { int kind = 0, value = 0; };
-bool sameLine(const Piece& a, const Piece& b) { return (a.kind == 1 || a.kind == 2) && a.kind == b.kind && a.value == b.value; }
+struct Piece {
+    int kind = 0, value = 0;
+};
+bool sameLine(const Piece& a, const Piece& b) {
+    return (a.kind == 1 || a.kind == 2) && a.kind == b.kind && a.value == b.value;
+}
 
 struct Game {
-    std::array<std::array<Piece, N>, N> cell{};   // [y][x]
+    std::array<std::array<Piece, N>, N> cell{};  // [y][x]
     int colours = 5;
     double eggShare = 0;
     Rng rng{1};
@@ -75,9 +79,11 @@ struct Game {
             for (const auto& c : found) {
                 const Piece& first = cell[c[0].second][c[0].first];
                 if (first.kind == 2) {
-                    const auto keeper = std::find(c.begin(), c.end(), keeperCell) != c.end() ? keeperCell : c[c.size() / 2];
+                    const auto keeper =
+                        std::find(c.begin(), c.end(), keeperCell) != c.end() ? keeperCell : c[c.size() / 2];
                     grown.insert(keeper);
-                    for (auto p : c) if (p != keeper) removed.insert(p);
+                    for (auto p : c)
+                        if (p != keeper) removed.insert(p);
                 } else {
                     for (auto p : c) removed.insert(p);
                 }
@@ -98,11 +104,16 @@ struct Game {
             for (int y = 0; y < N; ++y)
                 for (int x = 0; x < N; ++x)
                     for (int h = 0; h < hits[y][x] && cell[y][x].kind == 3; ++h) {
-                        if (cell[y][x].value >= 3) { cell[y][x] = {}; if (counting) ++plantsPicked; }
-                        else ++cell[y][x].value;
+                        if (cell[y][x].value >= 3) {
+                            cell[y][x] = {};
+                            if (counting) ++plantsPicked;
+                        } else ++cell[y][x].value;
                     }
             for (auto [x, y] : grown) {
-                if (++cell[y][x].value >= 3) { cell[y][x] = {}; if (counting) ++butterflies; }
+                if (++cell[y][x].value >= 3) {
+                    cell[y][x] = {};
+                    if (counting) ++butterflies;
+                }
             }
             keeperCell = {-1, -1};
             fall();
@@ -137,7 +148,13 @@ struct Game {
                     const int x2 = x + dx, y2 = y + dy;
                     if (x2 >= N || y2 >= N || cell[y][x].kind == 3 || cell[y2][x2].kind == 3) continue;
                     const int s = score(x, y, x2, y2);
-                    if (s > best) { best = s; bx = x; by = y; bx2 = x2; by2 = y2; }
+                    if (s > best) {
+                        best = s;
+                        bx = x;
+                        by = y;
+                        bx2 = x2;
+                        by2 = y2;
+                    }
                 }
         if (best == 0) return false;
         std::swap(cell[by][bx], cell[by2][bx2]);
@@ -159,7 +176,7 @@ double median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-} // namespace
+}  // namespace
 
 Measurements measurePlay(int games) {
     Measurements m{};
@@ -183,7 +200,10 @@ Measurements measurePlay(int games) {
             for (int x = 1; x <= 6; ++x) p.cell[0][x] = {3, 1};
             p.start();
             int mv = 0;
-            while (p.plantsPicked < 6 && mv < 120) { if (!p.move()) break; ++mv; }
+            while (p.plantsPicked < 6 && mv < 120) {
+                if (!p.move()) break;
+                ++mv;
+            }
             plantGames.push_back(mv / 6.0);
 
             Game e;
@@ -216,4 +236,4 @@ std::string describe(const Measurements& m) {
     return text;
 }
 
-} // namespace levelgen
+}  // namespace levelgen

@@ -18,4 +18,4 @@ struct Measurements {
 Measurements measurePlay(int games);
 std::string describe(const Measurements& m);
 
-} // namespace levelgen
+}  // namespace levelgen

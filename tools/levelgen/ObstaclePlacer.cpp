@@ -12,7 +12,9 @@
 namespace levelgen {
 namespace {
 
-struct Cell { int x, y; };
+struct Cell {
+    int x, y;
+};
 
 // Cells of the left half (x < 4) whose mirror cell is free too, filtered by a rule.
 template <typename Pred>
@@ -56,14 +58,14 @@ void paintLawn(BoardLayout& b, int pattern) {
     for (int y = 0; y < kBoardSize; ++y)
         for (int x = 0; x < kBoardSize; ++x) {
             if (!b.isResting(x, y)) continue;
-            const int mx = std::min(x, kBoardSize - 1 - x);   // 0 at the edge, 3 in the middle
+            const int mx = std::min(x, kBoardSize - 1 - x);  // 0 at the edge, 3 in the middle
             bool lawn = false;
             switch (pattern) {
-            case 0: lawn = mx >= 2 && y >= 2 && y <= 5; break;          // a square in the middle
-            case 1: lawn = y <= 1; break;                                // a strip along the bottom
-            case 2: lawn = mx <= 1 && y >= 1 && y <= 6; break;           // both sides
-            case 3: lawn = (mx == 1 || mx == 3) && y >= 1 && y <= 6; break; // stripes
-            default: lawn = (mx + y) % 2 == 0 && y >= 1 && y <= 6; break; // a checkerboard
+            case 0: lawn = mx >= 2 && y >= 2 && y <= 5; break;               // a square in the middle
+            case 1: lawn = y <= 1; break;                                    // a strip along the bottom
+            case 2: lawn = mx <= 1 && y >= 1 && y <= 6; break;               // both sides
+            case 3: lawn = (mx == 1 || mx == 3) && y >= 1 && y <= 6; break;  // stripes
+            default: lawn = (mx + y) % 2 == 0 && y >= 1 && y <= 6; break;    // a checkerboard
             }
             if (lawn) b.kindAt(x, y) = kLawn;
         }
@@ -76,8 +78,7 @@ BoardLayout attempt(const LevelPlan& plan, const BoardLayout& outline, Rng& rng,
 
     if (plan.has(Mechanic::Lawn)) paintLawn(b, rng.below(5));
     if (plan.has(Mechanic::Plants)) {
-        placePairs(b, pairsFor(2, 4), rng,
-                   freePairs(b, [&](int x, int y) { return y <= groundOf(b, x) + 1; }), kPlant);
+        placePairs(b, pairsFor(2, 4), rng, freePairs(b, [&](int x, int y) { return y <= groundOf(b, x) + 1; }), kPlant);
     }
     if (plan.has(Mechanic::Sunflowers)) {
         placePairs(b, pairsFor(2, 3), rng, freePairs(b, [](int, int y) { return y >= 2 && y <= 5; }), kSunflower);
@@ -110,7 +111,7 @@ BoardLayout attempt(const LevelPlan& plan, const BoardLayout& outline, Rng& rng,
     return b;
 }
 
-} // namespace
+}  // namespace
 
 BoardLayout placeObstacles(const LevelPlan& plan, const BoardLayout& outline, Rng& rng) {
     for (double scale : {1.0, 0.75, 0.5}) {
@@ -122,4 +123,4 @@ BoardLayout placeObstacles(const LevelPlan& plan, const BoardLayout& outline, Rn
     throw std::runtime_error("no playable obstacle placement for level " + std::to_string(plan.level));
 }
 
-} // namespace levelgen
+}  // namespace levelgen

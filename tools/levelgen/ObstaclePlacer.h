@@ -11,4 +11,4 @@ namespace levelgen {
 // playable placement is found (a rule in the catalogue or the plan is wrong).
 BoardLayout placeObstacles(const LevelPlan& plan, const BoardLayout& outline, Rng& rng);
 
-} // namespace levelgen
+}  // namespace levelgen

@@ -35,12 +35,16 @@ int runOfResting(const BoardLayout& b, int x, int y, int dx, int dy) {
     int n = 1;
     for (int s : {-1, 1}) {
         int cx = x + s * dx, cy = y + s * dy;
-        while (b.isResting(cx, cy)) { ++n; cx += s * dx; cy += s * dy; }
+        while (b.isResting(cx, cy)) {
+            ++n;
+            cx += s * dx;
+            cy += s * dy;
+        }
     }
     return n;
 }
 
-} // namespace
+}  // namespace
 
 bool everyCellFed(const BoardLayout& b) {
     const auto fed = fedCells(b);
@@ -58,7 +62,11 @@ int fixedLineThrough(const BoardLayout& b, int x, int y) {
         int n = 1;
         for (int s : {-1, 1}) {
             int cx = x + s * dx, cy = y + s * dy;
-            while (BoardLayout::inside(cx, cy) && b.fixedMatchKey(cx, cy) == key) { ++n; cx += s * dx; cy += s * dy; }
+            while (BoardLayout::inside(cx, cy) && b.fixedMatchKey(cx, cy) == key) {
+                ++n;
+                cx += s * dx;
+                cy += s * dy;
+            }
         }
         best = std::max(best, n);
     }
@@ -86,7 +94,8 @@ std::vector<std::string> boardProblems(const BoardLayout& b) {
             }
             if (b.isResting(x, y) && runOfResting(b, x, y, 1, 0) < 3 && runOfResting(b, x, y, 0, 1) < 3)
                 problems.push_back("a cell that can never be part of a line at " + cell(x, y));
-            if (fixedLineThrough(b, x, y) >= 3) problems.push_back("a ready-made line of fixed pieces at " + cell(x, y));
+            if (fixedLineThrough(b, x, y) >= 3)
+                problems.push_back("a ready-made line of fixed pieces at " + cell(x, y));
         }
     }
 
@@ -106,7 +115,10 @@ std::vector<std::string> boardProblems(const BoardLayout& b) {
                 ++size;
                 for (auto [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
                     const int nx = cx + dx, ny = cy + dy;
-                    if (b.isResting(nx, ny) && !region[ny][nx]) { region[ny][nx] = regions; todo.push_back({nx, ny}); }
+                    if (b.isResting(nx, ny) && !region[ny][nx]) {
+                        region[ny][nx] = regions;
+                        todo.push_back({nx, ny});
+                    }
                 }
             }
             if (size < 12) problems.push_back("a region of only " + std::to_string(size) + " cells at " + cell(x, y));
@@ -115,4 +127,4 @@ std::vector<std::string> boardProblems(const BoardLayout& b) {
     return problems;
 }
 
-} // namespace levelgen
+}  // namespace levelgen

@@ -19,4 +19,4 @@ bool everyCellFed(const BoardLayout& board);
 // frosted fruit, eggs) through the cell, in either direction.
 int fixedLineThrough(const BoardLayout& board, int x, int y);
 
-} // namespace levelgen
+}  // namespace levelgen

@@ -14,4 +14,4 @@ std::vector<RewardRow> rewardRows() {
     };
 }
 
-} // namespace levelgen
+}  // namespace levelgen

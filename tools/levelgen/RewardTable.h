@@ -9,11 +9,11 @@ namespace levelgen {
 struct RewardRow {
     int seconds;
     int amount;
-    std::string icon;      // shown in the reward panel's slot
-    int type;              // 0 coins, 1 booster 2, 2 booster 4, 3 booster 5, 4 booster 3
-    std::string picture;   // shown when the reward is collected
+    std::string icon;     // shown in the reward panel's slot
+    int type;             // 0 coins, 1 booster 2, 2 booster 4, 3 booster 5, 4 booster 3
+    std::string picture;  // shown when the reward is collected
 };
 
 std::vector<RewardRow> rewardRows();
 
-} // namespace levelgen
+}  // namespace levelgen

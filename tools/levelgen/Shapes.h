@@ -12,11 +12,11 @@ namespace levelgen {
 
 struct Shape {
     std::string name;
-    int firstLevel;   // the outline is not used before this level
+    int firstLevel;  // the outline is not used before this level
     std::array<std::string, kBoardSize> lines;
 };
 
 const std::vector<Shape>& shapeCatalogue();
 const Shape& shapeByName(const std::string& name);
 
-} // namespace levelgen
+}  // namespace levelgen

@@ -20,7 +20,7 @@ std::string blocks(const std::vector<DesignedLevel>& levels, CellOf cellOf) {
     return out.str();
 }
 
-} // namespace
+}  // namespace
 
 std::string cellKindTable(const std::vector<DesignedLevel>& levels) {
     return blocks(levels, [](const BoardLayout& b, int x, int y) { return b.kindAt(x, y); });
@@ -63,4 +63,4 @@ std::string rewardTable(const std::vector<RewardRow>& rows) {
     return out.str();
 }
 
-} // namespace levelgen
+}  // namespace levelgen

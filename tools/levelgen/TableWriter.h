@@ -24,4 +24,4 @@ std::string probabilityTable(const std::vector<DesignedLevel>& levels);
 std::string positionTable(const std::vector<MapPosition>& positions);
 std::string rewardTable(const std::vector<RewardRow>& rows);
 
-} // namespace levelgen
+}  // namespace levelgen

@@ -64,7 +64,8 @@ bool readNeedCurves(const std::string& path, std::vector<NeedCurve>* curves, std
                   curve.level >= 1 && curve.plays > 0;
         for (size_t k = 2; ok && k < c.size(); ++k) {
             int v = 0;
-            ok = integer(c[k], &v) && v >= 0 && v <= curve.plays && (curve.metWithin.empty() || v >= curve.metWithin.back());
+            ok = integer(c[k], &v) && v >= 0 && v <= curve.plays &&
+                 (curve.metWithin.empty() || v >= curve.metWithin.back());
             curve.metWithin.push_back(v);
         }
         if (!ok) return fail(error, path + ": bad row " + std::to_string(row));
@@ -95,7 +96,8 @@ TuneChange tuneLevel(const NeedCurve& curve, int moves) {
         for (int m = kMinMoves; m <= kMaxMoves; ++m) {
             // Inside the band of the later levels first, then as close to the design as can be.
             const double rate = curve.winRateWith(m);
-            const double gap = std::fabs(rate - t.designed) + (rate < kHardestWinRate || rate > kEasiestWinRate ? 1 : 0);
+            const double gap =
+                std::fabs(rate - t.designed) + (rate < kHardestWinRate || rate > kEasiestWinRate ? 1 : 0);
             if (gap < bestGap - 1e-9) {
                 bestGap = gap;
                 best = m;

@@ -25,66 +25,177 @@ std::vector<TutorialLevel> makeTutorials() {
     std::vector<TutorialLevel> list;
     const std::vector<int> five{0, 1, 2, 3, 4};
 
-    list.push_back({1, "swapping",
-        {"........", "........", "........", "...a....", ".aab....", "........", "........", "........"}, kNoLawn,
-        1, 1, {3, 4}, {3, 3}, '-', five, targets({{100, 12}}), 20, 0,
-        {{Show::Board, "Swap two neighbouring fruits to line up three of a kind. Slide the fruit down as shown!"},
-         {Show::PanelOnly, "Collect the fruits shown at the top before your moves run out.", true}}});
+    list.push_back(
+        {1,
+         "swapping",
+         {"........", "........", "........", "...a....", ".aab....", "........", "........", "........"},
+         kNoLawn,
+         1,
+         1,
+         {3, 4},
+         {3, 3},
+         '-',
+         five,
+         targets({{100, 12}}),
+         20,
+         0,
+         {{Show::Board, "Swap two neighbouring fruits to line up three of a kind. Slide the fruit down as shown!"},
+          {Show::PanelOnly, "Collect the fruits shown at the top before your moves run out.", true}}});
 
-    list.push_back({2, "a line of four",
-        {"........", "........", "........", "...a....", ".aaba...", "........", "........", "........"}, kNoLawn,
-        1, 1, {3, 4}, {3, 3}, 'H', {1, 0, 2, 3, 4}, targets({{101, 18}}), 20, 0,
-        {{Show::Board, "Line up four fruits in a row."},
-         {Show::BoardAfterSwap, "Four in a row leave a line blast where your fruit landed. The next fruit removed from that cell clears the whole row!"}}});
+    list.push_back({2,
+                    "a line of four",
+                    {"........", "........", "........", "...a....", ".aaba...", "........", "........", "........"},
+                    kNoLawn,
+                    1,
+                    1,
+                    {3, 4},
+                    {3, 3},
+                    'H',
+                    {1, 0, 2, 3, 4},
+                    targets({{101, 18}}),
+                    20,
+                    0,
+                    {{Show::Board, "Line up four fruits in a row."},
+                     {Show::BoardAfterSwap, "Four in a row leave a line blast where your fruit landed. The next fruit "
+                                            "removed from that cell clears the whole row!"}}});
 
-    list.push_back({3, "L and T shapes",
-        {"........", "........", "........", "........", ".aaba...", "...a....", "...a....", "........"}, kNoLawn,
-        1, 1, {4, 3}, {3, 3}, 'X', {2, 0, 1, 3, 4}, targets({{102, 20}, {100, 10}}), 20, 0,
-        {{Show::Board, "Fruits in an L or a T shape match too."},
-         {Show::BoardAfterSwap, "An L or a T leaves a cross blast where the two lines meet: it clears the row and the column at once."}}});
+    list.push_back(
+        {3,
+         "L and T shapes",
+         {"........", "........", "........", "........", ".aaba...", "...a....", "...a....", "........"},
+         kNoLawn,
+         1,
+         1,
+         {4, 3},
+         {3, 3},
+         'X',
+         {2, 0, 1, 3, 4},
+         targets({{102, 20}, {100, 10}}),
+         20,
+         0,
+         {{Show::Board, "Fruits in an L or a T shape match too."},
+          {Show::BoardAfterSwap,
+           "An L or a T leaves a cross blast where the two lines meet: it clears the row and the column at once."}}});
 
-    list.push_back({4, "a line of five",
-        {"........", "........", "........", "...a....", ".aabaa..", "........", "........", "........"}, kNoLawn,
-        1, 1, {3, 4}, {3, 3}, 'C', {3, 0, 1, 2, 4}, targets({{103, 20}, {101, 12}}), 22, 0,
-        {{Show::Board, "Now line up five fruits in a row!"},
-         {Show::BoardAfterSwap, "Five in a row leave a colour blast. It removes every fruit of the colour that sets it off."}}});
+    list.push_back({4,
+                    "a line of five",
+                    {"........", "........", "........", "...a....", ".aabaa..", "........", "........", "........"},
+                    kNoLawn,
+                    1,
+                    1,
+                    {3, 4},
+                    {3, 3},
+                    'C',
+                    {3, 0, 1, 2, 4},
+                    targets({{103, 20}, {101, 12}}),
+                    22,
+                    0,
+                    {{Show::Board, "Now line up five fruits in a row!"},
+                     {Show::BoardAfterSwap,
+                      "Five in a row leave a colour blast. It removes every fruit of the colour that sets it off."}}});
 
-    list.push_back({8, "plants",
-        {"........", "........", "........", "........", "........", "...a....", ".aab....", ".******."}, kNoLawn,
-        1, 0, {3, 3}, {3, 2}, '-', five, targets({{108, 6}}), 22, 0,
-        {{Show::Board, "Plants grow when you match fruits right next to them."},
-         {Show::BoardAfterSwap, "Each match beside a plant makes it grow. A fully grown plant is picked by the next match: collect them all!"}}});
+    list.push_back({8,
+                    "plants",
+                    {"........", "........", "........", "........", "........", "...a....", ".aab....", ".******."},
+                    kNoLawn,
+                    1,
+                    0,
+                    {3, 3},
+                    {3, 2},
+                    '-',
+                    five,
+                    targets({{108, 6}}),
+                    22,
+                    0,
+                    {{Show::Board, "Plants grow when you match fruits right next to them."},
+                     {Show::BoardAfterSwap, "Each match beside a plant makes it grow. A fully grown plant is picked by "
+                                            "the next match: collect them all!"}}});
 
-    list.push_back({14, "frost",
-        {"........", "..C..C..", ".B....B.", "....a...", "..aAb...", ".B....B.", "..C..C..", "........"}, kNoLawn,
-        1, 1, {4, 4}, {4, 3}, '-', {4, 1, 2, 0, 3}, targets({{104, 25}, {101, 15}}), 25, 0,
-        {{Show::Board, "Frosted fruits cannot be moved. Match one with two fruits of its colour to break the frost."},
-         {Show::BoardAfterSwap, "The frost is gone and the fruit is free to move and match again."}}});
+    list.push_back(
+        {14,
+         "frost",
+         {"........", "..C..C..", ".B....B.", "....a...", "..aAb...", ".B....B.", "..C..C..", "........"},
+         kNoLawn,
+         1,
+         1,
+         {4, 4},
+         {4, 3},
+         '-',
+         {4, 1, 2, 0, 3},
+         targets({{104, 25}, {101, 15}}),
+         25,
+         0,
+         {{Show::Board, "Frosted fruits cannot be moved. Match one with two fruits of its colour to break the frost."},
+          {Show::BoardAfterSwap, "The frost is gone and the fruit is free to move and match again."}}});
 
-    list.push_back({20, "butterfly eggs",
-        {"........", "o......o", "........", "...o....", ".oob....", "........", ".o....o.", "........"}, kNoLawn,
-        1, 1, {3, 4}, {3, 3}, '-', five, targets({{107, 2}}), 28, 300,
-        {{Show::Board, "Line up three butterfly eggs."},
-         {Show::BoardAfterSwap, "Three eggs make one of them grow. Line up three grown eggs and a butterfly hatches and flies to your target."}}});
+    list.push_back({20,
+                    "butterfly eggs",
+                    {"........", "o......o", "........", "...o....", ".oob....", "........", ".o....o.", "........"},
+                    kNoLawn,
+                    1,
+                    1,
+                    {3, 4},
+                    {3, 3},
+                    '-',
+                    five,
+                    targets({{107, 2}}),
+                    28,
+                    300,
+                    {{Show::Board, "Line up three butterfly eggs."},
+                     {Show::BoardAfterSwap, "Three eggs make one of them grow. Line up three grown eggs and a "
+                                            "butterfly hatches and flies to your target."}}});
 
-    list.push_back({27, "sunflowers",
-        {"........", "........", "@......@", "...a....", ".aab....", ".@@..@@.", "........", "........"}, kNoLawn,
-        1, 1, {3, 4}, {3, 3}, '-', {1, 0, 2, 3, 4}, targets({{109, 6}}), 24, 0,
-        {{Show::Board, "Sunflowers grow when you match fruits next to them."},
-         {Show::PanelOnly, "A sunflower grows twice, and the third match beside it picks it. Pick them all to win!", true}}});
+    list.push_back(
+        {27,
+         "sunflowers",
+         {"........", "........", "@......@", "...a....", ".aab....", ".@@..@@.", "........", "........"},
+         kNoLawn,
+         1,
+         1,
+         {3, 4},
+         {3, 3},
+         '-',
+         {1, 0, 2, 3, 4},
+         targets({{109, 6}}),
+         24,
+         0,
+         {{Show::Board, "Sunflowers grow when you match fruits next to them."},
+          {Show::PanelOnly, "A sunflower grows twice, and the third match beside it picks it. Pick them all to win!",
+           true}}});
 
-    list.push_back({34, "frosted eggs",
-        {"........", "..0..0..", "........", "...o....", ".o0b....", "........", ".o....o.", "........"}, kNoLawn,
-        1, 1, {3, 4}, {3, 3}, '-', five, targets({{107, 2}}), 30, 300,
-        {{Show::Board, "A frosted egg cannot be moved, but it matches with butterfly eggs."},
-         {Show::PanelOnly, "A line blast breaks the frost off an egg too. Free the eggs and hatch the butterflies!", true}}});
+    list.push_back(
+        {34,
+         "frosted eggs",
+         {"........", "..0..0..", "........", "...o....", ".o0b....", "........", ".o....o.", "........"},
+         kNoLawn,
+         1,
+         1,
+         {3, 4},
+         {3, 3},
+         '-',
+         five,
+         targets({{107, 2}}),
+         30,
+         300,
+         {{Show::Board, "A frosted egg cannot be moved, but it matches with butterfly eggs."},
+          {Show::PanelOnly, "A line blast breaks the frost off an egg too. Free the eggs and hatch the butterflies!",
+           true}}});
 
-    list.push_back({40, "lawn",
-        {"........", "........", "........", "...a....", ".aab....", "........", "........", "........"},
-        {"........", "........", ".gggggg.", ".gggggg.", ".gggggg.", ".gggggg.", ".gggggg.", "........"},
-        1, 1, {3, 4}, {3, 3}, '-', five, targets({{100, 40}}), 24, 0,
-        {{Show::Board, "Fruits on the lawn count twice toward your target."},
-         {Show::PanelOnly, "Look for the x2 badge: match those fruits first!"}}});
+    list.push_back({40,
+                    "lawn",
+                    {"........", "........", "........", "...a....", ".aab....", "........", "........", "........"},
+                    {"........", "........", ".gggggg.", ".gggggg.", ".gggggg.", ".gggggg.", ".gggggg.", "........"},
+                    1,
+                    1,
+                    {3, 4},
+                    {3, 3},
+                    '-',
+                    five,
+                    targets({{100, 40}}),
+                    24,
+                    0,
+                    {{Show::Board, "Fruits on the lawn count twice toward your target."},
+                     {Show::PanelOnly, "Look for the x2 badge: match those fruits first!"}}});
     return list;
 }
 
@@ -102,7 +213,11 @@ int runThrough(const BoardLayout& b, int x, int y, int dx, int dy) {
     int n = 1;
     for (int s : {-1, 1}) {
         int cx = x + s * dx, cy = y + s * dy;
-        while (BoardLayout::inside(cx, cy) && b.fixedMatchKey(cx, cy) == key) { ++n; cx += s * dx; cy += s * dy; }
+        while (BoardLayout::inside(cx, cy) && b.fixedMatchKey(cx, cy) == key) {
+            ++n;
+            cx += s * dx;
+            cy += s * dy;
+        }
     }
     return n;
 }
@@ -127,7 +242,10 @@ void resolveSwap(const TutorialLevel& t, const BoardLayout& start, DemoBoard& ou
     const int tx = boardX(t, t.swapTo), ty = boardY(t, t.swapTo);
     std::swap(b.pieceAt(fx, fy), b.pieceAt(tx, ty));
     for (int y = 0; y < kBoardSize; ++y)
-        for (int x = 0; x < kBoardSize; ++x) { out.code[y][x] = b.pieceAt(x, y); out.stage[y][x] = 1; }
+        for (int x = 0; x < kBoardSize; ++x) {
+            out.code[y][x] = b.pieceAt(x, y);
+            out.stage[y][x] = 1;
+        }
 
     std::array<std::array<bool, kBoardSize>, kBoardSize> inLine{};
     for (int y = 0; y < kBoardSize; ++y)
@@ -139,8 +257,14 @@ void resolveSwap(const TutorialLevel& t, const BoardLayout& start, DemoBoard& ou
             if (!inLine[y][x]) continue;
             int& code = out.code[y][x];
             const bool keeper = x == tx && y == ty;
-            if (isFrostedFruit(code)) { code = code + 100; continue; }       // the frost breaks, the fruit stays
-            if (code == kEgg && keeper) { out.stage[y][x] = 2; continue; }   // the keeper egg grows
+            if (isFrostedFruit(code)) {
+                code = code + 100;
+                continue;
+            }  // the frost breaks, the fruit stays
+            if (code == kEgg && keeper) {
+                out.stage[y][x] = 2;
+                continue;
+            }  // the keeper egg grows
             const bool fruit = isFixedFruit(code);
             code = -1;
             if (!fruit) continue;
@@ -174,8 +298,7 @@ std::string tokenFor(const TutorialLevel& t, const BoardLayout& b, int code, int
     if (code == -1) return "0";
     if (isFixedFruit(code)) {
         const int c = colourOf(code);
-        if (b.kindAt(x, y) == kLawn && c < kFruitColours && t.target[c] > 0)
-            return "+2x" + std::to_string(c + 1);
+        if (b.kindAt(x, y) == kLawn && c < kFruitColours && t.target[c] > 0) return "+2x" + std::to_string(c + 1);
         return "f" + std::to_string(c + 1);
     }
     if (isFrostedFruit(code)) return "ff" + std::to_string(colourOf(code) + 1);
@@ -186,7 +309,7 @@ std::string tokenFor(const TutorialLevel& t, const BoardLayout& b, int code, int
     return "0";
 }
 
-} // namespace
+}  // namespace
 
 const std::vector<TutorialLevel>& tutorialLevels() {
     static const std::vector<TutorialLevel> list = makeTutorials();
@@ -236,16 +359,24 @@ BoardLayout buildTutorialBoard(const TutorialLevel& t, Rng& rng) {
         bool stuck = false;
         for (auto [x, y] : filler) {
             std::vector<int> options = t.colours;
-            for (int i = static_cast<int>(options.size()) - 1; i > 0; --i) std::swap(options[i], options[rng.below(i + 1)]);
+            for (int i = static_cast<int>(options.size()) - 1; i > 0; --i)
+                std::swap(options[i], options[rng.below(i + 1)]);
             bool placed = false;
             for (int c : options) {
                 b.pieceAt(x, y) = 301 + c;
-                if (fixedLineThrough(b, x, y) < 3) { placed = true; break; }
+                if (fixedLineThrough(b, x, y) < 3) {
+                    placed = true;
+                    break;
+                }
             }
-            if (!placed) { stuck = true; break; }
+            if (!placed) {
+                stuck = true;
+                break;
+            }
         }
         if (stuck) continue;
-        const char marker = markerOfSwap(b, boardX(t, t.swapFrom), boardY(t, t.swapFrom), boardX(t, t.swapTo), boardY(t, t.swapTo));
+        const char marker =
+            markerOfSwap(b, boardX(t, t.swapFrom), boardY(t, t.swapFrom), boardX(t, t.swapTo), boardY(t, t.swapTo));
         if (marker == t.expectedMarker && boardProblems(b).empty()) return b;
     }
     throw std::runtime_error("no board fits the tutorial of level " + std::to_string(t.level));
@@ -257,10 +388,14 @@ DemoWindow demoWindow(const TutorialLevel& t, const BoardLayout& board, bool aft
         resolveSwap(t, board, demo);
     } else {
         for (int y = 0; y < kBoardSize; ++y)
-            for (int x = 0; x < kBoardSize; ++x) { demo.code[y][x] = board.pieceAt(x, y); demo.stage[y][x] = 1; }
+            for (int x = 0; x < kBoardSize; ++x) {
+                demo.code[y][x] = board.pieceAt(x, y);
+                demo.stage[y][x] = 1;
+            }
     }
     const char marker = afterSwap ? markerOfSwap(board, boardX(t, t.swapFrom), boardY(t, t.swapFrom),
-                                                 boardX(t, t.swapTo), boardY(t, t.swapTo)) : '-';
+                                                 boardX(t, t.swapTo), boardY(t, t.swapTo))
+                                  : '-';
     DemoWindow w;
     for (int r = 1; r <= 5; ++r) {
         if (r > 1) w.box += ';';
@@ -286,8 +421,8 @@ ProbabilityRow tutorialProbabilityRow(const TutorialLevel& t) {
     const int left = 1000 - t.butterflyWeight;
     const int each = left / k / 5 * 5;
     for (int c : t.colours) row.fruitWeight[c] = each;
-    row.fruitWeight[t.colours[0]] += left - each * k;   // the taught colour gets the remainder
+    row.fruitWeight[t.colours[0]] += left - each * k;  // the taught colour gets the remainder
     return row;
 }
 
-} // namespace levelgen
+}  // namespace levelgen

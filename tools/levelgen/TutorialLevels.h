@@ -13,7 +13,9 @@
 
 namespace levelgen {
 
-struct DemoCell { int column, row; };   // tutorial board cell, both from 1, rows counted upward
+struct DemoCell {
+    int column, row;
+};  // tutorial board cell, both from 1, rows counted upward
 
 struct TutorialStepSpec {
     enum class Show { PanelOnly, Board, BoardAfterSwap } show = Show::PanelOnly;
@@ -30,10 +32,10 @@ struct TutorialLevel {
     std::array<std::string, kBoardSize> design;
     // Optional lawn: 'g' marks a lawn cell (empty: no lawn).
     std::array<std::string, kBoardSize> lawn;
-    int windowLeft = 1, windowBottom = 1;   // board cell shown in the tutorial's bottom-left cell
+    int windowLeft = 1, windowBottom = 1;  // board cell shown in the tutorial's bottom-left cell
     DemoCell swapFrom{}, swapTo{};
-    char expectedMarker = '-';              // '-' a plain line, 'H', 'V', 'X' or 'C'
-    std::vector<int> colours;               // colours that drop; slot 'a' is the first
+    char expectedMarker = '-';  // '-' a plain line, 'H', 'V', 'X' or 'C'
+    std::vector<int> colours;   // colours that drop; slot 'a' is the first
     std::array<int, 10> target{};
     int moves = 0;
     int butterflyWeight = 0;
@@ -53,7 +55,9 @@ inline int boardY(const TutorialLevel& t, DemoCell c) { return t.windowBottom + 
 
 // The tutorial's texts for its 5 x 5 window: piece tokens and cell-background
 // letters, bottom row first. `afterSwap` shows the window once the swap has resolved.
-struct DemoWindow { std::string grid, box; };
+struct DemoWindow {
+    std::string grid, box;
+};
 DemoWindow demoWindow(const TutorialLevel& t, const BoardLayout& board, bool afterSwap);
 
 // The special a swap on the board leaves ('-' for none), or '?' when it makes no line.
@@ -62,4 +66,4 @@ char markerOfSwap(const BoardLayout& board, int fromX, int fromY, int toX, int t
 // Spawn weights, targets and moves of a tutorial level.
 ProbabilityRow tutorialProbabilityRow(const TutorialLevel& t);
 
-} // namespace levelgen
+}  // namespace levelgen

@@ -37,7 +37,8 @@ void writeStep(std::ostringstream& out, int index, const StepOut& s) {
     out << "    <step index=\"" << index << "\">\n";
     out << "      <grid isShow=\"" << b(s.grid) << "\">" << s.window.grid << "</grid>\n";
     out << "      <box>" << s.window.box << "</box>\n";
-    out << "      <frame posX=\"" << s.framePos.column << "\" posY=\"" << s.framePos.row << "\">" << b(s.frame) << "</frame>\n";
+    out << "      <frame posX=\"" << s.framePos.column << "\" posY=\"" << s.framePos.row << "\">" << b(s.frame)
+        << "</frame>\n";
     out << "      <finger posX=\"" << s.fingerFrom.column << "\" posY=\"" << s.fingerFrom.row << "\" targetPosX=\""
         << s.fingerTo.column << "\" targetPosY=\"" << s.fingerTo.row << "\">" << b(s.finger) << "</finger>\n";
     out << "      <panel isShow=\"true\"" << (s.lightTargets ? " light=\"targets\"" : "") << "><txt>" << escaped(s.text)
@@ -45,7 +46,7 @@ void writeStep(std::ostringstream& out, int index, const StepOut& s) {
     out << "    </step>\n";
 }
 
-} // namespace
+}  // namespace
 
 std::string tutorialScript(const std::map<int, BoardLayout>& boards) {
     std::ostringstream out;
@@ -91,4 +92,4 @@ std::string tutorialScript(const std::map<int, BoardLayout>& boards) {
     return out.str();
 }
 
-} // namespace levelgen
+}  // namespace levelgen

@@ -11,4 +11,4 @@ namespace levelgen {
 // `boards` holds the board of every tutorial level, by level number.
 std::string tutorialScript(const std::map<int, BoardLayout>& boards);
 
-} // namespace levelgen
+}  // namespace levelgen

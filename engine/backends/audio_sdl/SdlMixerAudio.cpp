@@ -131,8 +131,8 @@ private:
     std::set<std::string> _reported;
 };
 
-} // namespace
+}  // namespace
 
 std::shared_ptr<Audio> createSdlMixerAudio() { return std::make_shared<SdlMixerAudio>(); }
 
-} // namespace engine
+}  // namespace engine

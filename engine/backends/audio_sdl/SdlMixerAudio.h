@@ -9,4 +9,4 @@ namespace engine {
 // Opens the audio device; falls back to silence with a log line.
 std::shared_ptr<Audio> createSdlMixerAudio();
 
-} // namespace engine
+}  // namespace engine

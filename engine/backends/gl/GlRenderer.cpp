@@ -25,7 +25,8 @@ public:
     ~DriverTime() {
         --depth();
         if (_outer)
-            _total += std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - _start).count();
+            _total +=
+                std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - _start).count();
     }
 
 private:
@@ -94,7 +95,7 @@ GLuint makeTexture(int width, int height, const void* pixels) {
     return texture;
 }
 
-} // namespace
+}  // namespace
 
 std::unique_ptr<GlRenderer> createGlRenderer() { return std::make_unique<GlRendererBackend>(); }
 
@@ -294,8 +295,8 @@ void GlRendererBackend::applyClip() {
 }
 
 void GlRendererBackend::queue(GLuint texture, BlendMode blend, const Vec2 pos[4], const Vec2 uv[4], Color4B color) {
-    if (!_batch.empty() && (texture != _batchTexture || blend != _batchBlend ||
-                            _batch.size() >= static_cast<size_t>(kMaxBatchQuads) * 4))
+    if (!_batch.empty() &&
+        (texture != _batchTexture || blend != _batchBlend || _batch.size() >= static_cast<size_t>(kMaxBatchQuads) * 4))
         flush();
     _batchTexture = texture;
     _batchBlend = blend;
@@ -324,7 +325,8 @@ void GlRendererBackend::flush() {
                  GL_STREAM_DRAW);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, r)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, r)));
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(_batch.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
     ++_drawCalls;
 
@@ -371,10 +373,13 @@ void GlRendererBackend::setClip(const Rect* designRect) {
         const Mapping& m = _output.mapping;
         const float ax = designRect->origin.x * m.sx + m.ox, ay = designRect->origin.y * m.sy + m.oy;
         const float bx = designRect->maxX() * m.sx + m.ox, by = designRect->maxY() * m.sy + m.oy;
-        const int x0 = static_cast<int>(std::lround(std::min(ax, bx))), x1 = static_cast<int>(std::lround(std::max(ax, bx)));
-        const int y0 = static_cast<int>(std::lround(std::min(ay, by))), y1 = static_cast<int>(std::lround(std::max(ay, by)));
+        const int x0 = static_cast<int>(std::lround(std::min(ax, bx))),
+                  x1 = static_cast<int>(std::lround(std::max(ax, bx)));
+        const int y0 = static_cast<int>(std::lround(std::min(ay, by))),
+                  y1 = static_cast<int>(std::lround(std::max(ay, by)));
         _output.clipped = true;
-        _output.clip[0] = x0, _output.clip[1] = y0, _output.clip[2] = std::max(0, x1 - x0), _output.clip[3] = std::max(0, y1 - y0);
+        _output.clip[0] = x0, _output.clip[1] = y0, _output.clip[2] = std::max(0, x1 - x0),
+        _output.clip[3] = std::max(0, y1 - y0);
     }
     applyClip();
 }
@@ -384,7 +389,6 @@ void GlRendererBackend::endFrame() {
     flush();
     _drawCallsLastFrame = _drawCalls;
     _driverNanosLastFrame = _driverNanos;
-
 }
 
 TextureHandle GlRendererBackend::createTarget(int width, int height) {
@@ -498,4 +502,4 @@ Image GlRendererBackend::readTexture(TextureHandle texture) {
     return img;
 }
 
-} // namespace engine
+}  // namespace engine

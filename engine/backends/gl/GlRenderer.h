@@ -27,4 +27,4 @@ public:
 // says so in one line and draws nothing, counting quads as every backend does.
 std::unique_ptr<GlRenderer> createGlRenderer();
 
-} // namespace engine
+}  // namespace engine

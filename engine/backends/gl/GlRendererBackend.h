@@ -108,4 +108,4 @@ private:
     int64_t _driverNanos = 0, _driverNanosLastFrame = 0;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -10,7 +10,7 @@ namespace {
 constexpr int kBorder = 1;  // copied edge pixels around each picture
 constexpr size_t kMaxPages = 8;
 
-} // namespace
+}  // namespace
 
 bool GlTextureAtlas::fit(Page& page, int w, int h, int* x, int* y) {
     if (page.cursorX + w > _side) {  // a new shelf
@@ -89,4 +89,4 @@ void GlTextureAtlas::deleteAll() {
     _pages.clear();
 }
 
-} // namespace engine
+}  // namespace engine

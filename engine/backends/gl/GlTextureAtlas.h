@@ -25,9 +25,9 @@ public:
     struct Place {
         int page = -1;  // -1: not in the atlas
         GLuint texture = 0;
-        int x = 0, y = 0;          // the picture's first pixel on the page
-        float u0 = 0, v0 = 0;      // page coordinates of the picture's corner ...
-        float su = 1, sv = 1;      // ... and of its size
+        int x = 0, y = 0;      // the picture's first pixel on the page
+        float u0 = 0, v0 = 0;  // page coordinates of the picture's corner ...
+        float su = 1, sv = 1;  // ... and of its size
     };
 
     // The page size is the largest the GPU takes, at most 2048.
@@ -54,4 +54,4 @@ private:
     std::vector<uint8_t> _scratch;
 };
 
-} // namespace engine
+}  // namespace engine

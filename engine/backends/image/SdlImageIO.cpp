@@ -142,26 +142,27 @@ bool pngLooksWhole(const std::string& bytes, std::string* why) {
 bool jpegSizeAcceptable(const std::string& bytes, std::string* why) {
     const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
     const size_t n = bytes.size();
-    if (n < 4 || p[0] != 0xFF || p[1] != 0xD8) return true; // not a JPEG
+    if (n < 4 || p[0] != 0xFF || p[1] != 0xD8) return true;  // not a JPEG
     size_t at = 2;
     while (at + 1 < n) {
         if (p[at] != 0xFF) {
-            ++at; // a stray byte: look for the next marker
+            ++at;  // a stray byte: look for the next marker
             continue;
         }
         const uint8_t marker = p[at + 1];
         if (marker == 0xFF) {
-            ++at; // a fill byte: the marker is still ahead
+            ++at;  // a fill byte: the marker is still ahead
             continue;
         }
         if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {
-            at += 2; // a stuffed zero or a marker without a length
+            at += 2;  // a stuffed zero or a marker without a length
             continue;
         }
-        if (marker == 0xD9 || marker == 0xDA) break; // end of picture or first scan: no frame seen
+        if (marker == 0xD9 || marker == 0xDA) break;  // end of picture or first scan: no frame seen
         if (at + 4 > n) break;
         const size_t length = (size_t(p[at + 2]) << 8) | p[at + 3];
-        const bool startOfFrame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        const bool startOfFrame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (startOfFrame) {
             if (length < 8 || at + 9 > n) break;
             const int h = (p[at + 5] << 8) | p[at + 6], w = (p[at + 7] << 8) | p[at + 8];
@@ -171,7 +172,7 @@ bool jpegSizeAcceptable(const std::string& bytes, std::string* why) {
             }
             return true;
         }
-        if (length < 2) break; // a segment length counts its own two bytes
+        if (length < 2) break;  // a segment length counts its own two bytes
         at += 2 + length;
     }
     *why = "JPEG without a frame header";
@@ -217,7 +218,7 @@ Image decode(const std::string& bytes, const std::string& name, std::string* why
     }
     return imageFromSurface(loaded, why);
 }
-} // namespace
+}  // namespace
 
 Image decodeImageQuietly(const std::string& bytes, const std::string& nameForLog, std::string* why) {
     std::string ignored;
@@ -251,4 +252,4 @@ bool writePng(const Image& image, const std::string& path) {
     return true;
 }
 
-} // namespace engine
+}  // namespace engine

@@ -15,4 +15,4 @@ bool writePng(const Image& image, const std::string& path);
 Image decodeImage(const std::string& bytes, const std::string& nameForLog);
 Image decodeImageQuietly(const std::string& bytes, const std::string& nameForLog, std::string* why);
 
-} // namespace engine
+}  // namespace engine

@@ -50,8 +50,8 @@ private:
     int _quads = 0;
 };
 
-} // namespace
+}  // namespace
 
 std::unique_ptr<Renderer> createNullRenderer() { return std::make_unique<NullRenderer>(); }
 
-} // namespace engine
+}  // namespace engine

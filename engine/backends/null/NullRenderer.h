@@ -9,4 +9,4 @@ namespace engine {
 
 std::unique_ptr<Renderer> createNullRenderer();
 
-} // namespace engine
+}  // namespace engine

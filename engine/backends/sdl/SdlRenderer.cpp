@@ -22,7 +22,7 @@ constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
 
 SDL_Color toSdl(Color4B c) { return {c.r, c.g, c.b, c.a}; }
 
-} // namespace
+}  // namespace
 
 std::unique_ptr<Renderer> createSdlRenderer(SDL_Renderer* sdlRenderer) {
     if (!sdlRenderer) {
@@ -36,8 +36,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool ownsRenderer, bool present
     : _renderer(renderer), _ownsRenderer(ownsRenderer), _presents(presents) {
     installSdlServices();
     SDL_RendererInfo rendererInfo;
-    _software = _renderer && SDL_GetRendererInfo(_renderer, &rendererInfo) == 0 &&
-                (rendererInfo.flags & SDL_RENDERER_SOFTWARE);
+    _software =
+        _renderer && SDL_GetRendererInfo(_renderer, &rendererInfo) == 0 && (rendererInfo.flags & SDL_RENDERER_SOFTWARE);
     int w = 0, h = 0;
     if (_renderer) SDL_GetRendererOutputSize(_renderer, &w, &h);
     setViewport(Rect(0, 0, static_cast<float>(w), static_cast<float>(h)), w, h);
@@ -205,7 +205,8 @@ void SdlRenderer::submitTurned(SDL_Texture* texture, const TextureInfo& info, co
                     fits = std::fabs(cx + rx - px[k].x) < 0.5f && std::fabs(cy + ry - px[k].y) < 0.5f;
                 }
                 if (!fits) continue;
-                const SDL_Rect src{static_cast<int>(std::lround(u0 * info.width)), static_cast<int>(std::lround(v0 * info.height)),
+                const SDL_Rect src{static_cast<int>(std::lround(u0 * info.width)),
+                                   static_cast<int>(std::lround(v0 * info.height)),
                                    static_cast<int>(std::lround((u1 - u0) * info.width)),
                                    static_cast<int>(std::lround((v1 - v0) * info.height))};
                 // Turned about the copy's own top-left corner, which is placed so that
@@ -242,7 +243,6 @@ void SdlRenderer::submitTurned(SDL_Texture* texture, const TextureInfo& info, co
     SDL_RenderGeometry(_renderer, texture, v, 4, second, 3);
 }
 
-
 void SdlRenderer::submitToSdl(SDL_Texture* texture, const Quad* quads, int count) {
     if (count <= 0) return;
     _vertices.resize(static_cast<size_t>(count) * 4);
@@ -259,8 +259,12 @@ void SdlRenderer::submitToSdl(SDL_Texture* texture, const Quad* quads, int count
         // Corners: 0 bottom-left, 1 bottom-right, 2 top-left, 3 top-right.
         int* idx = &_indices[q * 6];
         int base = q * 4;
-        idx[0] = base + 0; idx[1] = base + 1; idx[2] = base + 2;
-        idx[3] = base + 2; idx[4] = base + 1; idx[5] = base + 3;
+        idx[0] = base + 0;
+        idx[1] = base + 1;
+        idx[2] = base + 2;
+        idx[3] = base + 2;
+        idx[4] = base + 1;
+        idx[5] = base + 3;
     }
     SDL_RenderGeometry(_renderer, texture, _vertices.data(), count * 4, _indices.data(), count * 6);
 }
@@ -289,8 +293,10 @@ void SdlRenderer::setClip(const Rect* designRect) {
     } else {
         SDL_FPoint a = toPixels(designRect->origin);
         SDL_FPoint b = toPixels(Vec2(designRect->maxX(), designRect->maxY()));
-        int x0 = static_cast<int>(std::lround(std::min(a.x, b.x))), x1 = static_cast<int>(std::lround(std::max(a.x, b.x)));
-        int y0 = static_cast<int>(std::lround(std::min(a.y, b.y))), y1 = static_cast<int>(std::lround(std::max(a.y, b.y)));
+        int x0 = static_cast<int>(std::lround(std::min(a.x, b.x))),
+            x1 = static_cast<int>(std::lround(std::max(a.x, b.x)));
+        int y0 = static_cast<int>(std::lround(std::min(a.y, b.y))),
+            y1 = static_cast<int>(std::lround(std::max(a.y, b.y)));
         _clipped = true;
         _clip = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
     }
@@ -407,7 +413,8 @@ Image SdlRenderer::readTexture(TextureHandle texture) {
         img = readCurrentTarget(info.width, info.height);
     } else {
         // Plain textures cannot be read back; copy one onto a scratch target first.
-        SDL_Texture* scratch = SDL_CreateTexture(_renderer, kTextureFormat, SDL_TEXTUREACCESS_TARGET, info.width, info.height);
+        SDL_Texture* scratch =
+            SDL_CreateTexture(_renderer, kTextureFormat, SDL_TEXTUREACCESS_TARGET, info.width, info.height);
         if (scratch) {
             SDL_SetRenderTarget(_renderer, scratch);
             SDL_RenderSetClipRect(_renderer, nullptr);
@@ -427,4 +434,4 @@ Image SdlRenderer::readTexture(TextureHandle texture) {
     return img;
 }
 
-} // namespace engine
+}  // namespace engine

@@ -16,4 +16,4 @@ namespace engine {
 // owning it. A null SDL renderer gives the null renderer (and a log line).
 std::unique_ptr<Renderer> createSdlRenderer(SDL_Renderer* sdlRenderer);
 
-} // namespace engine
+}  // namespace engine

@@ -95,7 +95,7 @@ private:
     SDL_Renderer* _renderer;
     bool _ownsRenderer;
     bool _presents;
-    bool _software = false; // SDL's software renderer (the headless canvas or a software window)
+    bool _software = false;  // SDL's software renderer (the headless canvas or a software window)
     Mapping _screen;
     Mapping _map;
     bool _clipped = false;
@@ -108,4 +108,4 @@ private:
     std::vector<int> _indices;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -23,7 +23,7 @@ bool near(float a, float b, float tolerance) { return std::fabs(a - b) <= tolera
 bool spanFor(float v0, float dv, float* from, float* to) {
     if (std::fabs(dv) < 1e-12f) {
         if (v0 < 0 || v0 >= 1) return false;
-        return true; // whole row
+        return true;  // whole row
     }
     float a = (0 - v0) / dv, b = (1 - v0) / dv;
     if (a > b) std::swap(a, b);
@@ -32,7 +32,7 @@ bool spanFor(float v0, float dv, float* from, float* to) {
     return *from < *to;
 }
 
-} // namespace
+}  // namespace
 
 void premultiplyPixels(const uint32_t* straight, uint32_t* out, size_t count) {
     for (size_t i = 0; i < count; ++i) {
@@ -50,12 +50,12 @@ bool rasterizeParallelogram(const CanvasView& canvas, const TexelView& texture, 
     if (!near(opposite.x, pos[3].x, span * 1e-3f) || !near(opposite.y, pos[3].y, span * 1e-3f)) return false;
     const Vec2 uvOpposite = uv[1] + (uv[2] - uv[0]);
     if (!near(uvOpposite.x, uv[3].x, 1e-4f) || !near(uvOpposite.y, uv[3].y, 1e-4f)) return false;
-    for (int k = 0; k < 4; ++k) // keeps the fixed-point stepping far from overflow
+    for (int k = 0; k < 4; ++k)  // keeps the fixed-point stepping far from overflow
         if (!(uv[k].x >= -1 && uv[k].x <= 2 && uv[k].y >= -1 && uv[k].y <= 2)) return false;
     if (!texture.pixels || texture.width <= 0 || texture.height <= 0 || tint.a == 0) return true;
 
     const float det = e1.x * e2.y - e1.y * e2.x;
-    if (std::fabs(det) < 1e-6f) return true; // no area
+    if (std::fabs(det) < 1e-6f) return true;  // no area
     // (s, t) of a canvas point: s along e1, t along e2.
     const float sx = e2.y / det, sy = -e2.x / det, tx = -e1.y / det, ty = e1.x / det;
     const Vec2 du = uv[1] - uv[0], dv = uv[2] - uv[0];
@@ -73,7 +73,7 @@ bool rasterizeParallelogram(const CanvasView& canvas, const TexelView& texture, 
     const bool white = tint.r == 255 && tint.g == 255 && tint.b == 255;
     const uint32_t tr = tint.r, tg = tint.g, tb = tint.b, ta = tint.a;
     const float texW = static_cast<float>(texture.width), texH = static_cast<float>(texture.height);
-    if (texture.width > 8192 || texture.height > 8192) return false; // beyond the fixed-point range
+    if (texture.width > 8192 || texture.height > 8192) return false;  // beyond the fixed-point range
 
     for (int y = y0; y < y1; ++y) {
         const float cy = y + 0.5f;
@@ -100,20 +100,20 @@ bool rasterizeParallelogram(const CanvasView& canvas, const TexelView& texture, 
         const int maxX = texture.width - 1, maxY = texture.height - 1;
         for (int x = xa; x < xb; ++x, fu += fuStep, fv += fvStep) {
             // Bilinear sample of the four nearest texels.
-            const int ix = fu >> 16, iy = fv >> 16; // floors, also below zero
+            const int ix = fu >> 16, iy = fv >> 16;  // floors, also below zero
             const uint32_t wx = (static_cast<uint32_t>(fu) >> 8) & 0xFF, wy = (static_cast<uint32_t>(fv) >> 8) & 0xFF;
             const int x0 = std::clamp(ix, 0, maxX), x1 = std::clamp(ix + 1, 0, maxX);
             const int yA = std::clamp(iy, 0, maxY), yB = std::clamp(iy + 1, 0, maxY);
             const uint32_t* rowA = texture.pixels + static_cast<size_t>(yA) * texture.width;
             const uint32_t* rowB = texture.pixels + static_cast<size_t>(yB) * texture.width;
             const uint32_t t0 = rowA[x0], t1 = rowA[x1], t2 = rowB[x0], t3 = rowB[x1];
-            if ((t0 | t1 | t2 | t3) == 0) continue; // all clear
+            if ((t0 | t1 | t2 | t3) == 0) continue;  // all clear
             // Texels are premultiplied, so a plain weighted sum filters them
             // without dark fringes. Two channels ride in one word (8.8 each).
             const uint32_t w0 = ((256 - wx) * (256 - wy)) >> 8, w1 = (wx * (256 - wy)) >> 8;
-            const uint32_t w2 = ((256 - wx) * wy) >> 8, w3 = 256 - w0 - w1 - w2; // sum exactly 256
-            const uint32_t rb = (t0 & 0x00FF00FFu) * w0 + (t1 & 0x00FF00FFu) * w1 + (t2 & 0x00FF00FFu) * w2 +
-                                (t3 & 0x00FF00FFu) * w3;
+            const uint32_t w2 = ((256 - wx) * wy) >> 8, w3 = 256 - w0 - w1 - w2;  // sum exactly 256
+            const uint32_t rb =
+                (t0 & 0x00FF00FFu) * w0 + (t1 & 0x00FF00FFu) * w1 + (t2 & 0x00FF00FFu) * w2 + (t3 & 0x00FF00FFu) * w3;
             const uint32_t ag = ((t0 >> 8) & 0x00FF00FFu) * w0 + ((t1 >> 8) & 0x00FF00FFu) * w1 +
                                 ((t2 >> 8) & 0x00FF00FFu) * w2 + ((t3 >> 8) & 0x00FF00FFu) * w3;
             uint32_t a = (ag >> 24) & 0xFF;
@@ -152,4 +152,4 @@ bool rasterizeParallelogram(const CanvasView& canvas, const TexelView& texture, 
     return true;
 }
 
-} // namespace engine
+}  // namespace engine

@@ -13,14 +13,14 @@
 namespace engine {
 
 struct CanvasView {
-    uint32_t* pixels = nullptr; // ARGB8888
+    uint32_t* pixels = nullptr;  // ARGB8888
     int width = 0, height = 0;
-    int pitch = 0;              // in pixels
-    int clipX0 = 0, clipY0 = 0, clipX1 = 0, clipY1 = 0; // drawable pixels: [x0, x1) x [y0, y1)
+    int pitch = 0;                                       // in pixels
+    int clipX0 = 0, clipY0 = 0, clipX1 = 0, clipY1 = 0;  // drawable pixels: [x0, x1) x [y0, y1)
 };
 
 struct TexelView {
-    const uint32_t* pixels = nullptr; // ARGB8888 with premultiplied colour, rows top first, tightly packed
+    const uint32_t* pixels = nullptr;  // ARGB8888 with premultiplied colour, rows top first, tightly packed
     int width = 0, height = 0;
 };
 
@@ -34,4 +34,4 @@ void premultiplyPixels(const uint32_t* straight, uint32_t* out, size_t count);
 bool rasterizeParallelogram(const CanvasView& canvas, const TexelView& texture, const Vec2 pos[4], const Vec2 uv[4],
                             Color4B tint, bool additive);
 
-} // namespace engine
+}  // namespace engine

@@ -31,7 +31,7 @@ namespace {
 
 struct Texels {
     int width = 0, height = 0;
-    std::vector<uint32_t> premultiplied; // ARGB8888
+    std::vector<uint32_t> premultiplied;  // ARGB8888
 };
 
 // Upright quads (plain or scaled) are blitted by SDL, fast and filtered.
@@ -43,9 +43,10 @@ bool isTurned(const Quad& quad) {
 
 class SoftwareRenderer : public SdlRenderer {
 public:
-    SoftwareRenderer(SDL_Renderer* renderer, SDL_Surface* canvas) : SdlRenderer(renderer, true, false), _canvas(canvas) {}
+    SoftwareRenderer(SDL_Renderer* renderer, SDL_Surface* canvas)
+        : SdlRenderer(renderer, true, false), _canvas(canvas) {}
     ~SoftwareRenderer() override {
-        release(); // the SDL renderer draws into the canvas: it goes first
+        release();  // the SDL renderer draws into the canvas: it goes first
         SDL_FreeSurface(_canvas);
     }
 
@@ -92,7 +93,7 @@ protected:
 private:
     // False when the rasterizer declines the quad (not a parallelogram).
     bool drawOnCanvas(const Texels& texels, const Quad& quad, BlendMode blend) {
-        SDL_RenderFlush(sdl()); // earlier SDL commands land first
+        SDL_RenderFlush(sdl());  // earlier SDL commands land first
         CanvasView canvas;
         canvas.pixels = static_cast<uint32_t*>(_canvas->pixels);
         canvas.width = _canvas->w;
@@ -120,7 +121,7 @@ private:
     std::unordered_map<TextureHandle, Texels> _texels;
 };
 
-} // namespace
+}  // namespace
 
 std::unique_ptr<Renderer> createSoftwareRenderer(int pixelWidth, int pixelHeight) {
     if (pixelWidth <= 0 || pixelHeight <= 0) {
@@ -139,4 +140,4 @@ std::unique_ptr<Renderer> createSoftwareRenderer(int pixelWidth, int pixelHeight
     return std::make_unique<SoftwareRenderer>(sdl, canvas);
 }
 
-} // namespace engine
+}  // namespace engine

@@ -12,4 +12,4 @@ namespace engine {
 // make the surface, the null renderer stands in (with a log line).
 std::unique_ptr<Renderer> createSoftwareRenderer(int pixelWidth, int pixelHeight);
 
-} // namespace engine
+}  // namespace engine

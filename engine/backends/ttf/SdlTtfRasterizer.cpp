@@ -34,7 +34,7 @@ bool endsWith(const std::string& s, const char* tail) {
     return true;
 }
 
-} // namespace
+}  // namespace
 
 SdlTtfRasterizer::SdlTtfRasterizer() {
     if (TTF_WasInit() || TTF_Init() == 0) {
@@ -58,7 +58,8 @@ std::string SdlTtfRasterizer::resolveFontFile(const std::string& fontName) {
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
     const bool bold = lower.find("bold") != std::string::npos;
     const bool mono = lower.find("mono") != std::string::npos || lower.find("courier") != std::string::npos;
-    const bool serif = !mono && (lower.find("serif") != std::string::npos || lower.find("times") != std::string::npos) &&
+    const bool serif = !mono &&
+                       (lower.find("serif") != std::string::npos || lower.find("times") != std::string::npos) &&
                        lower.find("sans") == std::string::npos;
     std::string family = mono ? "DejaVuSansMono" : serif ? "DejaVuSerif" : "DejaVuSans";
     std::string file = family + (bold ? "-Bold.ttf" : ".ttf");
@@ -111,4 +112,4 @@ Image SdlTtfRasterizer::renderLine(const std::string& fontName, float fontSize, 
     return imageFromSurface(TTF_RenderUTF8_Blended(f, utf8.c_str(), SDL_Color{255, 255, 255, 255}));
 }
 
-} // namespace engine
+}  // namespace engine

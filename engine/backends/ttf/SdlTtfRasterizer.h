@@ -33,4 +33,4 @@ private:
     std::map<std::string, bool> _warned;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -26,17 +26,24 @@ namespace fs = std::filesystem;
 namespace {
 
 // RowOfLevelOne* change only the row of level 1 in a table with one row a level.
-enum class Damage { Delete, Truncate, Garble, Empty, RowOfLevelOneRemoved, RowOfLevelOneTargetsBlank,
-                    RowOfLevelOneMovesGarbled };
+enum class Damage {
+    Delete,
+    Truncate,
+    Garble,
+    Empty,
+    RowOfLevelOneRemoved,
+    RowOfLevelOneTargetsBlank,
+    RowOfLevelOneMovesGarbled
+};
 
 struct Case {
     const char* name;
-    const char* file; // under assets/ or content/
+    const char* file;  // under assets/ or content/
     Damage damage;
-    const char* line; // text of the one line that names the file
-    bool placeholder; // the checker shows on the first screen
-    bool refused;     // level 1 is refused
-    const char* refusal = "its board"; // what the refusal says after "cannot be played: "
+    const char* line;                   // text of the one line that names the file
+    bool placeholder;                   // the checker shows on the first screen
+    bool refused;                       // level 1 is refused
+    const char* refusal = "its board";  // what the refusal says after "cannot be played: "
 };
 
 const Case kCases[] = {
@@ -50,18 +57,18 @@ const Case kCases[] = {
     // level's (or none, and be won before its first move).
     {"level parameters deleted", "content/CSV/probability.csv", Damage::Delete, "missing file: CSV/probability.csv",
      false, true, "it has no row in CSV/probability.csv"},
-    {"level parameters empty", "content/CSV/probability.csv", Damage::Empty, "CSV/probability.csv holds no rows",
-     false, true, "it has no row in CSV/probability.csv"},
-    {"level parameters garbled", "content/CSV/probability.csv", Damage::Garble, "CSV/probability.csv: ", false,
-     true, "its row in CSV/probability.csv gives it no moves"},
+    {"level parameters empty", "content/CSV/probability.csv", Damage::Empty, "CSV/probability.csv holds no rows", false,
+     true, "it has no row in CSV/probability.csv"},
+    {"level parameters garbled", "content/CSV/probability.csv", Damage::Garble, "CSV/probability.csv: ", false, true,
+     "its row in CSV/probability.csv gives it no moves"},
     {"row of level 1 missing", "content/CSV/probability.csv", Damage::RowOfLevelOneRemoved, "", false, true,
      "it has no row in CSV/probability.csv"},
     {"targets of level 1 blank", "content/CSV/probability.csv", Damage::RowOfLevelOneTargetsBlank, "", false, true,
      "its row in CSV/probability.csv names no target"},
     {"moves of level 1 garbled", "content/CSV/probability.csv", Damage::RowOfLevelOneMovesGarbled,
      "CSV/probability.csv: ", false, true, "its row in CSV/probability.csv gives it no moves"},
-    {"starting pieces deleted", "content/CSV/levelfruit.csv", Damage::Delete, "missing file: CSV/levelfruit.csv",
-     false, true, "its pieces are not in CSV/levelfruit.csv"},
+    {"starting pieces deleted", "content/CSV/levelfruit.csv", Damage::Delete, "missing file: CSV/levelfruit.csv", false,
+     true, "its pieces are not in CSV/levelfruit.csv"},
     {"starting pieces empty", "content/CSV/levelfruit.csv", Damage::Empty, "CSV/levelfruit.csv holds no rows", false,
      true, "its pieces are not in CSV/levelfruit.csv"},
     {"map positions garbled", "content/CSV/Point.csv", Damage::Garble, "CSV/Point.csv: ", false, false},
@@ -75,8 +82,8 @@ const Case kCases[] = {
      "missing picture: UI/GameScene/game_props_lock.png", true, false},
     {"background cut", "assets/UI/GameScene/game_bg_1.jpg", Damage::Truncate, "UI/GameScene/game_bg_1.jpg", true,
      false},
-    {"booster stand garbled", "assets/UI/GameScene/di.png", Damage::Garble, "broken picture: UI/GameScene/di.png",
-     true, false},
+    {"booster stand garbled", "assets/UI/GameScene/di.png", Damage::Garble, "broken picture: UI/GameScene/di.png", true,
+     false},
 };
 
 std::string readAll(const fs::path& p) {
@@ -95,12 +102,14 @@ void linkTree(const fs::path& from, const fs::path& to) {
 }
 
 void damage(const fs::path& file, Damage how) {
-    const std::string original = readAll(file); // through the link
+    const std::string original = readAll(file);  // through the link
     fs::remove(file);
     switch (how) {
     case Damage::Delete: return;
     case Damage::Empty: std::ofstream(file, std::ios::binary); return;
-    case Damage::Truncate: std::ofstream(file, std::ios::binary) << original.substr(0, std::min<size_t>(100, original.size() / 3)); return;
+    case Damage::Truncate:
+        std::ofstream(file, std::ios::binary) << original.substr(0, std::min<size_t>(100, original.size() / 3));
+        return;
     case Damage::RowOfLevelOneRemoved:
     case Damage::RowOfLevelOneTargetsBlank:
     case Damage::RowOfLevelOneMovesGarbled: {
@@ -170,11 +179,10 @@ GameRun runGame(const fs::path& root, const fs::path& shot) {
 
 int checkerPixels(const fs::path& shot) {
     const std::string bytes = readAll(shot);
-    auto renderer = engine::createNullRenderer(); // installs the picture decoder
+    auto renderer = engine::createNullRenderer();  // installs the picture decoder
     const engine::Image img = engine::decodeImage(bytes, shot.string());
     int n = 0;
-    for (size_t i = 0; i + 3 < img.pixels.size(); i += 4)
-    {
+    for (size_t i = 0; i + 3 < img.pixels.size(); i += 4) {
         // The checker's magenta, also under a dimming layer: red and blue alike, no green.
         const int r = img.pixels[i], g = img.pixels[i + 1], b = img.pixels[i + 2];
         n += r > 60 && b > 60 && g * 8 < r && g * 8 < b && std::abs(r - b) < 12;
@@ -184,7 +192,7 @@ int checkerPixels(const fs::path& shot) {
 
 class BadContent : public ::testing::TestWithParam<Case> {};
 
-} // namespace
+}  // namespace
 
 TEST_P(BadContent, TheGameStartsWithOneClearLineAndAPlaceholderOrARefusal) {
     const Case& c = GetParam();
@@ -198,9 +206,7 @@ TEST_P(BadContent, TheGameStartsWithOneClearLineAndAPlaceholderOrARefusal) {
     ASSERT_EQ(run.status, 0) << run.all();
     EXPECT_EQ(run.count("screenshot 480x800 written"), 1) << run.all();
     const std::string name = fs::path(c.file).filename().string();
-    if (*c.line) {
-        EXPECT_EQ(run.count(c.line), 1) << run.all();
-    }
+    if (*c.line) { EXPECT_EQ(run.count(c.line), 1) << run.all(); }
     // One line about the file (a table cut short still reads as a table: none), plus
     // the refusal of the level, naming the level and the file, when there is one.
     EXPECT_EQ(run.count(name), (*c.line ? 1 : 0) + (c.refused ? 1 : 0)) << run.all();
@@ -218,7 +224,7 @@ TEST(BadContentBaseline, TheShippedContentStartsWithoutAComplaint) {
     linkTree(FF_CONTENT_DIR, root / "content");
     const GameRun run = runGame(root, root / "shot.png");
     ASSERT_EQ(run.status, 0) << run.all();
-    EXPECT_EQ(run.lines.size(), 2u) << run.all(); // the window size and the screenshot
+    EXPECT_EQ(run.lines.size(), 2u) << run.all();  // the window size and the screenshot
     EXPECT_EQ(checkerPixels(root / "shot.png"), 0);
 }
 

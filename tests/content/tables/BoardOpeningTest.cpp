@@ -25,7 +25,7 @@ protected:
     void SetUp() override {
         savedPaths = engine::Assets::shared().searchPaths();
         engine::Assets::shared().clearSearchPaths();
-        engine::Assets::shared().addSearchPath(FF_ASSET_DIR);   // the board's pictures, when built
+        engine::Assets::shared().addSearchPath(FF_ASSET_DIR);  // the board's pictures, when built
         engine::Assets::shared().addSearchPath(FF_SOURCE_DIR "/content");
         engine::SettingsStore::setShared(engine::SettingsStore::openInMemory());
         LevelData::destroyInstance();
@@ -53,7 +53,7 @@ int fixedColour(int code) {
     return -1;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(BoardOpening, EveryLevelOpensWithItsFixedPiecesInPlace) {
     LevelData* data = LevelData::SharedLevelData();
@@ -88,7 +88,8 @@ TEST_F(BoardOpening, EveryLevelOpensWithItsFixedPiecesInPlace) {
                     LevelData::boardCell(data->GetLevelFruitData(), level, x, y, code);
                     FruitSprite* piece = board->fruitAt(x, y);
                     if (piece && fixedColour(code) >= 0) {
-                        EXPECT_EQ(piece->getImgIndex(), fixedColour(code)) << "level " << level << " (" << x << "," << y << ")";
+                        EXPECT_EQ(piece->getImgIndex(), fixedColour(code))
+                            << "level " << level << " (" << x << "," << y << ")";
                     }
                 }
         }

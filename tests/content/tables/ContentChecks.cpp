@@ -15,7 +15,11 @@ int run(const Board& b, int x, int y, int dx, int dy, int key) {
     int n = 1;
     for (int s : {-1, 1}) {
         int cx = x + s * dx, cy = y + s * dy;
-        while (Board::inside(cx, cy) && fixedKey(b, cx, cy) == key) { ++n; cx += s * dx; cy += s * dy; }
+        while (Board::inside(cx, cy) && fixedKey(b, cx, cy) == key) {
+            ++n;
+            cx += s * dx;
+            cy += s * dy;
+        }
     }
     return n;
 }
@@ -24,12 +28,16 @@ int restingRun(const Board& b, int x, int y, int dx, int dy) {
     int n = 1;
     for (int s : {-1, 1}) {
         int cx = x + s * dx, cy = y + s * dy;
-        while (b.resting(cx, cy)) { ++n; cx += s * dx; cy += s * dy; }
+        while (b.resting(cx, cy)) {
+            ++n;
+            cx += s * dx;
+            cy += s * dy;
+        }
     }
     return n;
 }
 
-} // namespace
+}  // namespace
 
 Board boardFromText(const std::array<const char*, kSize>& lines) {
     Board b;
@@ -76,7 +84,7 @@ std::vector<std::string> unfedCells(const Board& b) {
         for (int x = 0; x < kSize; ++x) {
             if (!open(b, x, y)) continue;
             int k = y + 1;
-            while (k < kSize && b.kind[k][x] == 2) ++k;   // pieces fall through gaps
+            while (k < kSize && b.kind[k][x] == 2) ++k;  // pieces fall through gaps
             bool reached = k == kSize || (open(b, x, k) && fed[k][x]);
             for (int dx : {-1, 1})
                 if (open(b, x + dx, y + 1) && fed[y + 1][x + dx]) reached = true;
@@ -154,7 +162,7 @@ bool tokenShows(const Board& b, int x, int y, const std::string& token, char box
     return false;
 }
 
-} // namespace
+}  // namespace
 
 bool windowShows(const Board& b, int left, int bottom, const std::vector<std::string>& tokens,
                  const std::string& boxes) {
@@ -190,4 +198,4 @@ std::string boxLetters(const std::string& text) {
     return letters;
 }
 
-} // namespace content
+}  // namespace content

@@ -53,4 +53,4 @@ bool windowShows(const Board& b, int left, int bottom, const std::vector<std::st
 std::vector<std::string> gridTokens(const std::string& gridText);
 std::string boxLetters(const std::string& boxText);
 
-} // namespace content
+}  // namespace content

@@ -18,24 +18,24 @@ bool mentions(const std::vector<std::string>& problems, const std::string& what)
     return false;
 }
 
-} // namespace
+}  // namespace
 
 TEST(ContentChecks, CellsUnderAWideHoleAtTheTopAreNeverRefilled) {
-    const Board b = boardFromText({"##....##", "##....##", "........", "........",
-                                   "........", "........", "........", "........"});
+    const Board b =
+        boardFromText({"##....##", "##....##", "........", "........", "........", "........", "........", "........"});
     // The inner hole column is slid into from its right; the outer one has no source.
     EXPECT_EQ(content::unfedCells(b), (std::vector<std::string>{"(0,5)", "(7,5)"}));
-    const Board narrow = boardFromText({"#......#", "#......#", "........", "........",
-                                        "........", "........", "##....##", "##....##"});
+    const Board narrow =
+        boardFromText({"#......#", "#......#", "........", "........", "........", "........", "##....##", "##....##"});
     EXPECT_TRUE(content::unfedCells(narrow).empty());
 }
 
 TEST(ContentChecks, ARowOfPlantsShutsOffEverythingUnderIt) {
-    const Board b = boardFromText({"........", "........", "........", "********",
-                                   "........", "........", "........", "........"});
+    const Board b =
+        boardFromText({"........", "........", "........", "********", "........", "........", "........", "........"});
     EXPECT_EQ(content::unfedCells(b).size(), 32u);
-    const Board gapped = boardFromText({"........", "........", "........", "***.****",
-                                        "........", "........", "........", "........"});
+    const Board gapped =
+        boardFromText({"........", "........", "........", "***.****", "........", "........", "........", "........"});
     // One open cell feeds the cell under it and, by slides, its two diagonal
     // neighbours; the cells beside those stay shut off.
     const auto unfed = content::unfedCells(gapped);
@@ -49,41 +49,53 @@ TEST(ContentChecks, ARowOfPlantsShutsOffEverythingUnderIt) {
 }
 
 TEST(ContentChecks, PiecesFallThroughGapsButNotThroughHoles) {
-    const Board gap = boardFromText({"........", "........", "~~~~~~~~", "........",
-                                     "........", "........", "........", "........"});
+    const Board gap =
+        boardFromText({"........", "........", "~~~~~~~~", "........", "........", "........", "........", "........"});
     EXPECT_TRUE(content::unfedCells(gap).empty());
     EXPECT_TRUE(content::boardProblems(gap).empty());
-    const Board hole = boardFromText({"........", "........", "########", "........",
-                                      "........", "........", "........", "........"});
+    const Board hole =
+        boardFromText({"........", "........", "########", "........", "........", "........", "........", "........"});
     EXPECT_EQ(content::unfedCells(hole).size(), 40u);
 }
 
 TEST(ContentChecks, BoardRulesNameWhatIsWrong) {
-    struct Case { std::array<const char*, 8> lines; const char* problem; };
+    struct Case {
+        std::array<const char*, 8> lines;
+        const char* problem;
+    };
     const Case cases[] = {
-        {{"~.......", "........", "........", "........", "........", "........", "........", "........"}, "gap in the top row"},
-        {{"........", "........", "...~....", "...#....", "........", "........", "........", "........"}, "gap with no cell under it"},
-        {{"........", "........", "........", "........", "..111...", "........", "........", "........"}, "line of fixed pieces"},
-        {{"........", "........", "........", "...A....", "...1....", "...A....", "........", "........"}, "line of fixed pieces"},
-        {{"........", "........", "........", "........", "...e0e..", "........", "........", "........"}, "line of fixed pieces"},
-        {{"##.#####", "########", "........", "........", "........", "........", "........", "........"}, "never part of a line"},
-        {{"........", "........", "########", "########", "########", "########", "##....##", "##....##"}, "cells hold pieces"},
+        {{"~.......", "........", "........", "........", "........", "........", "........", "........"},
+         "gap in the top row"},
+        {{"........", "........", "...~....", "...#....", "........", "........", "........", "........"},
+         "gap with no cell under it"},
+        {{"........", "........", "........", "........", "..111...", "........", "........", "........"},
+         "line of fixed pieces"},
+        {{"........", "........", "........", "...A....", "...1....", "...A....", "........", "........"},
+         "line of fixed pieces"},
+        {{"........", "........", "........", "........", "...e0e..", "........", "........", "........"},
+         "line of fixed pieces"},
+        {{"##.#####", "########", "........", "........", "........", "........", "........", "........"},
+         "never part of a line"},
+        {{"........", "........", "########", "########", "########", "########", "##....##", "##....##"},
+         "cells hold pieces"},
     };
     for (const Case& c : cases) {
         const auto problems = content::boardProblems(boardFromText(c.lines));
         EXPECT_TRUE(mentions(problems, c.problem)) << c.problem;
     }
-    Board onHole = boardFromText({"........", "........", "........", "...#....", "........", "........", "........", "........"});
+    Board onHole =
+        boardFromText({"........", "........", "........", "...#....", "........", "........", "........", "........"});
     onHole.piece[4][3] = 301;
     EXPECT_TRUE(mentions(content::boardProblems(onHole), "where no piece can stand"));
-    Board unknown = boardFromText({"........", "........", "........", "........", "........", "........", "........", "........"});
+    Board unknown =
+        boardFromText({"........", "........", "........", "........", "........", "........", "........", "........"});
     unknown.piece[0][0] = 209;
     EXPECT_TRUE(mentions(content::boardProblems(unknown), "unknown piece code 209"));
 }
 
 TEST(ContentChecks, ASwapCountsOnlyWhenItIsLegalAndMakesALine) {
-    const Board b = boardFromText({"........", "........", "........", "...1....",
-                                   ".1121...", "....A...", "...*....", "........"});
+    const Board b =
+        boardFromText({"........", "........", "........", "...1....", ".1121...", "....A...", "...*....", "........"});
     // (3,4) down into (3,3) makes 1 1 1 1 in the row y = 3.
     EXPECT_EQ(content::lineMadeBySwap(b, 3, 4, 3, 3), 4);
     EXPECT_EQ(content::lineMadeBySwap(b, 3, 3, 3, 4), 4) << "either direction is the same swap";
@@ -94,8 +106,8 @@ TEST(ContentChecks, ASwapCountsOnlyWhenItIsLegalAndMakesALine) {
 }
 
 TEST(ContentChecks, ATutorialWindowMustShowTheBoardPieceForPiece) {
-    Board b = boardFromText({"........", "........", "........", "........",
-                             "........", "........", "........", "........"});
+    Board b =
+        boardFromText({"........", "........", "........", "........", "........", "........", "........", "........"});
     const char* colours = "12345";
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x) b.piece[y][x] = 301 + (colours[(x + 2 * y) % 5] - '1');

@@ -73,7 +73,7 @@ bool wholeNumber(const char* text) {
     return *end == '\0';
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(ContentTables, BothBoardFilesHoldAWholeBlockForEveryLevel) {
     for (const char* name : {"CSV/level.csv", "CSV/levelfruit.csv"}) {
@@ -82,7 +82,7 @@ TEST_F(ContentTables, BothBoardFilesHoldAWholeBlockForEveryLevel) {
         ASSERT_GE(file.getRowCount(), kLevels * LevelData::kRowsPerLevel) << name;
         EXPECT_EQ(file.getRowCount() % LevelData::kRowsPerLevel, 0) << name << " ends inside a block";
         for (int row = 0; row < file.getRowCount(); ++row) {
-            if (row % LevelData::kRowsPerLevel == 0) continue;   // the label row of a block
+            if (row % LevelData::kRowsPerLevel == 0) continue;  // the label row of a block
             for (unsigned col = 0; col < 8; ++col)
                 ASSERT_TRUE(wholeNumber(file.getData(row, col)))
                     << name << " row " << row << " column " << col << " holds '" << file.getData(row, col) << "'";
@@ -130,7 +130,8 @@ TEST_F(ContentTables, EveryLevelHasWeightsATargetAndMoves) {
 TEST_F(ContentTables, EveryBoardIsPlayableAndItsTargetsCanBeMet) {
     for (int level = 1; level <= kLevels; ++level) {
         const content::Board b = board(level);
-        for (const std::string& problem : content::boardProblems(b)) ADD_FAILURE() << "level " << level << ": " << problem;
+        for (const std::string& problem : content::boardProblems(b))
+            ADD_FAILURE() << "level " << level << ": " << problem;
         const ProbabilityAndTarget p = data->GetProbabilityDataByLevel(level);
         int eggs = 0, plants = 0, sunflowers = 0;
         for (int y = 0; y < content::kSize; ++y)
@@ -147,7 +148,8 @@ TEST_F(ContentTables, EveryBoardIsPlayableAndItsTargetsCanBeMet) {
         EXPECT_LE(p.targetCount(108), plants) << "level " << level << " asks for more plants than it has";
         EXPECT_LE(p.targetCount(109), sunflowers) << "level " << level << " asks for more sunflowers than it has";
         if (p.targetCount(107) > 0) {
-            EXPECT_TRUE(p.butterflyWeight > 0 || eggs >= 9) << "level " << level << " asks for butterflies without eggs";
+            EXPECT_TRUE(p.butterflyWeight > 0 || eggs >= 9)
+                << "level " << level << " asks for butterflies without eggs";
         }
         if (eggs > 0) {
             EXPECT_GT(p.butterflyWeight, 0) << "level " << level << ": its eggs have nothing to match with";
@@ -201,12 +203,14 @@ TEST_F(ContentTables, TheTutorialScriptParsesAndNamesRealLevels) {
         EXPECT_TRUE(id >= 1 && id <= kLevels) << "tutorial for level " << id;
         ASSERT_TRUE(tutorials->isTutorial(id)) << "level " << id << " has no steps";
         for (const _TD& step : tutorials->getTutorialData(id)) {
-            EXPECT_FALSE(step.panelText.empty() && !step.showGrid) << "level " << id << " step " << step.index << " shows nothing";
+            EXPECT_FALSE(step.panelText.empty() && !step.showGrid)
+                << "level " << id << " step " << step.index << " shows nothing";
             if (!step.showGrid) continue;
             const auto tokens = content::gridTokens(step.gridText);
             EXPECT_EQ(tokens.size(), 25u) << "level " << id << " step " << step.index;
             for (const std::string& t : tokens) {
-                const bool fruit = (t.size() == 2 && t[0] == 'f') || (t.size() == 3 && (t.rfind("ff", 0) == 0 || t.rfind("if", 0) == 0)) ||
+                const bool fruit = (t.size() == 2 && t[0] == 'f') ||
+                                   (t.size() == 3 && (t.rfind("ff", 0) == 0 || t.rfind("if", 0) == 0)) ||
                                    (t.size() == 4 && t[0] == '+');
                 EXPECT_TRUE(fruit || known.count(t)) << "level " << id << ": unknown token '" << t << "'";
             }
@@ -230,7 +234,10 @@ TEST_F(ContentTables, EveryScriptedSwapIsOnItsLevelsBoardAndMakesALine) {
             int left = -1, bottom = -1;
             for (int x = 0; x <= 3 && left < 0; ++x)
                 for (int y = 0; y <= 3 && left < 0; ++y)
-                    if (content::windowShows(b, x, y, tokens, boxes)) { left = x; bottom = y; }
+                    if (content::windowShows(b, x, y, tokens, boxes)) {
+                        left = x;
+                        bottom = y;
+                    }
             ASSERT_GE(left, 0) << "level " << id << ": the tutorial board is nowhere on the level's board";
             // Cell centres sit at 56 n - 16 on the tutorial board.
             auto cell = [](float v) { return static_cast<int>(std::lround((v + 16) / 56)); };
@@ -242,9 +249,10 @@ TEST_F(ContentTables, EveryScriptedSwapIsOnItsLevelsBoardAndMakesALine) {
             for (int y = 0; y < content::kSize; ++y)
                 for (int x = 0; x < content::kSize; ++x)
                     if (b.resting(x, y)) {
-                        EXPECT_NE(b.piece[y][x], 0) << "level " << id << ": a random piece at (" << x << "," << y << ")";
+                        EXPECT_NE(b.piece[y][x], 0)
+                            << "level " << id << ": a random piece at (" << x << "," << y << ")";
                     }
-            break;   // the first scripted swap is the one on the board at the start
+            break;  // the first scripted swap is the one on the board at the start
         }
     }
     EXPECT_GE(scripted, 1);

@@ -54,7 +54,8 @@ TEST_F(ActionTagCount, FollowsEveryWayAnActionEnds) {
     a->stopActionByTag(kTag);
     expectCounts("stopped by tag");
     // A callback that stops its own node's actions in the middle of a step.
-    b->runAction(tagged(Sequence::create(DelayTime::create(0.05f), CallFuncN::create([](Node* n) { n->stopAllActions(); }))));
+    b->runAction(
+        tagged(Sequence::create(DelayTime::create(0.05f), CallFuncN::create([](Node* n) { n->stopAllActions(); }))));
     expectCounts("a sequence that stops everything");
     step(4);
     EXPECT_EQ(ActionManager::slotsWithTag(kOther), 0);

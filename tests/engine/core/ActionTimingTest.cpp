@@ -11,7 +11,7 @@ int CountedNode::alive = 0;
 namespace {
 
 struct SequenceCase {
-    float move, delay;   // seconds
+    float move, delay;  // seconds
     int moveFrames, totalFrames;
 };
 
@@ -76,9 +76,10 @@ TEST_F(EngineTest, ActionStartedInsideACallbackStartsNextFrame) {
     scene->addChild(n);
     uint64_t doneAt = 0, start = frame();
     n->runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] {
-        n->runAction(Sequence::create(MoveBy::create(0.1f, Vec2(1, 0)),
-                                      CallFunc::create([&] { doneAt = Director::shared().getTotalFrames(); })));
-    })));
+                                      n->runAction(Sequence::create(
+                                          MoveBy::create(0.1f, Vec2(1, 0)),
+                                          CallFunc::create([&] { doneAt = Director::shared().getTotalFrames(); })));
+                                  })));
     step(20);
     EXPECT_EQ(doneAt, start + 12);
 }
@@ -89,7 +90,8 @@ TEST_F(EngineTest, RepeatSpawnAndRepeatForever) {
     scene->addChild(a);
     scene->addChild(b);
     int ticks = 0;
-    a->runAction(Repeat::create(Sequence::create(MoveBy::create(0.1f, Vec2(10, 0)), CallFunc::create([&] { ++ticks; })), 3));
+    a->runAction(
+        Repeat::create(Sequence::create(MoveBy::create(0.1f, Vec2(10, 0)), CallFunc::create([&] { ++ticks; })), 3));
     b->runAction(RepeatForever::create(Sequence::create(DelayTime::create(0.05f), CallFunc::create([&] { ++ticks; }))));
     step(18);
     EXPECT_FLOAT_EQ(a->getPositionX(), 30);
@@ -99,7 +101,8 @@ TEST_F(EngineTest, RepeatSpawnAndRepeatForever) {
 
     Node* c = Node::create();
     scene->addChild(c);
-    c->runAction(Spawn::create(MoveBy::create(0.2f, Vec2(0, 40)), ScaleTo::create(0.1f, 2.0f), FadeTo::create(0.3f, 0)));
+    c->runAction(
+        Spawn::create(MoveBy::create(0.2f, Vec2(0, 40)), ScaleTo::create(0.1f, 2.0f), FadeTo::create(0.3f, 0)));
     step(6);
     EXPECT_FLOAT_EQ(c->getScale(), 2.0f);
     EXPECT_NEAR(c->getPositionY(), 20, 1e-3);
@@ -154,15 +157,15 @@ TEST_F(EngineTest, NodeRemovedByItsOwnCallbackLivesUntilTheCallbackReturns) {
     {
         CountedNode* n = CountedNode::create();
         scene->addChild(n);
-        n->runAction(Sequence::create(
-            DelayTime::create(0.05f), CallFuncN::create([](Node* self) {
-                self->removeFromParent();          // the scene let go; only the running action holds it
-                self->setPosition(Vec2(1, 2));      // still a live object (ASan would catch a freed one)
-                EXPECT_EQ(self->getNumberOfRunningActions(), 0);
-            }),
-            MoveBy::create(1, Vec2(5, 5))));
+        n->runAction(
+            Sequence::create(DelayTime::create(0.05f), CallFuncN::create([](Node* self) {
+                                 self->removeFromParent();       // the scene let go; only the running action holds it
+                                 self->setPosition(Vec2(1, 2));  // still a live object (ASan would catch a freed one)
+                                 EXPECT_EQ(self->getNumberOfRunningActions(), 0);
+                             }),
+                             MoveBy::create(1, Vec2(5, 5))));
     }
-    step(1); // drains the pool: only the scene and the action keep it
+    step(1);  // drains the pool: only the scene and the action keep it
     EXPECT_EQ(CountedNode::alive, 1);
     step(3);
     EXPECT_EQ(CountedNode::alive, 0) << "a removed node with no actions left must be freed";
@@ -173,7 +176,8 @@ TEST_F(EngineTest, RemoveSelfInASequenceFreesTheNode) {
     CountedNode* n = CountedNode::create();
     scene->addChild(n);
     bool after = false;
-    n->runAction(Sequence::create(FadeOut::create(0.1f), RemoveSelf::create(), CallFunc::create([&] { after = true; })));
+    n->runAction(
+        Sequence::create(FadeOut::create(0.1f), RemoveSelf::create(), CallFunc::create([&] { after = true; })));
     step(8);
     EXPECT_EQ(scene->getChildrenCount(), 0);
     EXPECT_FALSE(after) << "RemoveSelf with clean-up stops the rest of the sequence";
@@ -202,7 +206,8 @@ TEST_F(EngineTest, PropertyActionsReachTheirTargets) {
     scene->addChild(n);
     n->setRotation(350);
     n->runAction(Spawn::create(RotateTo::create(0.1f, 10), TintTo::create(0.1f, 10, 20, 30),
-                               ScaleBy::create(0.1f, 2, 3), BezierTo::create(0.1f, BezierConfig{{50, 60}, {0, 100}, {50, 100}})));
+                               ScaleBy::create(0.1f, 2, 3),
+                               BezierTo::create(0.1f, BezierConfig{{50, 60}, {0, 100}, {50, 100}})));
     step(3);
     EXPECT_NEAR(n->getRotation(), 0, 1e-3) << "turns the short way, through 360 (not back through 180)";
     step(3);
@@ -214,4 +219,4 @@ TEST_F(EngineTest, PropertyActionsReachTheirTargets) {
     EXPECT_NEAR(n->getPositionY(), 60, 1e-3);
 }
 
-} // namespace
+}  // namespace

@@ -76,4 +76,4 @@ TEST_F(AnimateTest, FlipActionsMirrorASprite) {
     EXPECT_TRUE(s->isFlipY());
 }
 
-} // namespace
+}  // namespace

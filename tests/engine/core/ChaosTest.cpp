@@ -38,10 +38,10 @@ public:
     void mutate(Node* n) {
         if (!n) return;
         int kind = pick(13);
-        if (kind < 4) kind = 0; // growth outweighs the removals, so the tree gets big
+        if (kind < 4) kind = 0;  // growth outweighs the removals, so the tree gets big
         else kind -= 3;
         switch (kind) {
-        case 0: { // a new child with a sequence
+        case 0: {  // a new child with a sequence
             CountedNode* c = CountedNode::create();
             n->addChild(c, pick(3) - 1);
             c->runAction(Sequence::create(randomPart(), randomPart(), randomPart()));
@@ -50,7 +50,7 @@ public:
         case 1:
             if (n != _root) n->removeFromParent();
             break;
-        case 2: { // move under another node that is not inside it
+        case 2: {  // move under another node that is not inside it
             Node* to = anyNode();
             bool inside = false;
             for (Node* p = to; p; p = p->getParent()) inside |= (p == n);
@@ -59,7 +59,9 @@ public:
         }
         case 3: n->stopAllActions(); break;
         case 4: n->runAction(RepeatForever::create(Sequence::create(DelayTime::create(0.05f), randomPart()))); break;
-        case 5: n->scheduleOnce([this, n](float) { mutate(n); }, 0.05f * pick(3), "chaos" + std::to_string(pick(3))); break;
+        case 5:
+            n->scheduleOnce([this, n](float) { mutate(n); }, 0.05f * pick(3), "chaos" + std::to_string(pick(3)));
+            break;
         case 6:
             if (n != _root) n->removeAllChildren();
             break;
@@ -96,4 +98,4 @@ TEST_F(EngineTest, StormOfChangesNeitherCrashesNorLeaks) {
     EXPECT_GT(peak, 20) << "the storm should build a real tree";
 }
 
-} // namespace
+}  // namespace

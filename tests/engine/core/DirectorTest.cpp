@@ -56,10 +56,22 @@ public:
         s->autorelease();
         return s;
     }
-    void onEnter() override { _journal->push_back(_name + ".enter"); Scene::onEnter(); }
-    void onEnterTransitionDidFinish() override { _journal->push_back(_name + ".shown"); Scene::onEnterTransitionDidFinish(); }
-    void onExitTransitionDidStart() override { _journal->push_back(_name + ".leaving"); Scene::onExitTransitionDidStart(); }
-    void onExit() override { _journal->push_back(_name + ".exit"); Scene::onExit(); }
+    void onEnter() override {
+        _journal->push_back(_name + ".enter");
+        Scene::onEnter();
+    }
+    void onEnterTransitionDidFinish() override {
+        _journal->push_back(_name + ".shown");
+        Scene::onEnterTransitionDidFinish();
+    }
+    void onExitTransitionDidStart() override {
+        _journal->push_back(_name + ".leaving");
+        Scene::onExitTransitionDidStart();
+    }
+    void onExit() override {
+        _journal->push_back(_name + ".exit");
+        Scene::onExit();
+    }
     ~JournalScene() override { _journal->push_back(_name + ".freed"); }
 
 private:
@@ -112,7 +124,7 @@ TEST_F(SceneStack, FadeDrawsDarkInTheMiddle) {
     d.replaceSceneWithFade(JournalScene::create("map", &journal), 0.2f);
     step(12);
     d.setRenderer(nullptr);
-    ASSERT_EQ(r.fills.size(), 11u); // the last step ends the fade before drawing
+    ASSERT_EQ(r.fills.size(), 11u);  // the last step ends the fade before drawing
     EXPECT_LT(r.fills.front().color.a, 60);
     EXPECT_EQ(r.fills[5].color.a, 255);
     EXPECT_LT(r.fills.back().color.a, 60);
@@ -207,7 +219,7 @@ TEST_F(EngineTest, NotificationsStopWhenTheObserverLeavesTheStage) {
     scene->addChild(screen);
     std::vector<intptr_t> got;
     nc.addObserver(screen, "GoldValueChanged", [&](intptr_t v) { got.push_back(v); });
-    nc.addObserver(screen, "GoldValueChanged", [&](intptr_t) { got.push_back(-1); }); // duplicate: ignored
+    nc.addObserver(screen, "GoldValueChanged", [&](intptr_t) { got.push_back(-1); });  // duplicate: ignored
     nc.postNotification("GoldValueChanged", 25);
     nc.postNotification("LivesValueChanged");
     EXPECT_EQ(got, (std::vector<intptr_t>{25}));
@@ -221,7 +233,11 @@ TEST_F(EngineTest, ObserverMayRemoveItselfAndOthersWhilePosted) {
     auto& nc = NotificationCenter::shared();
     int a = 0, b = 0;
     int ta = 0, tb = 0;
-    nc.addObserver(&ta, "GoldLayerClose", [&](intptr_t) { ++a; nc.removeAllObservers(&ta); nc.removeAllObservers(&tb); });
+    nc.addObserver(&ta, "GoldLayerClose", [&](intptr_t) {
+        ++a;
+        nc.removeAllObservers(&ta);
+        nc.removeAllObservers(&tb);
+    });
     nc.addObserver(&tb, "GoldLayerClose", [&](intptr_t) { ++b; });
     nc.postNotification("GoldLayerClose");
     nc.postNotification("GoldLayerClose");
@@ -230,15 +246,15 @@ TEST_F(EngineTest, ObserverMayRemoveItselfAndOthersWhilePosted) {
     EXPECT_EQ(nc.observerCount(), 0);
 }
 
-} // namespace
+}  // namespace
 
 // A portrait game on a landscape window shows the whole design as large as it
 // fits, centred; touches map to it. A window resized later keeps the rectangle
 // the screens were laid out for and fits it the same way.
 struct FitCase {
     const char* name;
-    float layoutW, layoutH; // the window the screens were laid out for
-    float w, h;             // the window now
+    float layoutW, layoutH;  // the window the screens were laid out for
+    float w, h;              // the window now
     float visibleW, visibleH;
     float scale, offsetX, offsetY;
 };
@@ -275,7 +291,8 @@ INSTANTIATE_TEST_SUITE_P(
     Windows, Fit,
     ::testing::Values(FitCase{"landscape 1024x768", 1024, 768, 1024, 768, 480, 800, 0.96f, 281.6f, 0},
                       FitCase{"landscape 1280x1024", 1280, 1024, 1280, 1024, 480, 800, 1.28f, 332.8f, 0},
-                      FitCase{"square", 800, 800, 800, 800, 800, 800, 1, 0, 0}, // not landscape: fixed height, as before
+                      FitCase{"square", 800, 800, 800, 800, 800, 800, 1, 0,
+                              0},  // not landscape: fixed height, as before
                       FitCase{"portrait resized to 900x700", 480, 800, 900, 700, 480, 800, 0.875f, 240, 0},
                       FitCase{"portrait resized taller", 480, 800, 500, 980, 480, 800, 500.f / 480, 0, 73.333f},
                       FitCase{"tall phone resized wider", 720, 1280, 1000, 1280, 480, 853.333f, 1.5f, 140, 0},

@@ -83,8 +83,14 @@ TEST_F(DrawWalk, MovedNodesAndTheirChildrenAreDrawnWhereTheyNowAre) {
         {"the parent moves", [&] { parent->setPosition(200, 50); }, {200, 50}, {205, 55}, {206, 56}},
         {"only the grandchild moves", [&] { grandchild->setPosition(3, 0); }, {200, 50}, {205, 55}, {208, 55}},
         {"the parent grows", [&] { parent->setScale(2); }, {195, 45}, {205, 55}, {211, 55}},
-        {"the child moves and the parent shrinks back", [&] { child->setPosition(0, 0); parent->setScale(1); },
-         {200, 50}, {200, 50}, {203, 50}},
+        {"the child moves and the parent shrinks back",
+         [&] {
+             child->setPosition(0, 0);
+             parent->setScale(1);
+         },
+         {200, 50},
+         {200, 50},
+         {203, 50}},
         {"the parent is turned a quarter", [&] { parent->setRotation(90); }, {200, 50}, {200, 50}, {200, 47}},
     };
     for (const Move& m : moves) {
@@ -93,9 +99,12 @@ TEST_F(DrawWalk, MovedNodesAndTheirChildrenAreDrawnWhereTheyNowAre) {
         for (int frame = 0; frame < 2; ++frame) {  // the kept work is used on the second
             const auto at = drawnSquares(r);
             ASSERT_EQ(at.size(), 4u);
-            EXPECT_NEAR(at.at(1).x, m.parentAt.x, 1e-3); EXPECT_NEAR(at.at(1).y, m.parentAt.y, 1e-3);
-            EXPECT_NEAR(at.at(2).x, m.childAt.x, 1e-3); EXPECT_NEAR(at.at(2).y, m.childAt.y, 1e-3);
-            EXPECT_NEAR(at.at(3).x, m.grandchildAt.x, 1e-3); EXPECT_NEAR(at.at(3).y, m.grandchildAt.y, 1e-3);
+            EXPECT_NEAR(at.at(1).x, m.parentAt.x, 1e-3);
+            EXPECT_NEAR(at.at(1).y, m.parentAt.y, 1e-3);
+            EXPECT_NEAR(at.at(2).x, m.childAt.x, 1e-3);
+            EXPECT_NEAR(at.at(2).y, m.childAt.y, 1e-3);
+            EXPECT_NEAR(at.at(3).x, m.grandchildAt.x, 1e-3);
+            EXPECT_NEAR(at.at(3).y, m.grandchildAt.y, 1e-3);
             EXPECT_EQ(at.at(4), Vec2(300, 300));
         }
     }
@@ -151,41 +160,81 @@ TEST_F(DrawWalk, ShownChildrenAreDrawnWhateverOrderTheyWereHiddenShownAddedAndRe
         std::function<void(Node* parent)> build;
     };
     const std::vector<Case> cases = {
-        {"one hidden child, then shown", [](Node* p) {
-             auto* c = square(10); c->setVisible(false); p->addChild(c); c->setVisible(true);
+        {"one hidden child, then shown",
+         [](Node* p) {
+             auto* c = square(10);
+             c->setVisible(false);
+             p->addChild(c);
+             c->setVisible(true);
          }},
-        {"hidden before it was added", [](Node* p) {
-             auto* c = square(20); c->setVisible(false); p->addChild(c);
-             auto* d = square(11); p->addChild(d);
+        {"hidden before it was added",
+         [](Node* p) {
+             auto* c = square(20);
+             c->setVisible(false);
+             p->addChild(c);
+             auto* d = square(11);
+             p->addChild(d);
          }},
-        {"shown and hidden twice over", [](Node* p) {
-             auto* c = square(21); p->addChild(c);
-             c->setVisible(false); c->setVisible(false); c->setVisible(true); c->setVisible(false);
-             auto* d = square(12); d->setVisible(false); p->addChild(d); d->setVisible(true); d->setVisible(true);
+        {"shown and hidden twice over",
+         [](Node* p) {
+             auto* c = square(21);
+             p->addChild(c);
+             c->setVisible(false);
+             c->setVisible(false);
+             c->setVisible(true);
+             c->setVisible(false);
+             auto* d = square(12);
+             d->setVisible(false);
+             p->addChild(d);
+             d->setVisible(true);
+             d->setVisible(true);
          }},
-        {"a shown child removed, a hidden one kept", [](Node* p) {
-             auto* gone = square(30); p->addChild(gone); p->removeChild(gone);
-             auto* c = square(22); c->setVisible(false); p->addChild(c);
-             auto* d = square(13); d->setVisible(false); p->addChild(d); d->setVisible(true);
+        {"a shown child removed, a hidden one kept",
+         [](Node* p) {
+             auto* gone = square(30);
+             p->addChild(gone);
+             p->removeChild(gone);
+             auto* c = square(22);
+             c->setVisible(false);
+             p->addChild(c);
+             auto* d = square(13);
+             d->setVisible(false);
+             p->addChild(d);
+             d->setVisible(true);
          }},
-        {"a hidden child moved to another parent and shown there", [](Node* p) {
-             auto* c = square(14); c->setVisible(false); p->addChild(c);
+        {"a hidden child moved to another parent and shown there",
+         [](Node* p) {
+             auto* c = square(14);
+             c->setVisible(false);
+             p->addChild(c);
              Ptr<Node> keep(c);
              c->removeFromParentAndCleanup(false);
              c->setVisible(true);
              p->getParent()->addChild(c);  // drawn beside the parent, at the scene's origin
-             auto* d = square(23); d->setVisible(false); p->addChild(d);
+             auto* d = square(23);
+             d->setVisible(false);
+             p->addChild(d);
          }},
-        {"cleared while a child hides itself on the way out", [](Node* p) {
+        {"cleared while a child hides itself on the way out",
+         [](Node* p) {
              p->addChild(TogglesOnExit::create(31, false));
              p->addChild(TogglesOnExit::create(32, true));
              p->removeAllChildren();
-             auto* c = square(15); c->setVisible(false); p->addChild(c); c->setVisible(true);
-             auto* d = square(24); d->setVisible(false); p->addChild(d);
+             auto* c = square(15);
+             c->setVisible(false);
+             p->addChild(c);
+             c->setVisible(true);
+             auto* d = square(24);
+             d->setVisible(false);
+             p->addChild(d);
          }},
-        {"a shown child reordered", [](Node* p) {
-             auto* c = square(16); p->addChild(c, 2);
-             auto* d = square(25); d->setVisible(false); p->addChild(d, 1);
+        {"a shown child reordered",
+         [](Node* p) {
+             auto* c = square(16);
+             p->addChild(c, 2);
+             auto* d = square(25);
+             d->setVisible(false);
+             p->addChild(d, 1);
              p->reorderChild(c, -1);
          }},
     };
@@ -212,8 +261,7 @@ TEST_F(DrawWalk, ShownChildrenAreDrawnWhateverOrderTheyWereHiddenShownAddedAndRe
 TEST_F(DrawWalk, AStillSpriteKeepsItsQuadAndAMovedOrRetintedOneDoesNot) {
     Quads quads;
     Director::shared().setRenderer(&quads);
-    Ptr<Texture> white = Texture::createWithImage(
-        Image{4, 4, std::vector<uint8_t>(4 * 4 * 4, 255)}, "white");
+    Ptr<Texture> white = Texture::createWithImage(Image{4, 4, std::vector<uint8_t>(4 * 4 * 4, 255)}, "white");
     Node* holder = Node::create();
     holder->setPosition(50, 60);
     scene->addChild(holder);
@@ -289,8 +337,15 @@ TEST_F(DrawWalk, ALabelKeepsItsGlyphsUntilItsTextPlaceOrLookChanges) {
         {"faded", [&] { label->setOpacity(90); }, 3, {0, 0}, {255, 255, 255, 90}, 0.1f},
         {"tinted", [&] { label->setColor(Color3B(4, 5, 6)); }, 3, {0, 0}, {4, 5, 6, 90}, 0.1f},
         {"other digits, as many", [&] { label->setString("456"); }, 3, {0, 0}, {4, 5, 6, 90}, 0.4f},
-        {"shorter text, back to opaque", [&] { label->setString("5"); label->setOpacity(255); }, 1, {0, 0},
-         {4, 5, 6, 255}, 0.5f},
+        {"shorter text, back to opaque",
+         [&] {
+             label->setString("5");
+             label->setOpacity(255);
+         },
+         1,
+         {0, 0},
+         {4, 5, 6, 255},
+         0.5f},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);

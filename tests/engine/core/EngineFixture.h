@@ -54,11 +54,18 @@ public:
 
 // A renderer that remembers what it was asked to draw (filled quads, clips).
 struct RecordingRenderer : engine::Renderer {
-    struct Fill { engine::Vec2 corners[4]; engine::Color4B color; };
+    struct Fill {
+        engine::Vec2 corners[4];
+        engine::Color4B color;
+    };
     std::vector<Fill> fills;
-    std::vector<engine::Rect> clips; // every clip set, in order
+    std::vector<engine::Rect> clips;  // every clip set, in order
     int clearsOfClip = 0;
-    void reset() { fills.clear(); clips.clear(); clearsOfClip = 0; }
+    void reset() {
+        fills.clear();
+        clips.clear();
+        clearsOfClip = 0;
+    }
 
     void setViewport(const engine::Rect&, int, int) override {}
     engine::TextureHandle createTexture(const engine::Image&) override { return 1; }

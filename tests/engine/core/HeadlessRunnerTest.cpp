@@ -4,12 +4,12 @@
 
 #include <filesystem>
 
+#include "engine/core/Assets.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/Menu.h"
 #include "engine/store/SettingsStore.h"
-#include "engine/core/Assets.h"
 #include "platform/boot/AssetRoot.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "support/TempDir.h"
@@ -127,4 +127,4 @@ TEST(HeadlessRunner, TearDownPutsTheSearchPathsBack) {
     Assets::shared().clearSearchPaths();
 }
 
-} // namespace
+}  // namespace

@@ -32,7 +32,7 @@ TEST_F(EngineTest, TransformAnchorScaleAndClockwiseRotation) {
     n->setScale(2);
     expectNear(n->convertToWorldSpace(Vec2(0, 0)), Vec2(100, 250), "scaled round the anchor");
     n->setScale(1);
-    n->setRotation(90); // clockwise: the node's +x axis now points down
+    n->setRotation(90);  // clockwise: the node's +x axis now points down
     expectNear(n->convertToWorldSpace(Vec2(60, 25)), Vec2(200, 290), "+x turned to -y");
     expectNear(n->convertToWorldSpace(Vec2(50, 35)), Vec2(210, 300), "+y turned to +x");
     expectNear(n->convertToNodeSpace(Vec2(210, 300)), Vec2(50, 35), "round trip");
@@ -173,10 +173,13 @@ TEST_F(ScrollTest, DragMovesTheContentVerticallyAndLetsOthersSeeTheTouch) {
     view->setContentOffset(Vec2(0, -1000));
     struct Watcher : TouchHandler {
         int began = 0;
-        bool onTouchBegan(Touch*) override { ++began; return true; }
+        bool onTouchBegan(Touch*) override {
+            ++began;
+            return true;
+        }
     } items;
     Director::shared().getTouchDispatcher().addTargetedHandler(&items, -340, true);
-    drag({240, 300}, {300, 500}); // 200 up (and a little sideways)
+    drag({240, 300}, {300, 500});  // 200 up (and a little sideways)
     EXPECT_EQ(items.began, 1) << "the scroll view does not swallow";
     Vec2 o = view->getContentOffset();
     EXPECT_EQ(o.x, 0);
@@ -186,7 +189,7 @@ TEST_F(ScrollTest, DragMovesTheContentVerticallyAndLetsOthersSeeTheTouch) {
 
     // A jitter below the start distance does not scroll.
     Vec2 before = view->getContentOffset();
-    step(200); // let any glide end
+    step(200);  // let any glide end
     before = view->getContentOffset();
     drag({240, 300}, {240, 305});
     EXPECT_EQ(view->getContentOffset(), before);
@@ -221,7 +224,7 @@ TEST_F(EngineTest, SliderFollowsTheFingerWithinItsRange) {
     Slider* s = Slider::create(track, fill, thumb);
     s->setMinimumValue(0);
     s->setMaximumValue(100);
-    s->setPosition(240, 400); // track spans x 140..340
+    s->setPosition(240, 400);  // track spans x 140..340
     scene->addChild(s);
     float heard = -1;
     s->setCallback([&](Slider*, float v) { heard = v; });
@@ -236,12 +239,12 @@ TEST_F(EngineTest, SliderFollowsTheFingerWithinItsRange) {
     s->setValue(50);
     EXPECT_NEAR(fill->getTextureRect().size.width, 100, 1e-3);
     EXPECT_NEAR(thumb->getPositionX(), 100, 1e-3);
-    td.handleTouch(Phase::Began, 0, {240, 600}); // far above: not taken
+    td.handleTouch(Phase::Began, 0, {240, 600});  // far above: not taken
     EXPECT_NEAR(s->getValue(), 50, 1e-3);
     td.handleTouch(Phase::Ended, 0, {240, 600});
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -253,7 +256,7 @@ TEST_F(EngineTest, AddingANodeThatHasAParentMovesIt) {
     scene->addChild(b);
     CountedNode* n = CountedNode::create();
     a->addChild(n);
-    step(); // the pool lets go: only `a` holds it now
+    step();  // the pool lets go: only `a` holds it now
     ASSERT_EQ(CountedNode::alive, 1);
     b->addChild(n, 3, 9);
     EXPECT_EQ(n->getParent(), b);
@@ -264,7 +267,7 @@ TEST_F(EngineTest, AddingANodeThatHasAParentMovesIt) {
     EXPECT_EQ(CountedNode::alive, 0);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -283,7 +286,7 @@ TEST_F(ScrollTest, AFlickGlidesAndStopsAtTheEdge) {
     EXPECT_EQ(view->getContentOffset(), Vec2(0, 0)) << "a strong flick stops at the top edge";
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -291,7 +294,7 @@ TEST_F(ScrollTest, BouncingViewSpringsBackAfterADragPastTheEdge) {
     view->setBounceable(true);
     auto& td = Director::shared().getTouchDispatcher();
     td.handleTouch(Phase::Began, 0, {240, 300});
-    for (int i = 1; i <= 10; ++i) td.handleTouch(Phase::Moved, 0, {240, 300.0f + 10 * i}); // push up past offset 0
+    for (int i = 1; i <= 10; ++i) td.handleTouch(Phase::Moved, 0, {240, 300.0f + 10 * i});  // push up past offset 0
     EXPECT_GT(view->getContentOffset().y, 0) << "dragged past the edge";
     EXPECT_LT(view->getContentOffset().y, 60) << "at half speed";
     td.handleTouch(Phase::Ended, 0, {240, 400});
@@ -299,4 +302,4 @@ TEST_F(ScrollTest, BouncingViewSpringsBackAfterADragPastTheEdge) {
     EXPECT_EQ(view->getContentOffset(), Vec2(0, 0));
 }
 
-} // namespace
+}  // namespace

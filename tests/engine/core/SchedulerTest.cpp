@@ -13,7 +13,7 @@ struct TimerCase {
     float interval;
     unsigned repeat;
     float delay;
-    std::vector<int> firesAt; // frames after scheduling, within the first 200
+    std::vector<int> firesAt;  // frames after scheduling, within the first 200
 };
 
 class TimerTiming : public EngineTest, public ::testing::WithParamInterface<TimerCase> {};
@@ -29,25 +29,26 @@ TEST_P(TimerTiming, FiresOnTheExpectedFrames) {
     EXPECT_EQ(fired, c.firesAt) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TimerTiming,
-    ::testing::Values(TimerCase{"every second", 1.0f, kRepeatForever, 0, {60, 120, 180}},
-                      TimerCase{"once after half a second", 0, 0, 0.5f, {30}},
-                      TimerCase{"repeat 2 = three runs", 0.5f, 2, 0, {30, 60, 90}},
-                      TimerCase{"delay then interval", 1.0f, 1, 0.1f, {6, 66}},
-                      TimerCase{"every frame, twice", 0, 1, 0, {1, 2}},
-                      TimerCase{"hint timer", 5.0f, kRepeatForever, 0, {}}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Cases, TimerTiming,
+                         ::testing::Values(TimerCase{"every second", 1.0f, kRepeatForever, 0, {60, 120, 180}},
+                                           TimerCase{"once after half a second", 0, 0, 0.5f, {30}},
+                                           TimerCase{"repeat 2 = three runs", 0.5f, 2, 0, {30, 60, 90}},
+                                           TimerCase{"delay then interval", 1.0f, 1, 0.1f, {6, 66}},
+                                           TimerCase{"every frame, twice", 0, 1, 0, {1, 2}},
+                                           TimerCase{"hint timer", 5.0f, kRepeatForever, 0, {}}),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(EngineTest, TimersPauseOffStageAndResume) {
     Node* n = Node::create();
     Ptr<Node> keep(n);
     scene->addChild(n);
     int fired = 0;
-    n->schedule([&](float dt) {
-        ++fired;
-        EXPECT_NEAR(dt, 0.5f, 1e-4);
-    }, "tick", 0.5f);
+    n->schedule(
+        [&](float dt) {
+            ++fired;
+            EXPECT_NEAR(dt, 0.5f, 1e-4);
+        },
+        "tick", 0.5f);
     step(30);
     EXPECT_EQ(fired, 1);
     n->removeFromParentAndCleanup(false);
@@ -57,7 +58,7 @@ TEST_F(EngineTest, TimersPauseOffStageAndResume) {
     scene->addChild(n);
     step(30);
     EXPECT_EQ(fired, 2);
-    n->removeFromParent(); // with clean-up: gone for good
+    n->removeFromParent();  // with clean-up: gone for good
     EXPECT_FALSE(n->isScheduled("tick"));
     scene->addChild(n);
     step(60);
@@ -81,7 +82,10 @@ class Ticker : public Node {
 public:
     int updates = 0;
     float lastDt = 0;
-    void update(float dt) override { ++updates; lastDt = dt; }
+    void update(float dt) override {
+        ++updates;
+        lastDt = dt;
+    }
 };
 
 TEST_F(EngineTest, UpdateRunsEveryFrameWithTheFixedStep) {
@@ -101,12 +105,14 @@ TEST_F(EngineTest, CallbackMayUnscheduleItselfAndScheduleMore) {
     Node* n = Node::create();
     scene->addChild(n);
     int a = 0, b = 0;
-    n->schedule([&](float) {
-        ++a;
-        n->unschedule("a");
-        for (int i = 0; i < 50; ++i) // grows the timer list while it is being walked
-            n->schedule([&](float) { ++b; }, "b" + std::to_string(i), 0, 0, 0);
-    }, "a", 0.1f);
+    n->schedule(
+        [&](float) {
+            ++a;
+            n->unschedule("a");
+            for (int i = 0; i < 50; ++i)  // grows the timer list while it is being walked
+                n->schedule([&](float) { ++b; }, "b" + std::to_string(i), 0, 0, 0);
+        },
+        "a", 0.1f);
     step(6);
     EXPECT_EQ(a, 1);
     EXPECT_EQ(b, 0) << "timers made during a step start in the next one";
@@ -121,10 +127,12 @@ TEST_F(EngineTest, TimerOfANodeFreedInItsOwnCallback) {
     CountedNode::alive = 0;
     CountedNode* n = CountedNode::create();
     scene->addChild(n);
-    n->scheduleOnce([n](float) {
-        n->removeFromParent();
-        n->setTag(7); // still alive while its callback runs
-    }, 0.05f, "close");
+    n->scheduleOnce(
+        [n](float) {
+            n->removeFromParent();
+            n->setTag(7);  // still alive while its callback runs
+        },
+        0.05f, "close");
     step(3);
     EXPECT_EQ(CountedNode::alive, 0);
 }
@@ -146,4 +154,4 @@ TEST_F(EngineTest, TargetsThatAreNotNodes) {
     EXPECT_EQ(fired, 3);
 }
 
-} // namespace
+}  // namespace

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "EngineFixture.h"
-#include "ui/MenuEx.h"
-#include "ui/UIUtil.h"
 #include "engine/core/Log.h"
 #include "engine/input/WheelDispatcher.h"
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Menu.h"
+#include "ui/MenuEx.h"
+#include "ui/UIUtil.h"
 
 using namespace engine;
 using Phase = TouchDispatcher::Phase;
@@ -23,7 +23,10 @@ struct Recorder : TouchHandler {
     bool claim;
     std::vector<std::string>* log;
     Recorder(std::string n, bool c, std::vector<std::string>* l) : name(std::move(n)), claim(c), log(l) {}
-    bool onTouchBegan(Touch*) override { log->push_back(name + ":began"); return claim; }
+    bool onTouchBegan(Touch*) override {
+        log->push_back(name + ":began");
+        return claim;
+    }
     void onTouchMoved(Touch*) override { log->push_back(name + ":moved"); }
     void onTouchEnded(Touch*) override { log->push_back(name + ":ended"); }
     void onTouchCancelled(Touch*) override { log->push_back(name + ":cancelled"); }
@@ -41,7 +44,7 @@ TEST_P(Swallowing, FrontHandlerAtMinus500AgainstOneAtZero) {
     std::vector<std::string> log;
     Recorder back("back", true, &log), front("front", c.frontClaims, &log);
     auto& td = Director::shared().getTouchDispatcher();
-    td.addTargetedHandler(&back, 0, true); // added first, but served later
+    td.addTargetedHandler(&back, 0, true);  // added first, but served later
     td.addTargetedHandler(&front, -500, c.frontSwallows);
     td.handleTouch(Phase::Began, 0, {10, 10});
     td.handleTouch(Phase::Moved, 0, {12, 10});
@@ -55,8 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Swallowing,
     ::testing::Values(
         SwallowCase{true, true, {"front:began", "front:moved", "front:ended"}},
-        SwallowCase{true, false,
-                    {"front:began", "back:began", "front:moved", "back:moved", "front:ended", "back:ended"}},
+        SwallowCase{
+            true, false, {"front:began", "back:began", "front:moved", "back:moved", "front:ended", "back:ended"}},
         // A handler that does not claim never swallows.
         SwallowCase{false, true, {"front:began", "back:began", "back:moved", "back:ended"}}));
 
@@ -67,10 +70,18 @@ TEST_F(EngineTest, EqualPrioritiesServeTheFirstAddedAndChangesWaitForTheDispatch
     td.addTargetedHandler(&a, 5, true);
     td.addTargetedHandler(&b, 5, true);
     struct Adder : TouchHandler {
-        TouchDispatcher* td; TouchHandler* late; TouchHandler* victim;
-        bool onTouchBegan(Touch*) override { td->addTargetedHandler(late, -1000, true); td->removeHandler(victim); return false; }
+        TouchDispatcher* td;
+        TouchHandler* late;
+        TouchHandler* victim;
+        bool onTouchBegan(Touch*) override {
+            td->addTargetedHandler(late, -1000, true);
+            td->removeHandler(victim);
+            return false;
+        }
     } adder;
-    adder.td = &td; adder.late = &late; adder.victim = &b;
+    adder.td = &td;
+    adder.late = &late;
+    adder.victim = &b;
     td.addTargetedHandler(&adder, 1, false);
     td.handleTouch(Phase::Began, 0, {0, 0});
     EXPECT_EQ(log, (std::vector<std::string>{"a:began"})) << "b was removed during the dispatch, late not yet active";
@@ -92,7 +103,10 @@ public:
         return l;
     }
     int began = 0, backs = 0;
-    bool onTouchBegan(Touch*) override { ++began; return true; }
+    bool onTouchBegan(Touch*) override {
+        ++began;
+        return true;
+    }
     void keyBackClicked() override { ++backs; }
 };
 
@@ -224,7 +238,10 @@ TEST_F(MenuTest, MenuExLogsAnEndWithoutATrackedTouch) {
 TEST_F(MenuTest, ItemCallbackMayRemoveTheMenu) {
     int fired = 0;
     Menu* m = Menu::create();
-    MenuItem* item = MenuItem::create([&](Ref*) { ++fired; m->removeFromParent(); });
+    MenuItem* item = MenuItem::create([&](Ref*) {
+        ++fired;
+        m->removeFromParent();
+    });
     item->setContentSize(Size(50, 50));
     item->setPosition(100, 100);
     m->addChild(item);
@@ -266,7 +283,7 @@ TEST_F(EngineTest, UIUtilShrinksThePressedPicture) {
     AutoreleasePool::shared().drain();
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -291,7 +308,7 @@ TEST_F(MenuTest, ToggleFlipsItsItemBeforeTheCallback) {
     EXPECT_EQ(toggle->getChildrenCount(), 1);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -313,7 +330,7 @@ public:
     void keyBackClicked() override { close(); }
     void close() {
         removeFromParent();
-        setTag(1); // still alive until the dispatcher is done with it
+        setTag(1);  // still alive until the dispatcher is done with it
     }
 };
 int ClosingDialog::alive = 0;
@@ -346,12 +363,12 @@ TEST_F(EngineTest, TwoFingersAreTrackedApart) {
     td.handleTouch(Phase::Ended, 1, {9, 9});
     td.handleTouch(Phase::Moved, 0, {2, 2});
     td.handleTouch(Phase::Ended, 0, {2, 2});
-    td.handleTouch(Phase::Moved, 0, {3, 3}); // no touch 0 any more: ignored
+    td.handleTouch(Phase::Moved, 0, {3, 3});  // no touch 0 any more: ignored
     EXPECT_EQ(log, (std::vector<std::string>{"h:began", "h:began", "h:ended", "h:moved", "h:ended"}));
     td.removeHandler(&h);
 }
 
-} // namespace
+}  // namespace
 
 // ---- mouse wheel ----------------------------------------------------------------------
 
@@ -372,8 +389,8 @@ TEST(WheelDispatch, LowestPriorityFirstAndTheFirstThatTakesItEndsTheDispatch) {
     WheelProbe passes(false), takes(true), late(true);
     d.addHandler(&late, 10);
     d.addHandler(&takes, -5);
-    d.addHandler(&passes, -5);  // same priority: after the one added first
-    d.addHandler(&takes, -100); // a second add is ignored
+    d.addHandler(&passes, -5);   // same priority: after the one added first
+    d.addHandler(&takes, -100);  // a second add is ignored
     EXPECT_EQ(d.handlerCount(), 3);
     EXPECT_TRUE(d.dispatchWheel(engine::Vec2(1, 2), 0, 1.5f));
     ASSERT_EQ(takes.calls.size(), 1u);

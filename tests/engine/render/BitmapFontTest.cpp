@@ -18,7 +18,8 @@ namespace {
 // 'A' is 10 wide and advances 12, 'B' 8 wide advancing 10, space advances 6;
 // the pair "AB" is kerned by -2.
 const char* kFont =
-    "info face=\"Snow Sans\" size=16 bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 padding=0,0,0,0 spacing=1,1\n"
+    "info face=\"Snow Sans\" size=16 bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 padding=0,0,0,0 "
+    "spacing=1,1\n"
     "common lineHeight=20 base=16 scaleW=64 scaleH=64 pages=1 packed=0\n"
     "page id=0 file=\"font.png\"\n"
     "chars count=3\n"
@@ -45,7 +46,7 @@ protected:
     rendertest::AssetFolder folder;
 };
 
-} // namespace
+}  // namespace
 
 TEST(EngineRenderFnt, ReadsInfoCommonPagesCharsAndKerning) {
     std::string error;
@@ -71,11 +72,11 @@ TEST(EngineRenderFnt, RejectsWhatIsNotATextFont) {
         "",
         "BMF\x03 binary",
         "hello world\nnothing here\n",
-        "common lineHeight=20\n",                                    // no glyphs
-        "char id=x x=0 y=0 width=1 height=1\n",                      // unreadable number
-        "char id=65 x=-5 y=0 width=1 height=1\n",                    // negative position
-        "char id=65 x=0 y=0 width=99999999999 height=1\n",           // absurd size
-        "char id=65 x=0 y=0 width=\"1\n",                            // unterminated quote
+        "common lineHeight=20\n",                           // no glyphs
+        "char id=x x=0 y=0 width=1 height=1\n",             // unreadable number
+        "char id=65 x=-5 y=0 width=1 height=1\n",           // negative position
+        "char id=65 x=0 y=0 width=99999999999 height=1\n",  // absurd size
+        "char id=65 x=0 y=0 width=\"1\n",                   // unterminated quote
     };
     for (const std::string& in : inputs) {
         std::string error;
@@ -99,11 +100,7 @@ TEST_F(BitmapFontLabel, WrapsAtSpacesToTheWidth) {
         float width;
         std::vector<std::string> lines;
     } cases[] = {
-        {0, {"AB AB AB"}},
-        {40, {"AB", "AB", "AB"}},
-        {50, {"AB AB", "AB"}},
-        {60, {"AB AB", "AB"}},
-        {200, {"AB AB AB"}},
+        {0, {"AB AB AB"}}, {40, {"AB", "AB", "AB"}}, {50, {"AB AB", "AB"}}, {60, {"AB AB", "AB"}}, {200, {"AB AB AB"}},
     };
     for (const Case& c : cases) {
         Ptr<LabelBMFont> l = LabelBMFont::create("AB AB AB", "UI/TaskLayer/test.fnt", c.width, TextAlign::Left);
@@ -152,13 +149,14 @@ TEST_F(BitmapFontLabel, MissingFontLogsOnceAndGivesAnEmptyLabel) {
 }
 
 TEST(EngineRenderFnt, AByteOrderMarkAndGlyphsBeyondTheBasicPlaneAreRead) {
-    const std::string text = std::string("\xEF\xBB\xBF") + kFont +
-                             "char id=127876 x=20 y=0 width=14 height=14 xoffset=0 yoffset=0 xadvance=16 page=0 chnl=15\n"
-                             "kerning first=127876 second=65 amount=-3\n";
+    const std::string text =
+        std::string("\xEF\xBB\xBF") + kFont +
+        "char id=127876 x=20 y=0 width=14 height=14 xoffset=0 yoffset=0 xadvance=16 page=0 chnl=15\n"
+        "kerning first=127876 second=65 amount=-3\n";
     std::string error;
     auto font = parseBitmapFont(text.data(), text.size(), &error);
     ASSERT_TRUE(font) << error;
-    EXPECT_EQ(font->face, "Snow Sans"); // the info line after the mark
+    EXPECT_EQ(font->face, "Snow Sans");  // the info line after the mark
     EXPECT_EQ(font->size, 16);
     const BitmapGlyph* tree = font->glyph(0x1F384);
     ASSERT_TRUE(tree);

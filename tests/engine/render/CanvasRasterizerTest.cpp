@@ -40,7 +40,8 @@ TEST(EngineRenderCanvasRasterizer, RandomQuadsStayInsideTheClip) {
                 const bool inClip = x >= canvas.clipX0 && x < canvas.clipX1 && y >= canvas.clipY0 && y < canvas.clipY1;
                 const uint32_t p = canvasPixels[y * W + x];
                 if (!inClip) {
-                    ASSERT_EQ(p, static_cast<uint32_t>(kGuard)) << "round " << round << " wrote outside at " << x << "," << y;
+                    ASSERT_EQ(p, static_cast<uint32_t>(kGuard))
+                        << "round " << round << " wrote outside at " << x << "," << y;
                     continue;
                 }
                 // Pixel centres well inside the quad are painted white.

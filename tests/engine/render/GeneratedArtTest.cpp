@@ -48,7 +48,7 @@ protected:
     std::unique_ptr<Renderer> renderer;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(GeneratedArt, EverySheetLoadsAndItsFramesFitTheirPicture) {
     const auto sheets = filesEndingWith(root, ".plist");

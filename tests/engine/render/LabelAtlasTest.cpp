@@ -20,19 +20,19 @@ TEST(EngineRenderLabelAtlas, GlyphsComeFromCellsCountedFromTheStartCharacter) {
     EXPECT_EQ(label->getContentSize(), Size(40, 20));
     EXPECT_EQ(label->getAnchorPoint(), Vec2(0, 0));
     const auto& q = label->glyphQuads();
-    ASSERT_EQ(q.size(), 3u); // '/' comes before '0' and has no cell
+    ASSERT_EQ(q.size(), 3u);  // '/' comes before '0' and has no cell
 
     struct Expect {
-        float x;       // left edge in the label
+        float x;  // left edge in the label
         int cellX, cellY;
     } expect[] = {{0, 0, 0}, {10, 10, 60}, {20, 20, 20}};
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_FLOAT_EQ(q[i].pos[0].x, expect[i].x) << i;
         EXPECT_FLOAT_EQ(q[i].pos[3].x, expect[i].x + 10) << i;
         EXPECT_FLOAT_EQ(q[i].pos[3].y, 20) << i;
-        EXPECT_FLOAT_EQ(q[i].uv[2].x, expect[i].cellX / 30.f) << i; // top-left corner
+        EXPECT_FLOAT_EQ(q[i].uv[2].x, expect[i].cellX / 30.f) << i;  // top-left corner
         EXPECT_FLOAT_EQ(q[i].uv[2].y, expect[i].cellY / 80.f) << i;
-        EXPECT_FLOAT_EQ(q[i].uv[1].x, (expect[i].cellX + 10) / 30.f) << i; // bottom-right
+        EXPECT_FLOAT_EQ(q[i].uv[1].x, (expect[i].cellX + 10) / 30.f) << i;  // bottom-right
         EXPECT_FLOAT_EQ(q[i].uv[1].y, (expect[i].cellY + 20) / 80.f) << i;
     }
 

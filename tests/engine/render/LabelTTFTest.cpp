@@ -14,7 +14,8 @@ TEST(EngineRenderLabelTTF, WrapsToTheBoxWidthAndAligns) {
     EXPECT_GT(free->getContentSize().height, 10);
     EXPECT_EQ(free->getAnchorPoint(), Vec2(0.5f, 0.5f));
 
-    Ptr<LabelTTF> boxed = LabelTTF::create("Snow falls on the frozen fruit", "Arial", 20, Size(100, 0), TextAlign::Left);
+    Ptr<LabelTTF> boxed =
+        LabelTTF::create("Snow falls on the frozen fruit", "Arial", 20, Size(100, 0), TextAlign::Left);
     EXPECT_GE(boxed->lines().size(), 3u);
     EXPECT_EQ(boxed->getContentSize().width, 100);
     for (const std::string& line : boxed->lines()) EXPECT_FALSE(line.empty());
@@ -28,7 +29,10 @@ TEST(EngineRenderLabelTTF, WrapsToTheBoxWidthAndAligns) {
         firstInk[i] = -1;
         for (int x = 0; x < img.width && firstInk[i] < 0; ++x)
             for (int y = 0; y < img.height; ++y)
-                if (img.pixels[(y * img.width + x) * 4 + 3] > 128) { firstInk[i] = x; break; }
+                if (img.pixels[(y * img.width + x) * 4 + 3] > 128) {
+                    firstInk[i] = x;
+                    break;
+                }
     }
     EXPECT_LT(firstInk[0], 10);
     EXPECT_GT(firstInk[1], 70);

@@ -13,8 +13,8 @@ using namespace engine;
 namespace {
 
 Ptr<ProgressTimer> timerOf(float w, float h) {
-    Ptr<Texture> t = Texture::createWithImage(rendertest::solidImage(static_cast<int>(w), static_cast<int>(h),
-                                                                     Color4B(255, 255, 255, 255)), "bar");
+    Ptr<Texture> t = Texture::createWithImage(
+        rendertest::solidImage(static_cast<int>(w), static_cast<int>(h), Color4B(255, 255, 255, 255)), "bar");
     return ProgressTimer::create(Sprite::createWithTexture(t.get()));
 }
 
@@ -22,20 +22,20 @@ float triangleArea(Vec2 a, Vec2 b, Vec2 c) {
     return std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
 }
 
-} // namespace
+}  // namespace
 
 TEST(EngineRenderProgressTimer, BarShowsThePartNamedByMidpointAndRate) {
     struct Case {
         Vec2 midpoint, rate;
         float percent;
-        Rect expect; // fractions of the content
+        Rect expect;  // fractions of the content
     } cases[] = {
-        {Vec2(0, 0.5f), Vec2(1, 0), 30, Rect(0, 0, 0.3f, 1)},        // fills from the left
-        {Vec2(0.5f, 0), Vec2(0, 1), 40, Rect(0, 0, 1, 0.4f)},        // fills upward
-        {Vec2(1, 0), Vec2(1, 0), 30, Rect(0.7f, 0, 0.3f, 1)},        // fills from the right
-        {Vec2(0.5f, 0.5f), Vec2(1, 0), 50, Rect(0.25f, 0, 0.5f, 1)}, // grows from the middle
+        {Vec2(0, 0.5f), Vec2(1, 0), 30, Rect(0, 0, 0.3f, 1)},         // fills from the left
+        {Vec2(0.5f, 0), Vec2(0, 1), 40, Rect(0, 0, 1, 0.4f)},         // fills upward
+        {Vec2(1, 0), Vec2(1, 0), 30, Rect(0.7f, 0, 0.3f, 1)},         // fills from the right
+        {Vec2(0.5f, 0.5f), Vec2(1, 0), 50, Rect(0.25f, 0, 0.5f, 1)},  // grows from the middle
         {Vec2(0, 0), Vec2(1, 1), 0, Rect(0, 0, 0, 0)},
-        {Vec2(0, 0), Vec2(1, 0), 150, Rect(0, 0, 1, 1)},             // clamped to 100
+        {Vec2(0, 0), Vec2(1, 0), 150, Rect(0, 0, 1, 1)},  // clamped to 100
     };
     for (const Case& c : cases) {
         Ptr<ProgressTimer> p = timerOf(100, 20);

@@ -71,7 +71,7 @@ int channelDistance(engine::Color4B a, engine::Color4B b) {
     return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
 }
 
-} // namespace rendertest
+}  // namespace rendertest
 
 #include <gtest/gtest.h>
 
@@ -90,4 +90,4 @@ const bool kRegistered = [] {
     engine::installSdlServices();
     return true;
 }();
-} // namespace
+}  // namespace

@@ -29,4 +29,4 @@ void setPixel(engine::Image& img, int x, int y, engine::Color4B c);
 // Largest difference of any channel.
 int channelDistance(engine::Color4B a, engine::Color4B b);
 
-} // namespace rendertest
+}  // namespace rendertest

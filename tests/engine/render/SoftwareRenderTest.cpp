@@ -25,13 +25,13 @@ using namespace engine;
 
 namespace {
 
-constexpr int kPixW = 120, kPixH = 200;       // output
-constexpr float kDesignW = 240, kDesignH = 400; // half scale
+constexpr int kPixW = 120, kPixH = 200;          // output
+constexpr float kDesignW = 240, kDesignH = 400;  // half scale
 
 struct Shape {
-    Affine toWorld;                     // node space -> design
-    Rect local;                         // the filled box in node space
-    std::function<Color4B(Vec2)> color; // colour at a node-space point (alpha = coverage)
+    Affine toWorld;                      // node space -> design
+    Rect local;                          // the filled box in node space
+    std::function<Color4B(Vec2)> color;  // colour at a node-space point (alpha = coverage)
     bool additive = false;
 };
 
@@ -94,7 +94,7 @@ void writeFailureImages(const Image& actual, const Image& expected, const std::v
     writePng(diff, "golden_software_diff.png");
 }
 
-} // namespace
+}  // namespace
 
 TEST(EngineRenderSoftware, SceneMatchesTheComputedPicture) {
     auto renderer = createSoftwareRenderer(kPixW, kPixH);
@@ -103,7 +103,7 @@ TEST(EngineRenderSoftware, SceneMatchesTheComputedPicture) {
     Ptr<Texture> green = Texture::createWithImage(rendertest::solidImage(8, 8, Color4B(0, 200, 0, 255)), "green");
     Ptr<Texture> blue = Texture::createWithImage(rendertest::solidImage(4, 4, Color4B(0, 0, 255, 255)), "blue");
     Ptr<Texture> red = Texture::createWithImage(rendertest::solidImage(4, 4, Color4B(120, 0, 0, 255)), "red");
-    Image halves = rendertest::solidImage(8, 4, Color4B(255, 255, 0, 255)); // left yellow, right cyan
+    Image halves = rendertest::solidImage(8, 4, Color4B(255, 255, 0, 255));  // left yellow, right cyan
     for (int y = 0; y < 4; ++y)
         for (int x = 4; x < 8; ++x) rendertest::setPixel(halves, x, y, Color4B(0, 255, 255, 255));
     Ptr<Texture> twoTone = Texture::createWithImage(halves, "halves");
@@ -112,25 +112,25 @@ TEST(EngineRenderSoftware, SceneMatchesTheComputedPicture) {
     Ptr<Sprite> spin = Sprite::createWithTexture(green.get());
     spin->setPosition(170, 300);
     spin->setRotation(30);
-    spin->setScale(6); // 48 x 48 design units
+    spin->setScale(6);  // 48 x 48 design units
     root->addChild(spin.get());
     Ptr<Sprite> faded = Sprite::createWithTexture(blue.get());
     faded->setAnchorPoint(Vec2(0, 0));
     faded->setPosition(40, 60);
-    faded->setScale(10); // 40 x 40, over the orange box
+    faded->setScale(10);  // 40 x 40, over the orange box
     faded->setOpacity(128);
     root->addChild(faded.get());
     Ptr<Sprite> flipped = Sprite::createWithTexture(twoTone.get());
     flipped->setAnchorPoint(Vec2(0, 0));
     flipped->setPosition(20, 200);
     flipped->setScaleX(10);
-    flipped->setScaleY(10); // 80 x 40
+    flipped->setScaleY(10);  // 80 x 40
     flipped->setFlipX(true);
     root->addChild(flipped.get());
     Ptr<Sprite> glow = Sprite::createWithTexture(red.get());
     glow->setAnchorPoint(Vec2(0, 0));
     glow->setPosition(140, 40);
-    glow->setScale(10); // 40 x 40 over the dark-blue box
+    glow->setScale(10);  // 40 x 40 over the dark-blue box
     glow->setBlendAdditive(true);
     root->addChild(glow.get());
 
@@ -221,7 +221,7 @@ TEST(EngineRenderSoftware, RenderTextureHoldsTheSceneBottomRowFirstAndSavesUprig
         Ptr<Texture> red = Texture::createWithImage(rendertest::solidImage(20, 5, Color4B(255, 0, 0, 255)), "red");
         Ptr<Sprite> strip = Sprite::createWithTexture(red.get());
         strip->setAnchorPoint(Vec2(0, 0));
-        strip->setPosition(10, 0); // along the bottom of the scene
+        strip->setPosition(10, 0);  // along the bottom of the scene
         Ptr<RenderTexture> rt = RenderTexture::create(40, 20);
         ASSERT_TRUE(rt->getTexture()->isRenderTarget());
         EXPECT_TRUE(rt->getSprite()->isFlipY());
@@ -231,7 +231,7 @@ TEST(EngineRenderSoftware, RenderTextureHoldsTheSceneBottomRowFirstAndSavesUprig
 
         Image raw = renderer->readTexture(rt->getTexture()->handleFor(*renderer));
         ASSERT_EQ(raw.width, 40);
-        EXPECT_EQ(rendertest::pixelAt(raw, 20, 2), Color4B(255, 0, 0, 255)); // bottom row first
+        EXPECT_EQ(rendertest::pixelAt(raw, 20, 2), Color4B(255, 0, 0, 255));  // bottom row first
         EXPECT_EQ(rendertest::pixelAt(raw, 20, 17).a, 0);
         Image upright = rt->readImage();
         EXPECT_EQ(rendertest::pixelAt(upright, 20, 17), Color4B(255, 0, 0, 255));
@@ -281,20 +281,21 @@ TEST(EngineRenderSoftware, ViewportMapsTheVisibleDesignRectOntoThePixels) {
     struct Case {
         Rect visible;
         int pixW, pixH;
-        Rect filled;        // design rect drawn
-        int x0, y0, x1, y1; // expected pixel box (inclusive, rows from the top)
+        Rect filled;         // design rect drawn
+        int x0, y0, x1, y1;  // expected pixel box (inclusive, rows from the top)
     } cases[] = {
-        {Rect(0, 0, 100, 100), 100, 100, Rect(0, 0, 50, 25), 0, 75, 49, 99},     // y up: bottom-left quarter
-        {Rect(0, 0, 100, 100), 200, 200, Rect(50, 50, 50, 50), 100, 0, 199, 99}, // scale 2: top-right
-        {Rect(-10, 20, 100, 100), 100, 100, Rect(-10, 20, 10, 10), 0, 90, 9, 99}, // origin moves with the visible rect
-        {Rect(0, 0, 100, 100), 100, 200, Rect(0, 0, 100, 100), 0, 50, 99, 149},  // letterboxed: centred
+        {Rect(0, 0, 100, 100), 100, 100, Rect(0, 0, 50, 25), 0, 75, 49, 99},       // y up: bottom-left quarter
+        {Rect(0, 0, 100, 100), 200, 200, Rect(50, 50, 50, 50), 100, 0, 199, 99},   // scale 2: top-right
+        {Rect(-10, 20, 100, 100), 100, 100, Rect(-10, 20, 10, 10), 0, 90, 9, 99},  // origin moves with the visible rect
+        {Rect(0, 0, 100, 100), 100, 200, Rect(0, 0, 100, 100), 0, 50, 99, 149},    // letterboxed: centred
     };
     for (const Case& c : cases) {
         auto renderer = createSoftwareRenderer(c.pixW, c.pixH);
         renderer->setViewport(c.visible, c.pixW, c.pixH);
         renderer->beginFrame(Color4B(0, 0, 0, 255));
         const Rect& f = c.filled;
-        const Vec2 corners[4] = {f.origin, Vec2(f.maxX(), f.minY()), Vec2(f.minX(), f.maxY()), Vec2(f.maxX(), f.maxY())};
+        const Vec2 corners[4] = {f.origin, Vec2(f.maxX(), f.minY()), Vec2(f.minX(), f.maxY()),
+                                 Vec2(f.maxX(), f.maxY())};
         renderer->fillQuad(corners, Color4B(255, 255, 255, 255));
         renderer->endFrame();
         Image img = renderer->readPixels();
@@ -320,18 +321,18 @@ TEST(EngineRenderSoftware, TurnedSpritesAreTintedBlendedAndClipped) {
     Ptr<Texture> white = Texture::createWithImage(rendertest::solidImage(4, 4, Color4B(255, 255, 255, 255)), "w");
     Ptr<Sprite> s = Sprite::createWithTexture(white.get());
     s->setPosition(50, 50);
-    s->setScale(15); // 60 x 60, turned 45 degrees: a diamond reaching 42 from the centre
+    s->setScale(15);  // 60 x 60, turned 45 degrees: a diamond reaching 42 from the centre
     s->setRotation(45);
     s->setColor(Color3B(255, 128, 0));
     s->setOpacity(128);
     renderer->beginFrame(Color4B(0, 0, 200, 255));
-    Rect clip(0, 0, 60, 100); // the left 60 pixels only
+    Rect clip(0, 0, 60, 100);  // the left 60 pixels only
     renderer->setClip(&clip);
     s->visit(*renderer, Affine::identity(), 255);
     renderer->setClip(nullptr);
     renderer->endFrame();
     Image img = renderer->readPixels();
-    const Color4B mixed(128, 64, 100, 255); // half orange over blue
+    const Color4B mixed(128, 64, 100, 255);  // half orange over blue
     EXPECT_LE(rendertest::channelDistance(rendertest::pixelAt(img, 50, 50), mixed), 3);
     EXPECT_LE(rendertest::channelDistance(rendertest::pixelAt(img, 20, 50), mixed), 3);
     EXPECT_EQ(rendertest::pixelAt(img, 70, 50), Color4B(0, 0, 200, 255)) << "clipped away";

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "RenderTestSupport.h"
 #include "engine/core/Ref.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/RendererLifetime.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/Texture.h"
-#include "RenderTestSupport.h"
 
 using namespace engine;
 
@@ -28,9 +28,15 @@ public:
     void setViewport(const Rect&, int, int) override {}
     TextureHandle createTexture(const Image& image) override { return image.empty() ? 0 : ++_next; }
     void destroyTexture(TextureHandle) override {}
-    void beginFrame(Color4B) override { quads.clear(); blends.clear(); }
+    void beginFrame(Color4B) override {
+        quads.clear();
+        blends.clear();
+    }
     void drawQuads(TextureHandle, const Quad* q, int count, BlendMode blend) override {
-        for (int i = 0; i < count; ++i) { quads.push_back(q[i]); blends.push_back(blend); }
+        for (int i = 0; i < count; ++i) {
+            quads.push_back(q[i]);
+            blends.push_back(blend);
+        }
     }
     void fillQuad(const Vec2*, Color4B) override {}
     void setClip(const Rect*) override {}
@@ -73,15 +79,22 @@ TEST_F(SpriteQuadCache, AChangeAfterAFrameDrawsAsAFreshSpriteWithTheSameSettings
     const std::vector<Change> changes = {
         {"flip x", [](Sprite* s, Texture*, Texture*) { s->setFlipX(true); }},
         {"flip y", [](Sprite* s, Texture*, Texture*) { s->setFlipY(true); }},
-        {"flip x twice", [](Sprite* s, Texture*, Texture*) { s->setFlipX(true); s->setFlipX(false); }},
+        {"flip x twice",
+         [](Sprite* s, Texture*, Texture*) {
+             s->setFlipX(true);
+             s->setFlipX(false);
+         }},
         {"texture rect", [](Sprite* s, Texture*, Texture*) { s->setTextureRect(Rect(8, 4, 20, 10)); }},
-        {"rotated rect", [](Sprite* s, Texture*, Texture*) { s->setTextureRect(Rect(40, 0, 16, 8), true, Size(16, 8)); }},
+        {"rotated rect",
+         [](Sprite* s, Texture*, Texture*) { s->setTextureRect(Rect(40, 0, 16, 8), true, Size(16, 8)); }},
         {"content size", [](Sprite* s, Texture*, Texture*) { s->setContentSize(Size(50, 30)); }},
         {"texture", [](Sprite* s, Texture*, Texture* o) { s->setTexture(o); }},
-        {"trimmed frame", [](Sprite* s, Texture* t, Texture*) {
+        {"trimmed frame",
+         [](Sprite* s, Texture* t, Texture*) {
              s->setDisplayFrame(SpriteFrame::create(t, Rect(0, 30, 10, 12), false, Vec2(3, -2), Size(20, 20)));
          }},
-        {"frame then flip", [](Sprite* s, Texture* t, Texture*) {
+        {"frame then flip",
+         [](Sprite* s, Texture* t, Texture*) {
              s->setDisplayFrame(SpriteFrame::create(t, Rect(0, 30, 10, 12), false, Vec2(3, -2), Size(20, 20)));
              s->setFlipX(true);
          }},
@@ -91,7 +104,7 @@ TEST_F(SpriteQuadCache, AChangeAfterAFrameDrawsAsAFreshSpriteWithTheSameSettings
         SCOPED_TRACE(c.what);
         Ptr<Sprite> drawn = Sprite::createWithTexture(sheet.get(), Rect(0, 0, 24, 24));
         Quad before;
-        ASSERT_TRUE(drawn->localQuad(&before)); // the quad is worked out and kept
+        ASSERT_TRUE(drawn->localQuad(&before));  // the quad is worked out and kept
         c.apply(drawn.get(), sheet.get(), other.get());
 
         Ptr<Sprite> fresh = Sprite::createWithTexture(sheet.get(), Rect(0, 0, 24, 24));
@@ -107,7 +120,7 @@ TEST_F(SpriteQuadCache, SpriteWithNothingToShowStaysSilentUntilItGetsAPicture) {
     Quad q;
     EXPECT_FALSE(s->localQuad(&q));
     s->setTexture(sheet.get());
-    EXPECT_FALSE(s->localQuad(&q)); // still an empty rect
+    EXPECT_FALSE(s->localQuad(&q));  // still an empty rect
     s->setTextureRect(Rect(0, 0, 8, 8));
     EXPECT_TRUE(s->localQuad(&q));
     s->setTextureRect(Rect(0, 0, 0, 8));
@@ -122,7 +135,12 @@ TEST_F(SpriteQuadCache, DrawPlacesEachCornerWhereTheWorldTransformPutsIt) {
     s->setBlendAdditive(true);
     // Turned, scaled unevenly and moved: every entry of the transform is used.
     Affine world;
-    world.a = 0.81f; world.b = -0.37f; world.c = 0.53f; world.d = 1.29f; world.tx = 101.3f; world.ty = -7.7f;
+    world.a = 0.81f;
+    world.b = -0.37f;
+    world.c = 0.53f;
+    world.d = 1.29f;
+    world.tx = 101.3f;
+    world.ty = -7.7f;
     Quad local;
     ASSERT_TRUE(s->localQuad(&local));
     for (int frame = 0; frame < 2; ++frame) {
@@ -138,7 +156,7 @@ TEST_F(SpriteQuadCache, DrawPlacesEachCornerWhereTheWorldTransformPutsIt) {
         EXPECT_EQ(renderer.blends[0], BlendMode::Additive);
     }
     renderer.beginFrame(Color4B());
-    s->draw(renderer, world, 0); // fully faded: nothing reaches the renderer
+    s->draw(renderer, world, 0);  // fully faded: nothing reaches the renderer
     EXPECT_TRUE(renderer.quads.empty());
 }
 

@@ -75,7 +75,7 @@ const SpriteSheetFrame* frameNamed(const SpriteSheet& s, const std::string& name
     return nullptr;
 }
 
-} // namespace
+}  // namespace
 
 TEST(EngineRenderPlist, ReadsFormatTwoFramesWithRotationAndTrim) {
     std::string error;
@@ -155,13 +155,15 @@ TEST(EngineRenderPlist, GarbageAndTruncatedSheetsLogOneLineAndAddNoFrames) {
     const std::string inputs[] = {
         "",
         "this is not xml at all",
-        full.substr(0, full.size() / 2),                     // truncated mid-file
-        "<plist><array><string>x</string></array></plist>",  // wrong top level
-        "<plist><dict><key>metadata</key><dict/></dict></plist>", // no frames
-        "<plist><dict><key>frames</key></dict></plist>",     // key without value
-        "<plist><dict><key>frames</key><dict><key>a</key><dict><key>frame</key><integer>x</integer></dict></dict></dict></plist>",
+        full.substr(0, full.size() / 2),                           // truncated mid-file
+        "<plist><array><string>x</string></array></plist>",        // wrong top level
+        "<plist><dict><key>metadata</key><dict/></dict></plist>",  // no frames
+        "<plist><dict><key>frames</key></dict></plist>",           // key without value
+        "<plist><dict><key>frames</key><dict><key>a</key><dict><key>frame</key><integer>x</integer></dict></dict></"
+        "dict></plist>",
         std::string("<plist>") + std::string(200, '\0') + "</plist>",
-        "<plist><dict><key>frames</key><dict/><key>metadata</key><dict><key>format</key><integer>9</integer></dict></dict></plist>",
+        "<plist><dict><key>frames</key><dict/><key>metadata</key><dict><key>format</key><integer>9</integer></dict></"
+        "dict></plist>",
     };
     for (const std::string& input : inputs) {
         SpriteFrameCache::shared().removeSpriteFrames();
@@ -223,18 +225,18 @@ protected:
 
 TEST_F(SpriteFrameGeometry, RotatedFrameTurnsTextureCoordinatesBack) {
     // Stored turned: the 16 x 8 picture occupies 8 x 16 texels at (40, 0).
-    Ptr<Sprite> s = Sprite::createWithSpriteFrame(
-        SpriteFrame::create(texture, Rect(40, 0, 16, 8), true, Vec2(), Size(16, 8)));
+    Ptr<Sprite> s =
+        Sprite::createWithSpriteFrame(SpriteFrame::create(texture, Rect(40, 0, 16, 8), true, Vec2(), Size(16, 8)));
     EXPECT_EQ(s->getContentSize(), Size(16, 8));
     Quad q;
     ASSERT_TRUE(s->localQuad(&q));
     EXPECT_EQ(q.pos[0], Vec2(0, 0));
     EXPECT_EQ(q.pos[3], Vec2(16, 8));
     const float l = 40 / 64.f, r = 48 / 64.f, t = 0, b = 16 / 64.f;
-    EXPECT_EQ(q.uv[0], Vec2(l, t)); // picture's bottom-left  -> stored top-left
-    EXPECT_EQ(q.uv[1], Vec2(l, b)); // bottom-right -> bottom-left
-    EXPECT_EQ(q.uv[2], Vec2(r, t)); // top-left     -> top-right
-    EXPECT_EQ(q.uv[3], Vec2(r, b)); // top-right    -> bottom-right
+    EXPECT_EQ(q.uv[0], Vec2(l, t));  // picture's bottom-left  -> stored top-left
+    EXPECT_EQ(q.uv[1], Vec2(l, b));  // bottom-right -> bottom-left
+    EXPECT_EQ(q.uv[2], Vec2(r, t));  // top-left     -> top-right
+    EXPECT_EQ(q.uv[3], Vec2(r, b));  // top-right    -> bottom-right
 }
 
 TEST_F(SpriteFrameGeometry, TrimmedFrameSitsAtItsOffsetInsideTheOriginalSize) {
@@ -251,7 +253,7 @@ TEST_F(SpriteFrameGeometry, TrimmedFrameSitsAtItsOffsetInsideTheOriginalSize) {
 
     s->setFlipX(true);
     ASSERT_TRUE(s->localQuad(&q));
-    EXPECT_EQ(q.pos[0], Vec2(2, 2)); // mirrored inside the 20-wide box
+    EXPECT_EQ(q.pos[0], Vec2(2, 2));  // mirrored inside the 20-wide box
     EXPECT_EQ(q.uv[0], Vec2(10 / 64.f, 42 / 64.f));
 }
 

@@ -85,7 +85,7 @@ uint32_t pngCrc(const std::string& bytes) {
 void putBigEndian(std::string& s, size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>((v >> (24 - 8 * i)) & 0xFF);
 }
-} // namespace
+}  // namespace
 
 TEST_F(EngineRenderTextureCache, PictureClaimingAGiantSizeIsRefusedBeforeDecoding) {
     folder.writePicture("UI/small.png", rendertest::solidImage(4, 4, Color4B(1, 2, 3, 255)));
@@ -125,7 +125,7 @@ std::string jpegOf(int w, int h, const std::string& path) {
     SDL_FreeSurface(s);
     return readWholeFile(path).value_or("");
 }
-} // namespace
+}  // namespace
 
 TEST_F(EngineRenderTextureCache, JpegFrameSizeIsFoundBehindFillBytesAndAFileWithoutOneIsRefused) {
     // 102 bytes: a comment, one 0xFF fill byte, then a frame claiming 49152 x 49152.
@@ -153,9 +153,13 @@ TEST_F(EngineRenderTextureCache, JpegFrameSizeIsFoundBehindFillBytesAndAFileWith
     // Frame header missing before the scan, or cut off: the size is unknown, so the file is refused.
     const size_t frame = real.find("\xFF\xC0");
     ASSERT_NE(frame, std::string::npos);
-    struct Case { const char* name; std::string bytes; };
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
     const Case cases[] = {
-        {"no frame", real.substr(0, frame) + real.substr(frame + 2 + ((uint8_t(real[frame + 2]) << 8) | uint8_t(real[frame + 3])))},
+        {"no frame",
+         real.substr(0, frame) + real.substr(frame + 2 + ((uint8_t(real[frame + 2]) << 8) | uint8_t(real[frame + 3])))},
         {"cut in the frame", real.substr(0, frame + 6)},
         {"only markers", std::string("\xFF\xD8\xFF\xFF\xFF\xD9", 6)},
         {"zero-length segment", std::string("\xFF\xD8\xFF\xE0\x00\x00\xFF\xC0\x00\x11\x08\x7F\xFF\x7F\xFF", 15)},

@@ -2,9 +2,9 @@
 // before designed content), read whole, and a missing file logs one line.
 #include <gtest/gtest.h>
 
-#include "support/TempDir.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
+#include "support/TempDir.h"
 
 using engine::Assets;
 using engine::LogCapture;

@@ -16,11 +16,11 @@ TEST(ManualClock, DatesFollowTheTime) {
     };
     const Case cases[] = {
         {0, 0, 19700101, 0},
-        {1766361599, 0, 20251221, 354},    // 2025-12-21 23:59:59 UTC
-        {1766361600, 0, 20251222, 355},    // one second later
-        {1766361599, 3600, 20251222, 355}, // an hour east of UTC it is already the next day
+        {1766361599, 0, 20251221, 354},     // 2025-12-21 23:59:59 UTC
+        {1766361600, 0, 20251222, 355},     // one second later
+        {1766361599, 3600, 20251222, 355},  // an hour east of UTC it is already the next day
         {1766361600, -3600, 20251221, 354},
-        {1709164800, 0, 20240229, 59},     // a leap day
+        {1709164800, 0, 20240229, 59},  // a leap day
         {1735689599, 0, 20241231, 365},
     };
     for (const auto& c : cases) {

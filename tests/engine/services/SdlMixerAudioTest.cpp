@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "support/TempDir.h"
 #include "engine/backends/Backends.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
+#include "support/TempDir.h"
 
 using engine::LogCapture;
 using testsupport::TempDir;
@@ -21,11 +21,26 @@ namespace {
 std::string tinyWav() {
     const uint32_t samples = 2205, dataBytes = samples * 2;
     std::string w;
-    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) w += static_cast<char>((v >> (8 * i)) & 0xff); };
-    auto u16 = [&](uint16_t v) { w += static_cast<char>(v & 0xff); w += static_cast<char>(v >> 8); };
-    w += "RIFF"; u32(36 + dataBytes); w += "WAVE";
-    w += "fmt "; u32(16); u16(1); u16(1); u32(22050); u32(44100); u16(2); u16(16);
-    w += "data"; u32(dataBytes);
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) w += static_cast<char>((v >> (8 * i)) & 0xff);
+    };
+    auto u16 = [&](uint16_t v) {
+        w += static_cast<char>(v & 0xff);
+        w += static_cast<char>(v >> 8);
+    };
+    w += "RIFF";
+    u32(36 + dataBytes);
+    w += "WAVE";
+    w += "fmt ";
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(22050);
+    u32(44100);
+    u16(2);
+    u16(16);
+    w += "data";
+    u32(dataBytes);
     w += std::string(dataBytes, '\0');
     return w;
 }
@@ -52,7 +67,7 @@ protected:
     std::vector<std::string> saved;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(SdlMixerAudioTest, PlaysThroughTheDummyDriverAndReportsAMissingSoundOnce) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);

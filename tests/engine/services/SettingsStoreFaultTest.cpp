@@ -29,7 +29,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kStars = 120; // enough rows to span several pages
+constexpr int kStars = 120;  // enough rows to span several pages
 
 void writeProgress(SettingsStore& s, int unlock, int gold) {
     s.setStringForKey("UNLOCK_LEVEL", std::to_string(unlock));
@@ -43,7 +43,8 @@ void expectProgress(SettingsStore& s, int unlock, int gold, const std::string& w
     EXPECT_EQ(s.getIntegerForKey("USER_GOLD", -1), gold) << when;
     int wrongStars = 0;
     for (int level = 1; level <= kStars; ++level)
-        wrongStars += s.getStringForKey("LEVEL_STAR_" + std::to_string(level)) != std::to_string(1 + (level + unlock) % 3);
+        wrongStars +=
+            s.getStringForKey("LEVEL_STAR_" + std::to_string(level)) != std::to_string(1 + (level + unlock) % 3);
     EXPECT_EQ(wrongStars, 0) << when;
 }
 
@@ -101,12 +102,12 @@ struct Place {
 struct FaultCase {
     const char* name;
     bool smallDisk;
-    std::function<void(Place&)> beforeOpen;   // the fault as the game starts
-    std::function<void(Place&)> whilePlaying; // the fault arriving once the game runs
+    std::function<void(Place&)> beforeOpen;    // the fault as the game starts
+    std::function<void(Place&)> whilePlaying;  // the fault arriving once the game runs
     std::function<void(Place&)> clear;
-    SettingsStore::Saving saving; // while the fault lasts, after the game's writes
-    const char* line;             // the one line that tells it
-    bool savesOnceCleared;        // the writes made during the fault reach the file
+    SettingsStore::Saving saving;  // while the fault lasts, after the game's writes
+    const char* line;              // the one line that tells it
+    bool savesOnceCleared;         // the writes made during the fault reach the file
 };
 
 void waitForLocker(Place& p) {
@@ -116,7 +117,7 @@ void waitForLocker(Place& p) {
 
 class SettingsStoreFault : public ::testing::TestWithParam<FaultCase> {};
 
-} // namespace
+}  // namespace
 
 TEST_P(SettingsStoreFault, KeepsTheProgressAndSavesWhatItCanOnceTheFaultClears) {
     const FaultCase& c = GetParam();

@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "support/TempDir.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
+#include "support/TempDir.h"
 
 using engine::LogCapture;
 using engine::SettingsStore;
@@ -28,7 +28,7 @@ std::vector<std::string> brokenCopies(const TempDir& dir) {
     return names;
 }
 
-} // namespace
+}  // namespace
 
 TEST(SettingsStore, ValuesSurviveClosingAndReopening) {
     TempDir dir;
@@ -199,12 +199,13 @@ void truncateTo(const std::string& path, double fraction) {
     fs::resize_file(path, static_cast<uintmax_t>(size * fraction));
 }
 
-} // namespace
+}  // namespace
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SettingsStoreBrokenFile,
     ::testing::Values(
-        BrokenFileCase{"Garbage", [](const std::string& p) { writeBytes(p, std::string(5000, '\x5a') + "not a database"); }},
+        BrokenFileCase{"Garbage",
+                       [](const std::string& p) { writeBytes(p, std::string(5000, '\x5a') + "not a database"); }},
         BrokenFileCase{"TextFile", [](const std::string& p) { writeBytes(p, "USER_GOLD=100\nUSER_LIVES=5\n"); }},
         BrokenFileCase{"TruncatedHalf",
                        [](const std::string& p) {
@@ -217,27 +218,30 @@ INSTANTIATE_TEST_SUITE_P(
                            fs::resize_file(p, 60);
                        }},
         // A newer version is kept (SettingsStoreFaultTest); a negative one was never ours.
-        BrokenFileCase{"NegativeSchemaVersion",
-                       [](const std::string& p) {
-                           sqlite3* db = nullptr;
-                           sqlite3_open(p.c_str(), &db);
-                           sqlite3_exec(db, "CREATE TABLE settings (key TEXT PRIMARY KEY, value ANY) STRICT; PRAGMA user_version = -3",
-                                        nullptr, nullptr, nullptr);
-                           sqlite3_close(db);
-                       }},
+        BrokenFileCase{
+            "NegativeSchemaVersion",
+            [](const std::string& p) {
+                sqlite3* db = nullptr;
+                sqlite3_open(p.c_str(), &db);
+                sqlite3_exec(db,
+                             "CREATE TABLE settings (key TEXT PRIMARY KEY, value ANY) STRICT; PRAGMA user_version = -3",
+                             nullptr, nullptr, nullptr);
+                sqlite3_close(db);
+            }},
         BrokenFileCase{"ForeignDatabase",
                        [](const std::string& p) {
                            sqlite3* db = nullptr;
                            sqlite3_open(p.c_str(), &db);
-                           sqlite3_exec(db, "CREATE TABLE scores (who TEXT, points INTEGER)", nullptr, nullptr, nullptr);
+                           sqlite3_exec(db, "CREATE TABLE scores (who TEXT, points INTEGER)", nullptr, nullptr,
+                                        nullptr);
                            sqlite3_close(db);
                        }},
         BrokenFileCase{"WrongColumns",
                        [](const std::string& p) {
                            sqlite3* db = nullptr;
                            sqlite3_open(p.c_str(), &db);
-                           sqlite3_exec(db, "CREATE TABLE settings (name TEXT, v TEXT); PRAGMA user_version = 1", nullptr,
-                                        nullptr, nullptr);
+                           sqlite3_exec(db, "CREATE TABLE settings (name TEXT, v TEXT); PRAGMA user_version = 1",
+                                        nullptr, nullptr, nullptr);
                            sqlite3_close(db);
                        }}),
     [](const ::testing::TestParamInfo<BrokenFileCase>& info) { return std::string(info.param.name); });
@@ -314,10 +318,15 @@ TEST(SettingsStore, ValuesOfEverySqliteTypeReadBackAfterOpening) {
     sqlite3_close(db);
 
     auto store = SettingsStore::openFile(path);
-    struct Case { const char* key; bool b; int i; const char* s; };
+    struct Case {
+        const char* key;
+        bool b;
+        int i;
+        const char* s;
+    };
     const Case cases[] = {
-        {"int", true, 42, "42"},        {"neg", true, -3, "-3"},       {"text", false, 17, "17 apples"},
-        {"yes", true, 0, "true"},       {"one", true, 1, "1"},         {"real", false, -1, "2.5"},
+        {"int", true, 42, "42"},        {"neg", true, -3, "-3"},        {"text", false, 17, "17 apples"},
+        {"yes", true, 0, "true"},       {"one", true, 1, "1"},          {"real", false, -1, "2.5"},
         {"null", false, -1, "default"}, {"blob", false, -1, "default"},
     };
     for (const Case& c : cases) {
@@ -364,7 +373,7 @@ TEST(SettingsStore, AStoreWithADamagedKeyIndexHasItRebuiltAndKeepsEveryValue) {
         EXPECT_EQ(log.lines().size(), 1u);
         EXPECT_EQ(log.count("key index was damaged and has been rebuilt"), 1);
         EXPECT_EQ(store->getIntegerForKey("USER_GOLD", -1), 121);
-        for (int k : {2, 17, 18, 19, 20}) // the rows the index had lost
+        for (int k : {2, 17, 18, 19, 20})  // the rows the index had lost
             EXPECT_EQ(store->getIntegerForKey("LEVEL_STAR_" + std::to_string(k), -1), k) << k;
         store->setIntegerForKey("LEVEL_STAR_2", 3);
         store->setIntegerForKey("USER_GOLD", 77);
@@ -378,8 +387,10 @@ TEST(SettingsStore, AStoreWithADamagedKeyIndexHasItRebuiltAndKeepsEveryValue) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
     sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, "SELECT (SELECT count(*) FROM settings WHERE key = 'LEVEL_STAR_2'), "
-                           "(SELECT integrity_check FROM pragma_integrity_check)", -1, &stmt, nullptr);
+    sqlite3_prepare_v2(db,
+                       "SELECT (SELECT count(*) FROM settings WHERE key = 'LEVEL_STAR_2'), "
+                       "(SELECT integrity_check FROM pragma_integrity_check)",
+                       -1, &stmt, nullptr);
     ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
     EXPECT_EQ(sqlite3_column_int(stmt, 0), 1) << "one row per key";
     EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)), "ok");

@@ -25,7 +25,6 @@ TEST(BoardSetup, OpeningHasNoLine) {
     EXPECT_TRUE(h.isStill()) << h.text();
 }
 
-
 namespace {
 
 struct ScreenCase {
@@ -52,12 +51,11 @@ TEST_P(BoardScreen, ScaleFollowsTheAspectAndTheBars) {
     EXPECT_FLOAT_EQ(b->boxAt(3, 3)->getScale(), b->getBoardScale());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, BoardScreen,
-    ::testing::Values(ScreenCase{480, 854, 20, 1.0f},                    // taller than 5:3
-                      ScreenCase{480, 800, 20, 760.0f / 780.0f},         // exactly 5:3
-                      ScreenCase{600, 800, 0, 800.0f / 780.0f},          // 4:3, fixed height
-                      ScreenCase{800, 800, 0, 740.0f / 800.0f}));        // square
+INSTANTIATE_TEST_SUITE_P(Screens, BoardScreen,
+                         ::testing::Values(ScreenCase{480, 854, 20, 1.0f},              // taller than 5:3
+                                           ScreenCase{480, 800, 20, 760.0f / 780.0f},   // exactly 5:3
+                                           ScreenCase{600, 800, 0, 800.0f / 780.0f},    // 4:3, fixed height
+                                           ScreenCase{800, 800, 0, 740.0f / 800.0f}));  // square
 
 TEST(BoardLayout, CellCentresOnTheDesignScreen) {
     BoardHarness h;
@@ -157,8 +155,10 @@ TEST(BoardLayout, MarkerOverlayShowsTheMarkerAndKeepsItForUnknownValues) {
     const struct {
         FruitBoxType type;
         const char* frame;
-    } cases[] = {{BOX_SKILL_H, "game_box_h.png"}, {BOX_SKILL_V, "game_box_v.png"},
-                 {BOX_SKILL_HV, "game_box_h_v.png"}, {BOX_SKILL_COLOR, "game_box_color.png"}};
+    } cases[] = {{BOX_SKILL_H, "game_box_h.png"},
+                 {BOX_SKILL_V, "game_box_v.png"},
+                 {BOX_SKILL_HV, "game_box_h_v.png"},
+                 {BOX_SKILL_COLOR, "game_box_color.png"}};
     for (const auto& c : cases) {
         box->changeBoxType(c.type);
         EXPECT_EQ(box->getFruitBoxType(), c.type);
@@ -169,7 +169,8 @@ TEST(BoardLayout, MarkerOverlayShowsTheMarkerAndKeepsItForUnknownValues) {
     // A value without a picture is stored and leaves the colour picture up.
     box->changeBoxType(static_cast<FruitBoxType>(5));
     EXPECT_EQ(box->getFruitBoxType(), 5);
-    EXPECT_TRUE(overlay->isFrameDisplayed(engine::SpriteFrameCache::shared().getSpriteFrameByName("game_box_color.png")));
+    EXPECT_TRUE(
+        overlay->isFrameDisplayed(engine::SpriteFrameCache::shared().getSpriteFrameByName("game_box_color.png")));
     box->changeBoxType(BOX_SKILL_NONE);
     EXPECT_FALSE(overlay->isVisible());
 }

@@ -223,14 +223,11 @@ TEST_P(FeedTest, IsMoveDownAnswersWhetherAFallingPieceCanStillReachTheCell) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cells, FeedTest,
-    ::testing::Values(
-        FeedCase{"hole", {{3, "#"}}, {}, 3, false},
-        FeedCase{"plant", {{3, "P"}}, {}, 3, false},
-        FeedCase{"fruit", {}, {}, 3, true},
-        FeedCase{"empty to the top", {}, {2, 3, 4, 5, 6, 7}, 2, true},
-        FeedCase{"under a plant with fruit beside it", {{5, "P"}}, {2, 3, 4}, 2, true},
-        FeedCase{"under a hole with fruit beside it", {{5, "#"}}, {2, 3, 4}, 2, true},
-        FeedCase{"through a gap to a fruit", {{4, "."}}, {2, 3}, 2, true}),
+    ::testing::Values(FeedCase{"hole", {{3, "#"}}, {}, 3, false}, FeedCase{"plant", {{3, "P"}}, {}, 3, false},
+                      FeedCase{"fruit", {}, {}, 3, true}, FeedCase{"empty to the top", {}, {2, 3, 4, 5, 6, 7}, 2, true},
+                      FeedCase{"under a plant with fruit beside it", {{5, "P"}}, {2, 3, 4}, 2, true},
+                      FeedCase{"under a hole with fruit beside it", {{5, "#"}}, {2, 3, 4}, 2, true},
+                      FeedCase{"through a gap to a fruit", {{4, "."}}, {2, 3}, 2, true}),
     [](const ::testing::TestParamInfo<FeedCase>& info) {
         std::string n = info.param.name;
         for (char& ch : n)

@@ -38,8 +38,8 @@ TEST_P(HintTimerTest, TheNextHintComesFiveSecondsAfterTheLastTouch) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Touches, HintTimerTest,
-                         ::testing::Values(HintCase{"deselect", 5, 5},    // a tap on the selected piece
-                                           HintCase{"swap", 6, 5},        // a tap on a neighbour swaps
+                         ::testing::Values(HintCase{"deselect", 5, 5},   // a tap on the selected piece
+                                           HintCase{"swap", 6, 5},       // a tap on a neighbour swaps
                                            HintCase{"reselect", 3, 3}),  // a tap elsewhere selects anew
                          [](const ::testing::TestParamInfo<HintCase>& info) { return std::string(info.param.name); });
 

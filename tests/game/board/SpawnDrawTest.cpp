@@ -269,7 +269,8 @@ INSTANTIATE_TEST_SUITE_P(Codes, LayoutCode,
                          ::testing::Values(CodeCase{100, FRUIT_PLANT, 8, 1}, CodeCase{101, FRUIT_SUNFLOWER, 9, 1},
                                            CodeCase{201, FRUIT_FROST, 0, 1}, CodeCase{203, FRUIT_FROST, 2, 1},
                                            CodeCase{208, FRUIT_FROST, 7, 1}, CodeCase{303, FRUIT_NORMAL, 2, 1},
-                                           CodeCase{308, FRUIT_NORMAL, 7, 1}, CodeCase{210, FRUIT_FROST_BUTTERFLY, 10, 1},
+                                           CodeCase{308, FRUIT_NORMAL, 7, 1},
+                                           CodeCase{210, FRUIT_FROST_BUTTERFLY, 10, 1},
                                            CodeCase{310, FRUIT_BUTTERFLY, 10, 1}));
 
 TEST(LayoutCode, KindsReadFromTheCodeGrid) {
@@ -277,8 +278,8 @@ TEST(LayoutCode, KindsReadFromTheCodeGrid) {
     GameLayer* board = h.build(drawBoard());
     const struct {
         int code, kind;
-    } cases[] = {{0, 0}, {100, 100}, {101, 101}, {201, 200}, {208, 200}, {209, 0}, {200, 0},
-                 {210, 210}, {300, 0}, {301, 300}, {308, 300}, {309, 0}, {310, 310}, {500, 0}, {-4, 0}};
+    } cases[] = {{0, 0},   {100, 100}, {101, 101}, {201, 200}, {208, 200}, {209, 0}, {200, 0}, {210, 210},
+                 {300, 0}, {301, 300}, {308, 300}, {309, 0},   {310, 310}, {500, 0}, {-4, 0}};
     auto& codes = const_cast<std::vector<Level>&>(board->getPieceCodes());
     for (const auto& c : cases) {
         codes[0].cells[3] = c.code;  // the top line is col 7

@@ -24,7 +24,7 @@ struct SplitCase {
     int cols;
 };
 
-} // namespace
+}  // namespace
 
 class CsvSplit : public ::testing::TestWithParam<SplitCase> {};
 
@@ -40,8 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SplitCase{"EmptyLinesAreNoRows", "a,b\n\n\nc\n", {{"a", "b"}, {"c", ""}}, 2},
         SplitCase{"NoFinalNewline", "1,2\n3,4", {{"1", "2"}, {"3", "4"}}, 2},
-        SplitCase{"OnlyNewlines", "\n\n\n", {}, 0},
-        SplitCase{"EmptyText", "", {}, 0},
+        SplitCase{"OnlyNewlines", "\n\n\n", {}, 0}, SplitCase{"EmptyText", "", {}, 0},
         SplitCase{"TrailingSeparatorGivesAnEmptyField", "a,b,\n", {{"a", "b", ""}}, 3},
         SplitCase{"TwoSeparatorsGiveAnEmptyField", "a,,b\n,,\n", {{"a", "", "b"}, {"", "", ""}}, 3},
         SplitCase{"DoubledQuotesInsideQuotes", "\"say \"\"hi\"\"\",next\n", {{"say \"hi\"", "next"}}, 2},
@@ -74,7 +73,7 @@ TEST(CsvReader, FindColsDataFindsTheFirstMatchingRow) {
     f.appendText("id,name\n7,seven\n8\n7,again\n");
     EXPECT_EQ(f.findColsData(0, "7"), 1);
     EXPECT_EQ(f.findColsData(1, "again"), 3);
-    EXPECT_EQ(f.findColsData(1, ""), 2);   // the short row compares as empty
+    EXPECT_EQ(f.findColsData(1, ""), 2);     // the short row compares as empty
     EXPECT_EQ(f.findColsData(0, "7 "), -1);  // character for character
     EXPECT_EQ(f.findColsData(9, "x"), -1);
     EXPECT_EQ(f.findColsData(-1, ""), 0);

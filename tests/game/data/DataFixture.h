@@ -12,8 +12,6 @@
 #include <memory>
 #include <string>
 
-#include "ui/SoundController.h"
-#include "support/TempDir.h"
 #include "data/LevelData.h"
 #include "data/OnlineReward.h"
 #include "data/TutorialData.h"
@@ -23,6 +21,8 @@
 #include "engine/core/Clock.h"
 #include "engine/store/SettingsStore.h"
 #include "platform/boot/Bootstrap.h"
+#include "support/TempDir.h"
+#include "ui/SoundController.h"
 
 class DataTest : public ::testing::Test {
 protected:

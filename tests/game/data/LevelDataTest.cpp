@@ -26,7 +26,7 @@ std::string boardFile(int levels) {
 const char* kProbabilityHeader =
     "level,w0,w1,w2,w3,w4,w5,w6,bf,t100,t101,t102,t103,t104,t105,t106,t107,t108,t109,moves\n";
 
-} // namespace
+}  // namespace
 
 TEST_F(DataTest, BoardBlocksAreNineRowsPerLevelWithTheTopRowFirst) {
     write("CSV/level.csv", boardFile(3));
@@ -43,13 +43,13 @@ TEST_F(DataTest, BoardBlocksAreNineRowsPerLevelWithTheTopRowFirst) {
     EXPECT_EQ(rows[10][0], 200);
     EXPECT_EQ(rows[17][7], 277);
 
-    struct Case { int level, x, y, code; };
+    struct Case {
+        int level, x, y, code;
+    };
     const Case cases[] = {
-        {1, 0, 7, 100},  // top-left: the block's first board row
-        {1, 0, 0, 170},  // bottom-left: the block's last row
-        {1, 7, 0, 177},
-        {2, 3, 7, 203},
-        {2, 5, 1, 265},  // y = 1 is row 9 + 8 - 1 = 16, board row 6
+        {1, 0, 7, 100},                                  // top-left: the block's first board row
+        {1, 0, 0, 170},                                  // bottom-left: the block's last row
+        {1, 7, 0, 177}, {2, 3, 7, 203}, {2, 5, 1, 265},  // y = 1 is row 9 + 8 - 1 = 16, board row 6
         {3, 7, 0, 377},
     };
     for (const auto& c : cases) {
@@ -124,10 +124,9 @@ TEST_F(DataTest, MapPositionsSkipTheHeaderAndLookUpById) {
 }
 
 TEST_F(DataTest, RewardRowsKeepTheirTextsExactly) {
-    write("CSV/reward.csv",
-          "time,amount,icon,type,picture\r\n"
-          "3600,500,UI/Reward/ gold.png ,0,UI/Reward/anim_gold.png\r\n"
-          "7200,2,UI/Reward/prop2.png,1,UI/Reward/anim_prop2.png\r\n");
+    write("CSV/reward.csv", "time,amount,icon,type,picture\r\n"
+                            "3600,500,UI/Reward/ gold.png ,0,UI/Reward/anim_gold.png\r\n"
+                            "7200,2,UI/Reward/prop2.png,1,UI/Reward/anim_prop2.png\r\n");
     const auto& rewards = LevelData::SharedLevelData()->GetOnlineRewardsData();
     ASSERT_EQ(rewards.size(), 2u);
     EXPECT_EQ(rewards[0].time, 3600);
@@ -142,7 +141,8 @@ TEST_F(DataTest, MissingTablesLogOneLineEachAndLookUpAsZeros) {
     engine::LogCapture log;
     LevelData* data = LevelData::SharedLevelData();
     EXPECT_EQ(log.lines().size(), 5u);
-    for (const char* name : {"CSV/Point.csv", "CSV/level.csv", "CSV/levelfruit.csv", "CSV/probability.csv", "CSV/reward.csv"})
+    for (const char* name :
+         {"CSV/Point.csv", "CSV/level.csv", "CSV/levelfruit.csv", "CSV/probability.csv", "CSV/reward.csv"})
         EXPECT_EQ(log.count(std::string("missing file: ") + name), 1) << name;
     EXPECT_TRUE(data->GetLevelData().empty());
     EXPECT_TRUE(data->GetOnlineRewardsData().empty());
@@ -157,19 +157,18 @@ TEST_F(DataTest, MissingTablesLogOneLineEachAndLookUpAsZeros) {
 }
 
 TEST_F(DataTest, GarbageCellsReadAsZeroWithOneLinePerTable) {
-    write("CSV/probability.csv", std::string(kProbabilityHeader) +
-                                     "1,abc,5x,,  7 ,1,1,1,0,0,0,0,0,0,0,0,0,0,0,20\r\n"
-                                     "2,zz,1,1,1,1,1,1,0,0,0,0,0,0,0,0,0,0,0,nan\n");
+    write("CSV/probability.csv", std::string(kProbabilityHeader) + "1,abc,5x,,  7 ,1,1,1,0,0,0,0,0,0,0,0,0,0,0,20\r\n"
+                                                                   "2,zz,1,1,1,1,1,1,0,0,0,0,0,0,0,0,0,0,0,nan\n");
     engine::LogCapture log;
     LevelData* data = LevelData::SharedLevelData();
     EXPECT_EQ(log.count("CSV/probability.csv"), 1);
     EXPECT_TRUE(log.contains("CSV/probability.csv: 3 cell(s) are not numbers"));
     ProbabilityAndTarget p = data->GetProbabilityDataByLevel(1);
     EXPECT_EQ(p.fruitWeights[0], 0);
-    EXPECT_EQ(p.fruitWeights[1], 5);   // the number before the junk
-    EXPECT_EQ(p.fruitWeights[2], 0);   // empty: 0, and no complaint
-    EXPECT_EQ(p.fruitWeights[3], 7);   // blanks around a number are fine
-    EXPECT_EQ(p.moves, 20);            // the carriage return is fine
+    EXPECT_EQ(p.fruitWeights[1], 5);  // the number before the junk
+    EXPECT_EQ(p.fruitWeights[2], 0);  // empty: 0, and no complaint
+    EXPECT_EQ(p.fruitWeights[3], 7);  // blanks around a number are fine
+    EXPECT_EQ(p.moves, 20);           // the carriage return is fine
     EXPECT_EQ(data->GetProbabilityDataByLevel(2).moves, 0);
 }
 
@@ -189,8 +188,8 @@ TEST_F(DataTest, BoardLabelRowsAreNotReportedButBoardCellsAre) {
 }
 
 TEST_F(DataTest, HugeNumbersAreClampedNotOverflowed) {
-    write("CSV/probability.csv", std::string(kProbabilityHeader) +
-                                     "99999999999,1e300,-1e300,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,inf\n");
+    write("CSV/probability.csv",
+          std::string(kProbabilityHeader) + "99999999999,1e300,-1e300,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,inf\n");
     ProbabilityAndTarget p = LevelData::SharedLevelData()->GetProbabilityDataByLevel(0);
     EXPECT_EQ(p.level, 2147483647);
     EXPECT_EQ(p.fruitWeights[0], 2147483647);
@@ -215,9 +214,8 @@ std::string block(const char* label, const std::vector<std::string>& rows) {
     return text;
 }
 const std::vector<std::string> kFullRows(8, "1,1,1,1,1,1,1,1");
-const std::vector<std::string> kTwoCells = {"0,0,0,0,0,0,0,0", "0,0,0,0,0,0,0,0", "0,0,0,1,1,0,0,0",
-                                            "0,0,0,0,0,0,0,0", "0,0,0,0,0,0,0,0", "0,0,0,0,0,0,0,0",
-                                            "0,0,0,0,0,0,0,0", "0,0,0,0,0,0,0,0"};
+const std::vector<std::string> kTwoCells = {"0,0,0,0,0,0,0,0", "0,0,0,0,0,0,0,0", "0,0,0,1,1,0,0,0", "0,0,0,0,0,0,0,0",
+                                            "0,0,0,0,0,0,0,0", "0,0,0,0,0,0,0,0", "0,0,0,0,0,0,0,0", "0,0,0,0,0,0,0,0"};
 // Cells everywhere, but gaps break every line of three.
 const std::vector<std::string> kBrokenLines = {"1,1,2,1,1,2,1,1", "1,1,2,1,1,2,1,1", "2,2,2,2,2,2,2,2",
                                                "1,1,2,1,1,2,1,1", "1,1,2,1,1,2,1,1", "2,2,2,2,2,2,2,2",
@@ -225,7 +223,7 @@ const std::vector<std::string> kBrokenLines = {"1,1,2,1,1,2,1,1", "1,1,2,1,1,2,1
 const std::vector<std::string> kOneColumn = {"0,0,0,0,0,0,0,0", "0,0,0,0,0,0,0,0", "0,0,0,0,0,0,0,0",
                                              "0,0,0,0,0,0,0,0", "0,0,0,0,0,0,0,0", "0,0,0,0,0,3,0,0",
                                              "0,0,0,0,0,1,0,0", "0,0,0,0,0,1,0,0"};
-} // namespace
+}  // namespace
 
 TEST_F(DataTest, ALevelWhoseBoardCannotBePlayedIsRefusedWithOneLineNamingItAndTheFile) {
     struct Case {
@@ -272,7 +270,7 @@ TEST_F(DataTest, ALevelWhoseBoardCannotBePlayedIsRefusedWithOneLineNamingItAndTh
             EXPECT_TRUE(log.lines().empty());
             continue;
         }
-        ASSERT_EQ(log.lines().size(), 1u); // asked twice, told once
+        ASSERT_EQ(log.lines().size(), 1u);  // asked twice, told once
         const std::string& line = log.lines()[0];
         EXPECT_NE(line.find("level " + std::to_string(c.level) + " cannot be played"), std::string::npos) << line;
         EXPECT_NE(line.find("CSV/level.csv"), std::string::npos) << line;
@@ -287,7 +285,7 @@ TEST_F(DataTest, ALevelWithoutItsPiecesOrItsOwnParametersIsRefusedNamingTheTable
     struct Case {
         const char* name;
         int pieceBlocks;
-        std::string parameterRows; // after the header
+        std::string parameterRows;  // after the header
         const char* why;
     };
     const std::string good = "1,1,1,1,1,1,0,0,0,10,0,0,0,0,0,0,0,0,0,20\n";

@@ -12,7 +12,7 @@ void runScheduler(int frames) {
     for (int i = 0; i < frames; ++i) engine::Director::shared().getScheduler().update(1.0f / 60.0f);
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(DataTest, AFreshInstallCountsFromZero) {
     OnlineReward::shareOnlineReward();

@@ -53,14 +53,14 @@ std::string integrityOf(const std::string& path) {
     return verdict;
 }
 
-} // namespace
+}  // namespace
 
 TEST(ProfileSoak, AWriterKilledAtRandomMomentsNeverLosesOrRollsBackAFlushedValue) {
     const bool longRun = std::getenv("FF_SOAK") && std::string(std::getenv("FF_SOAK")) == "long";
     const int kills = longRun ? 200 : 20;
     const char* seedText = std::getenv("FF_SOAK_SEED");
     std::mt19937 random(seedText ? static_cast<unsigned>(std::atoi(seedText)) : 14u);
-    std::uniform_int_distribution<int> pause(0, 40); // milliseconds the writer runs before the kill
+    std::uniform_int_distribution<int> pause(0, 40);  // milliseconds the writer runs before the kill
 
     testsupport::TempDir dir;
     const std::string path = dir.file("settings.db");

@@ -9,7 +9,10 @@
 using Kind = engine::AudioEvent::Kind;
 
 TEST_F(DataTest, OneEffectIsNotRepeatedWithin199To248Milliseconds) {
-    struct Case { int gapMs; int plays; };
+    struct Case {
+        int gapMs;
+        int plays;
+    };
     // 199 ms is always too soon and 249 ms never; between, the random margin decides.
     const Case cases[] = {{0, 1}, {100, 1}, {199, 1}, {249, 2}, {300, 2}};
     for (int seed = 0; seed < 20; ++seed) {

@@ -26,7 +26,7 @@ const char* kFullStep = R"(<?xml version="1.0" encoding="utf-8"?>
   </level>
 </tutorials>)";
 
-} // namespace
+}  // namespace
 
 TEST_F(DataTest, AFullStepIsReadFieldByField) {
     TutorialData* td = TutorialData::shareTutorialData();
@@ -55,7 +55,10 @@ TEST_F(DataTest, AFullStepIsReadFieldByField) {
 }
 
 TEST_F(DataTest, TheFrameAndFingerTextsSayWhetherTheyShow) {
-    struct Case { const char* text; bool shown; };
+    struct Case {
+        const char* text;
+        bool shown;
+    };
     const Case cases[] = {
         {"", true},  // no text: shown
         {"true", true}, {"false", false}, {"0", false}, {"1", true}, {"2", true}, {"maybe", true},
@@ -86,7 +89,7 @@ TEST_F(DataTest, MissingElementsAndAttributesReadAsFalseZeroOrEmpty) {
     ASSERT_EQ(steps.size(), 2u);
     const _TD& a = steps[0];
     EXPECT_EQ(a.index, 0);
-    EXPECT_TRUE(a.showFrame);    // present without text
+    EXPECT_TRUE(a.showFrame);  // present without text
     EXPECT_TRUE(a.showFinger);
     EXPECT_FALSE(a.flip);
     EXPECT_FALSE(a.showGrid);
@@ -126,7 +129,8 @@ TEST_F(DataTest, ALaterLevelWithTheSameIdReplacesTheEarlierOne) {
 }
 
 TEST_F(DataTest, WhitespaceInTextsIsKept) {
-    const char* xml = "<r><level id=\"1\"><step><panel isShow=\"1\"><txt>  two\nlines </txt></panel></step></level></r>";
+    const char* xml =
+        "<r><level id=\"1\"><step><panel isShow=\"1\"><txt>  two\nlines </txt></panel></step></level></r>";
     TutorialData* td = TutorialData::shareTutorialData();
     ASSERT_TRUE(td->loadTutorialText(xml, std::strlen(xml)));
     EXPECT_EQ(td->getTutorialData(1)[0].panelText, "  two\nlines ");

@@ -21,7 +21,7 @@ std::string scrambled(const std::string& text) {
     return raw;
 }
 
-} // namespace
+}  // namespace
 
 TEST(Scrambling, RoundTripsAndKeepsCharactersEqualToTheirKeyCharacter) {
     const std::string key = "k3y!Q";
@@ -50,13 +50,16 @@ TEST(Scrambling, OnlyTheGivenRangeChanges) {
 }
 
 TEST(Scrambling, BadRangesAndEmptyInputsLeaveTheTextAlone) {
-    struct Case { std::string text; int first, last; std::string key; };
+    struct Case {
+        std::string text;
+        int first, last;
+        std::string key;
+    };
     const Case cases[] = {
-        {"", 0, -1, "abcde"},     // an empty text
-        {"123", 0, 3, "abcde"},   // last past the end
-        {"123", -1, 1, "abcde"},
-        {"123", 2, 1, "abcde"},   // first after last
-        {"123", 0, 2, ""},        // no key
+        {"", 0, -1, "abcde"},                             // an empty text
+        {"123", 0, 3, "abcde"},                           // last past the end
+        {"123", -1, 1, "abcde"}, {"123", 2, 1, "abcde"},  // first after last
+        {"123", 0, 2, ""},                                // no key
     };
     for (auto c : cases) {
         std::string before = c.text;
@@ -88,9 +91,7 @@ TEST_F(DataTest, ScrambledValuesAreNotStoredInClearAndReadBack) {
         EXPECT_EQ(user->GetUserGold(), gold);
         std::string raw = store->getStringForKey("USER_GOLD");
         EXPECT_EQ(raw, scrambled(std::to_string(gold)));
-        if (gold != 0) {
-            EXPECT_NE(raw, std::to_string(gold));
-        }
+        if (gold != 0) { EXPECT_NE(raw, std::to_string(gold)); }
     }
 }
 
@@ -149,13 +150,18 @@ TEST_F(DataTest, UnlockingNeverLowersTheLevel) {
 }
 
 TEST_F(DataTest, ReduceLivesCountsOnlyPastLevelTwentyWithTheWindowClosed) {
-    struct Case { int unlock; int windowOpen; int livesBefore; int n; int livesAfter; };
+    struct Case {
+        int unlock;
+        int windowOpen;
+        int livesBefore;
+        int n;
+        int livesAfter;
+    };
     const Case cases[] = {
-        {20, 0, 5, 1, 5},    // not yet
-        {21, 0, 5, 1, 4},
-        {21, 0, 0, 1, -1},   // no clamping
-        {21, 1, 5, 1, 5},    // unlimited-lives window open
-        {40, 0, 3, -1, 4},   // a win gives one back
+        {20, 0, 5, 1, 5},                      // not yet
+        {21, 0, 5, 1, 4},  {21, 0, 0, 1, -1},  // no clamping
+        {21, 1, 5, 1, 5},                      // unlimited-lives window open
+        {40, 0, 3, -1, 4},                     // a win gives one back
         {1, 0, 5, -1, 5},
     };
     for (const auto& c : cases) {
@@ -178,10 +184,12 @@ TEST_F(DataTest, TalentLevelsSetLivesRecoveryAndExtraMoves) {
     EXPECT_EQ(user->GetMaxLives(), 5);
     EXPECT_EQ(user->GetLifeRecoverTime(), 1200);
     EXPECT_EQ(user->getAddMoves(), 0);
-    struct Case { int level, maxLives, recover, addMoves; };
+    struct Case {
+        int level, maxLives, recover, addMoves;
+    };
     const Case cases[] = {
-        {0, 5, 1200, 0}, {1, 7, 900, 1}, {2, 8, 720, 3}, {3, 10, 600, 5}, {4, 12, 480, 7},
-        {5, 5, 1200, 0}, {-1, 5, 1200, 0},  // outside 0..4: the level-0 values
+        {0, 5, 1200, 0}, {1, 7, 900, 1},  {2, 8, 720, 3},   {3, 10, 600, 5},
+        {4, 12, 480, 7}, {5, 5, 1200, 0}, {-1, 5, 1200, 0},  // outside 0..4: the level-0 values
     };
     for (const auto& c : cases) {
         user->SetValueByKey("TALENT_3_LEVEL", std::to_string(c.level));
@@ -203,7 +211,8 @@ TEST_F(DataTest, TalentLevelsSetLivesRecoveryAndExtraMoves) {
 
 TEST_F(DataTest, BoosterPrices) {
     UserData* user = UserData::sharedUserData();
-    const std::pair<int, int> prices[] = {{1, 999999999}, {2, 1000}, {3, 3000}, {4, 2000}, {5, 2000}, {6, 999999999}, {0, 999999999}};
+    const std::pair<int, int> prices[] = {{1, 999999999}, {2, 1000},      {3, 3000},     {4, 2000},
+                                          {5, 2000},      {6, 999999999}, {0, 999999999}};
     for (auto [kind, price] : prices) EXPECT_EQ(user->GetPropCost(kind), price) << kind;
 }
 
@@ -281,7 +290,7 @@ TEST_F(DataTest, EverySetterIsCommittedAfterTheFrameAndNoValueIsCached) {
     user->SetUserGold(300);
     user->SetLevelGold(9);
     EXPECT_EQ(user->GetUserGold(), 300);
-    EXPECT_FALSE(engine::SettingsStore::openFile(path)->hasKey("USER_GOLD")); // still in the frame
+    EXPECT_FALSE(engine::SettingsStore::openFile(path)->hasKey("USER_GOLD"));  // still in the frame
     fileStore->commitFrame();
     {
         auto reader = engine::SettingsStore::openFile(path);

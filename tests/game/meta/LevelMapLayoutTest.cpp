@@ -28,13 +28,11 @@ TEST(LevelMapLayout, PagesAtTheEdges) {
         int page, picture, firstLevel, lastLevel, firstPos, lastPos;
     };
     const Case cases[] = {
-        {0, 1, 1, 8, 1, 8},         // the first page
-        {1, 2, 9, 21, 9, 21},
-        {3, 4, 32, 40, 32, 40},
-        {4, 1, 41, 48, 41, 48},     // the first picture again, on the rows 41 to 48
-        {5, 2, 49, 61, 9, 21},      // the second cycle counts from 40
-        {8, 1, 81, 88, 41, 48},
-        {20, 1, 201, 208, 41, 48},
+        {0, 1, 1, 8, 1, 8},  // the first page
+        {1, 2, 9, 21, 9, 21},      {3, 4, 32, 40, 32, 40},
+        {4, 1, 41, 48, 41, 48},  // the first picture again, on the rows 41 to 48
+        {5, 2, 49, 61, 9, 21},   // the second cycle counts from 40
+        {8, 1, 81, 88, 41, 48},    {20, 1, 201, 208, 41, 48},
         {22, 3, 222, 230, 22, 30},  // the last page with nodes ends at 230
     };
     for (const Case& c : cases) {
@@ -75,8 +73,8 @@ TEST(LevelMapLayout, LevelsWhosePositionsRepeat) {
 }
 
 TEST(LevelMapLayout, ScrollOffsetStandsTheTargetLowOnTheScreenAndNeverAboveZero) {
-    EXPECT_FLOAT_EQ(scrollOffsetFor(132, 0, 1), 0);               // 800 - 132 - 180 > 0
-    EXPECT_FLOAT_EQ(scrollOffsetFor(700, 0, 1), -80);             // 800 - 700 - 180
+    EXPECT_FLOAT_EQ(scrollOffsetFor(132, 0, 1), 0);    // 800 - 132 - 180 > 0
+    EXPECT_FLOAT_EQ(scrollOffsetFor(700, 0, 1), -80);  // 800 - 700 - 180
     EXPECT_FLOAT_EQ(scrollOffsetFor(300, 5, 1), 800 - 300 - 4000 - 180);
     EXPECT_FLOAT_EQ(scrollOffsetFor(300, 5, 1.5f), 800 - 300 - 6000 - 180);
 }
@@ -89,12 +87,11 @@ TEST(LevelMapLayout, RatingPromptComesAtTheStoredLevelAndMovesOnBySix) {
         int stored;
     };
     const Case cases[] = {
-        {false, 11, 11, true, false, 11},   // the stored level is reached: prompt
-        {false, 11, 12, false, true, 17},   // passed: moves on by 6
-        {false, 17, 16, false, false, 17},  // not yet
-        {false, 17, 17, true, false, 17},
-        {false, 11, 30, false, true, 17},   // one step per unlock, not a jump
-        {true, 11, 11, false, false, 11},   // answered: never again
+        {false, 11, 11, true, false, 11},                                     // the stored level is reached: prompt
+        {false, 11, 12, false, true, 17},                                     // passed: moves on by 6
+        {false, 17, 16, false, false, 17},                                    // not yet
+        {false, 17, 17, true, false, 17},  {false, 11, 30, false, true, 17},  // one step per unlock, not a jump
+        {true, 11, 11, false, false, 11},                                     // answered: never again
         {true, 11, 12, false, false, 11},
     };
     for (const Case& c : cases) {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "MetaFixture.h"
-#include "ui/MenuEx.h"
 #include "engine/core/Log.h"
 #include "engine/nodes/LabelAtlas.h"
 #include "engine/nodes/MenuItem.h"
@@ -14,6 +13,7 @@
 #include "meta/PlayLayer.h"
 #include "store/BuyGoldLayer.h"
 #include "store/BuyLivesLayer.h"
+#include "ui/MenuEx.h"
 
 using engine::Vec2;
 using metatest::MetaTest;
@@ -90,9 +90,9 @@ TEST_F(LevelSceneTest, TheMapOpensAtThePlayersLevel) {
         int unlocked, current, page, positionId;
     };
     const Case cases[] = {
-        {1, 0, 0, 1},     {9, 0, 1, 9},     {45, 0, 4, 5},      // 45 is on row 45, scrolls by row 5
-        {100, 0, 9, 20},  {230, 0, 22, 30}, {231, 0, 22, 30},   // past the last level: level 230
-        {100, 50, 5, 10}, // after a replayed level the map stands at that level
+        {1, 0, 0, 1},     {9, 0, 1, 9},     {45, 0, 4, 5},     // 45 is on row 45, scrolls by row 5
+        {100, 0, 9, 20},  {230, 0, 22, 30}, {231, 0, 22, 30},  // past the last level: level 230
+        {100, 50, 5, 10},                                      // after a replayed level the map stands at that level
     };
     for (const Case& c : cases) {
         start();

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "ui/SoundController.h"
 #include "data/LevelData.h"
 #include "data/OnlineReward.h"
 #include "data/TutorialData.h"
@@ -20,10 +19,11 @@
 #include "engine/core/Scene.h"
 #include "engine/store/SettingsStore.h"
 #include "host/HostServices.h"
-#include "support/RecordingHostServices.h"
 #include "meta/LevelScene.h"
 #include "meta/MainScene.h"
 #include "platform/headless/HeadlessRunner.h"
+#include "support/RecordingHostServices.h"
+#include "ui/SoundController.h"
 
 namespace metatest {
 

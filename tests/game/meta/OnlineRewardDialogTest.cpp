@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "MetaFixture.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Director.h"
 #include "engine/nodes/LabelAtlas.h"
 #include "engine/nodes/MenuItem.h"
 #include "engine/nodes/ProgressTimer.h"
 #include "engine/nodes/Sprite.h"
 #include "meta/RewardRows.h"
-#include "engine/core/Assets.h"
 #include "support/TempDir.h"
 
 using metatest::MetaTest;
@@ -240,12 +240,11 @@ class BadRewardTypeTest : public MetaTest {
 protected:
     void SetUp() override {
         MetaTest::SetUp();
-        dir.write("CSV/reward.csv",
-                  "time,amount,icon,type,picture\n"
-                  "60,50,UI/OnlineReward/reward_icon_gold.png,9,UI/OnlineReward/reward_gold.png\n"
-                  "120,1,UI/OnlineReward/reward_icon_prop2.png,1,UI/OnlineReward/reward_prop2.png\n"
-                  "180,1,UI/OnlineReward/reward_icon_prop4.png,2,UI/OnlineReward/reward_prop4.png\n"
-                  "240,150,UI/OnlineReward/reward_icon_gold.png,0,UI/OnlineReward/reward_gold.png\n");
+        dir.write("CSV/reward.csv", "time,amount,icon,type,picture\n"
+                                    "60,50,UI/OnlineReward/reward_icon_gold.png,9,UI/OnlineReward/reward_gold.png\n"
+                                    "120,1,UI/OnlineReward/reward_icon_prop2.png,1,UI/OnlineReward/reward_prop2.png\n"
+                                    "180,1,UI/OnlineReward/reward_icon_prop4.png,2,UI/OnlineReward/reward_prop4.png\n"
+                                    "240,150,UI/OnlineReward/reward_icon_gold.png,0,UI/OnlineReward/reward_gold.png\n");
         engine::Assets::shared().clearSearchPaths();
         engine::Assets::shared().addSearchPath(dir.path());
         engine::Assets::shared().addSearchPath(FF_ASSET_DIR);

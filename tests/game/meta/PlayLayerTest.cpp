@@ -6,8 +6,8 @@
 #include "engine/nodes/LabelAtlas.h"
 #include "engine/nodes/Sprite.h"
 #include "meta/PlayLayer.h"
-#include "store/BuyLivesLayer.h"
 #include "play/GameScene.h"
+#include "store/BuyLivesLayer.h"
 
 using engine::Vec2;
 using metatest::MetaTest;

@@ -2,15 +2,15 @@
 #include <gtest/gtest.h>
 
 #include "MetaFixture.h"
+#include "board/GameLayer.h"
 #include "engine/nodes/LabelAtlas.h"
 #include "engine/nodes/LabelBMFont.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
-#include "play/TutorialLayer.h"
 #include "play/GameScene.h"
 #include "play/TargetFruit.h"
-#include "board/GameLayer.h"
+#include "play/TutorialLayer.h"
 #include "support/Pictures.h"
 
 using engine::Vec2;
@@ -19,7 +19,8 @@ using metatest::MetaTest;
 namespace {
 
 std::string step(const std::string& grid, const std::string& box, bool showGrid = true, bool frame = true,
-                 bool finger = true, const std::string& fingerAttrs = R"(posX="2" posY="1" targetPosX="2" targetPosY="2")",
+                 bool finger = true,
+                 const std::string& fingerAttrs = R"(posX="2" posY="1" targetPosX="2" targetPosY="2")",
                  bool panel = true) {
     return std::string("<step index=\"1\"><grid isShow=\"") + (showGrid ? "true" : "false") + "\">" + grid +
            "</grid><box>" + box + "</box><frame posX=\"1\" posY=\"1\">" + (frame ? "true" : "false") +
@@ -48,7 +49,8 @@ protected:
     std::vector<std::pair<engine::Vec2, engine::SpriteFrame*>> at(int z) const {
         std::vector<std::pair<engine::Vec2, engine::SpriteFrame*>> out;
         for (engine::Node* c : overlay->getGrid()->getChildren())
-            if (c->getZOrder() == z) out.emplace_back(c->getPosition(), static_cast<engine::Sprite*>(c)->getDisplayFrame());
+            if (c->getZOrder() == z)
+                out.emplace_back(c->getPosition(), static_cast<engine::Sprite*>(c)->getDisplayFrame());
         return out;
     }
     static engine::SpriteFrame* frame(const char* name) {
@@ -244,7 +246,8 @@ TEST_F(TutorialLayerTest, TheFingerMovesToItsTargetAndBackUnlessTheyAreTheSame) 
     EXPECT_EQ(finger->getPosition(), Vec2(96 - 22, 40));
     // The frame stands on its cell.
     bool frameDrawn = false;
-    for (engine::Node* c : overlay->getGrid()->getChildren()) frameDrawn |= c->getZOrder() == 100 && c->getPosition() == Vec2(40, 40);
+    for (engine::Node* c : overlay->getGrid()->getChildren())
+        frameDrawn |= c->getZOrder() == 100 && c->getPosition() == Vec2(40, 40);
     EXPECT_TRUE(frameDrawn);
 }
 
@@ -317,7 +320,8 @@ TEST_F(MetaTest, TheTutorialDarkensTheLevelOutsideWhatItShows) {
     // A board cell at the left edge, outside the demonstration board: the dark backdrop lies over it.
     const Vec2 cell = scene->getGameLayer()->convertToWorldSpace(scene->getGameLayer()->positionOfItem(0, 4));
     const testpictures::Rgb under = testpictures::pixelAt(shown, cell + Vec2(0, 20));
-    EXPECT_LT(under.sum(), 3 * 140) << "the level shows through undimmed: " << under.r << "," << under.g << "," << under.b;
+    EXPECT_LT(under.sum(), 3 * 140) << "the level shows through undimmed: " << under.r << "," << under.g << ","
+                                    << under.b;
     runner->tap(Vec2(240, 100));
     engine::Director::shared().drawScene();
     const engine::Image second = testpictures::takePicture(*runner, "tutorial-step-2-targets-lit");

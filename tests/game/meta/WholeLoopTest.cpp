@@ -18,9 +18,9 @@
 #include "engine/render/Renderer.h"
 #include "meta/LevelSprite.h"
 #include "meta/PlayLayer.h"
-#include "play/TutorialLayer.h"
 #include "play/GameScene.h"
 #include "play/PlayOnLayer.h"
+#include "play/TutorialLayer.h"
 #include "play/WinLayer.h"
 #include "support/BoardRest.h"
 #include "support/Pictures.h"
@@ -74,7 +74,8 @@ protected:
         GameLayer* board = scene->getGameLayer();
         for (int swaps = 0; swaps < 80 && !scene->getGameOver() && !scene->getBonusPhase(); ++swaps) {
             ASSERT_TRUE(runner->stepUntil(
-                [&] { return boardrest::quiet(board) && !scene->hasFlyingTarget() && !scene->getInputBlocked(); }, 1800));
+                [&] { return boardrest::quiet(board) && !scene->hasFlyingTarget() && !scene->getInputBlocked(); },
+                1800));
             runner->step();
             if (scene->getGameOver() || scene->getBonusPhase()) break;
             dismissTutorial(scene);

@@ -143,8 +143,8 @@ TEST_F(PlayTest, TargetsMetWithMovesLeftShowTheBannerAndStartBonusThreeSecondsLa
 
 struct BonusScoreCase {
     const char* name;
-    int minTotal;    // a level with at least this target total
-    int extra;       // pieces past the targets before bonus time
+    int minTotal;  // a level with at least this target total
+    int extra;     // pieces past the targets before bonus time
     bool scoreOn;
 };
 
@@ -156,8 +156,7 @@ TEST_P(BonusScoreTest, BonusMovesAddATwentiethOfTheTargetsWhileTwoStarsOrFewerAr
     int level = levelWithTargetTotalAtLeast(c.minTotal);
     if (c.minTotal == 0) {
         // A level whose total is below 20.
-        for (level = 1; level <= 230 && !(targetTotalOf(level) > 0 && targetTotalOf(level) < 20); ++level) {
-        }
+        for (level = 1; level <= 230 && !(targetTotalOf(level) > 0 && targetTotalOf(level) < 20); ++level) {}
     }
     ASSERT_GT(level, 0);
     ASSERT_LE(level, 230);
@@ -177,7 +176,9 @@ INSTANTIATE_TEST_SUITE_P(Stars, BonusScoreTest,
                          ::testing::Values(BonusScoreCase{"oneStar", 20, 0, true},
                                            BonusScoreCase{"threeStars", 20, -1, false},
                                            BonusScoreCase{"smallLevelGainsNothing", 0, 0, true}),
-                         [](const ::testing::TestParamInfo<BonusScoreCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<BonusScoreCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 struct PassCase {
     int movesLeft;
@@ -194,7 +195,8 @@ TEST_P(BonusPassTest, APassSpendsUpToThreeMoves) {
     fillTargets();
     ASSERT_TRUE(settle());
     for (size_t i = 0; i < c.afterEachPass.size(); ++i) {
-        ASSERT_TRUE(runner->stepUntil([&] { return heard("reward") == static_cast<int>(i + 1); }, 1200)) << "pass " << i;
+        ASSERT_TRUE(runner->stepUntil([&] { return heard("reward") == static_cast<int>(i + 1); }, 1200))
+            << "pass " << i;
         EXPECT_EQ(scene->getMovesLeft(), c.afterEachPass[i]) << "after pass " << i + 1;
     }
     ASSERT_TRUE(runner->stepUntil([&] { return scene->getWinLayer() != nullptr; }, 1800));
@@ -252,9 +254,7 @@ TEST_F(PlayTest, TheFinalCollectionFliesTheCoinsApartAndWinsAfterAFifthOfASecond
     open(1);
     pastBanner();
     std::vector<FruitSprite*> coins;
-    for (int skip : {3, 17, 30, 52}) {
-        coins.push_back(makeCoin(anyPiece(skip)));
-    }
+    for (int skip : {3, 17, 30, 52}) { coins.push_back(makeCoin(anyPiece(skip))); }
     const int gold = UserData::sharedUserData()->GetUserGold();
     scene->setMovesLeft(0);
     fillTargets();

@@ -17,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "ui/SoundController.h"
 #include "board/FruitSprite.h"
 #include "board/GameLayer.h"
 #include "data/LevelData.h"
@@ -28,13 +27,14 @@
 #include "engine/nodes/ProgressTimer.h"
 #include "engine/store/SettingsStore.h"
 #include "host/HostServices.h"
-#include "support/RecordingHostServices.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "play/GameScene.h"
 #include "play/PlayOnLayer.h"
 #include "play/TargetFruit.h"
 #include "play/WinLayer.h"
 #include "support/BoardRest.h"
+#include "support/RecordingHostServices.h"
+#include "ui/SoundController.h"
 
 // The keys of the lines a swap would line up (plants, sunflowers and coins never match).
 inline std::vector<int> lineKeysOf(GameLayer* board, const boardrest::Swap& s) {

@@ -4,9 +4,9 @@
 #include <cstdlib>
 
 #include "PlayFixture.h"
-#include "support/Pictures.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Renderer.h"
+#include "support/Pictures.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ protected:
 
 TEST_F(PlayPicture, TheOpeningBannerShowsTheTargetsOverTheDimmedLevel) {
     open(3, PlayerRecord{}, 7, true);  // two targets
-    seconds(1.0f);                      // the panel has landed in the middle, the dim is on
+    seconds(1.0f);                     // the panel has landed in the middle, the dim is on
     const engine::Node* panel = scene->getChildByTag(GameScene::kOpeningBannerTag);
     ASSERT_NE(panel, nullptr);
     EXPECT_NEAR(worldOf(panel).y, 400, 1);
@@ -128,7 +128,8 @@ TEST_F(PlayPicture, TheBoardDimsWhileTheLastCoinsFlyToTheCounter) {
     const engine::Vec2 cell = board->convertToWorldSpace(board->positionOfItem(4, 4));
     EXPECT_LT(pixel(collecting, cell).sum(), pixel(before, cell).sum() * 0.7) << "the board is dimmed";
     const engine::Vec2 counter = worldOf(scene->getCoinLabel());
-    EXPECT_GT(pixel(collecting, counter + engine::Vec2(-40, 0)).sum(), 0.85 * pixel(before, counter + engine::Vec2(-40, 0)).sum())
+    EXPECT_GT(pixel(collecting, counter + engine::Vec2(-40, 0)).sum(),
+              0.85 * pixel(before, counter + engine::Vec2(-40, 0)).sum())
         << "the coin counter stays bright";
     ASSERT_TRUE(runner->stepUntil([&] { return scene->getWinLayer() != nullptr; }, 600));
     seconds(1.5f);

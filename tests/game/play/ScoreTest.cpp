@@ -17,8 +17,7 @@ class ScorePercentTest : public ::testing::TestWithParam<PercentCase> {};
 
 TEST_P(ScorePercentTest, CollectedPiecesAgainstTheTargetTotal) {
     const PercentCase c = GetParam();
-    EXPECT_NEAR(GameScene::percentFor(c.collected, c.total), c.percent, 1e-3)
-        << c.collected << " of " << c.total;
+    EXPECT_NEAR(GameScene::percentFor(c.collected, c.total), c.percent, 1e-3) << c.collected << " of " << c.total;
 }
 
 INSTANTIATE_TEST_SUITE_P(Rule, ScorePercentTest,
@@ -68,17 +67,16 @@ TEST_P(StarBandTest, EachCallLightsTheBandItReaches) {
     EXPECT_EQ(heard("star_lighten") - before, c.sounds);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bands, StarBandTest,
-    ::testing::Values(StarCase{"below", {20}, 0, {false, false, false}, 0},
-                      StarCase{"first", {40}, 1, {true, false, false}, 1},
-                      StarCase{"firstTwice", {40, 50}, 1, {true, false, false}, 1},
-                      StarCase{"jumpToSecond", {70}, 2, {false, true, false}, 1},
-                      StarCase{"jumpToThird", {100}, 3, {false, false, true}, 1},
-                      StarCase{"oneByOne", {40, 70, 100}, 3, {true, true, true}, 3},
-                      StarCase{"between99And100", {99.5f}, 0, {false, false, false}, 0},
-                      StarCase{"pastTheTop", {140}, 3, {false, false, true}, 1}),
-    [](const ::testing::TestParamInfo<StarCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Bands, StarBandTest,
+                         ::testing::Values(StarCase{"below", {20}, 0, {false, false, false}, 0},
+                                           StarCase{"first", {40}, 1, {true, false, false}, 1},
+                                           StarCase{"firstTwice", {40, 50}, 1, {true, false, false}, 1},
+                                           StarCase{"jumpToSecond", {70}, 2, {false, true, false}, 1},
+                                           StarCase{"jumpToThird", {100}, 3, {false, false, true}, 1},
+                                           StarCase{"oneByOne", {40, 70, 100}, 3, {true, true, true}, 3},
+                                           StarCase{"between99And100", {99.5f}, 0, {false, false, false}, 0},
+                                           StarCase{"pastTheTop", {140}, 3, {false, false, true}, 1}),
+                         [](const ::testing::TestParamInfo<StarCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PlayTest, TheBarMovesAHundredthOfASecondPerPercentAndTheStarPopsWhenItPassesTheMark) {
     open(1);
@@ -136,9 +134,7 @@ TEST_F(PlayTest, CollectedPiecesMoveTheBarAndPastTwiceTheTargetsItStaysFull) {
 }
 
 TEST_F(PlayTest, CollectedPiecesLightTheThirdStarAtExactlyTwiceTheTargets) {
-    const struct {
-        int overTwice, stars;
-    } cases[] = {{-1, 2}, {0, 3}, {1, 3}};
+    const struct { int overTwice, stars; } cases[] = {{-1, 2}, {0, 3}, {1, 3}};
     for (const auto& c : cases) {
         open(1);
         pastBanner();

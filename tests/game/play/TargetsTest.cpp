@@ -5,8 +5,8 @@
 
 #include "PlayFixture.h"
 #include "engine/core/Log.h"
-#include "support/TempDir.h"
 #include "engine/nodes/LabelAtlas.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -46,8 +46,7 @@ TEST_F(PlayTest, PiecesPastTheRequiredCountStillFlyAndCount) {
     EXPECT_EQ(icon->getCollected(), 0) << "counted on the icon when it lands";
     ASSERT_TRUE(settle());
     EXPECT_EQ(icon->getCollected(), required + 3);
-    EXPECT_EQ(icon->getCountLabel()->getString(),
-              std::to_string(required + 3) + ":" + std::to_string(required));
+    EXPECT_EQ(icon->getCountLabel()->getString(), std::to_string(required + 3) + ":" + std::to_string(required));
     EXPECT_TRUE(icon->getIsfinish());
     EXPECT_TRUE(icon->getTick()->isVisible());
     EXPECT_EQ(scene->getCollected(), required + 3);

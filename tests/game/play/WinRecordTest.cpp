@@ -5,7 +5,6 @@
 
 namespace {
 
-
 class WinTest : public PlayTest {
 protected:
     void win(int extra = 0) {
@@ -37,7 +36,7 @@ TEST_P(UnlockTest, OnlyAWinOnTheHighestUnlockedLevelUnlocksTheNext) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, UnlockTest,
                          ::testing::Values(UnlockCase{1, 1, 2, true}, UnlockCase{7, 7, 8, true},
-                                           UnlockCase{1, 5, 5, false},     // a lower level
+                                           UnlockCase{1, 5, 5, false},  // a lower level
                                            UnlockCase{229, 230, 230, false},
                                            UnlockCase{230, 230, 230, false}));  // the last level
 

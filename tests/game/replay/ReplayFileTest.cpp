@@ -16,7 +16,8 @@ replay::Replay samplePlay() {
     p.seed = 987654321;
     p.reseedCounter = 3;
     p.moves = 40;
-    p.touches = {{51, Phase::Began, 100.5f, 300.25f}, {52, Phase::Moved, 154.f, 300.25f}, {53, Phase::Ended, 154.f, 300.25f}};
+    p.touches = {
+        {51, Phase::Began, 100.5f, 300.25f}, {52, Phase::Moved, 154.f, 300.25f}, {53, Phase::Ended, 154.f, 300.25f}};
     p.checks = {{51, "00112233445566aa"}, {400, "ffeeddccbbaa9988"}};
     p.endFrame = 400;
     p.result = "won";
@@ -66,8 +67,7 @@ TEST_P(ReplayFileRefuses, WithAReason) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReplayFileRefuses,
     ::testing::Values(
-        BadFile{"not JSON", "{\"format\": 1, \"level\": "},
-        BadFile{"an array", "[1, 2]"},
+        BadFile{"not JSON", "{\"format\": 1, \"level\": "}, BadFile{"an array", "[1, 2]"},
         BadFile{"another format", R"({"format": 2, "level": 1, "seed": 1})"},
         BadFile{"no level", R"({"format": 1, "seed": 1})"},
         BadFile{"level 0", R"({"format": 1, "level": 0, "seed": 1})"},
@@ -75,24 +75,29 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"negative moves", R"({"format": 1, "level": 3, "seed": 1, "moves": -4})"},
         BadFile{"unknown phase",
                 R"({"format": 1, "level": 3, "seed": 1, "touches": [{"frame": 5, "phase": "tap", "x": 1, "y": 2}]})"},
-        BadFile{"touch without x", R"({"format": 1, "level": 3, "seed": 1, "touches": [{"frame": 5, "phase": "began", "y": 2}]})"},
+        BadFile{"touch without x",
+                R"({"format": 1, "level": 3, "seed": 1, "touches": [{"frame": 5, "phase": "began", "y": 2}]})"},
         BadFile{"frames going back",
                 R"({"format": 1, "level": 3, "seed": 1, "touches": [{"frame": 9, "phase": "began", "x": 1, "y": 2},
                    {"frame": 4, "phase": "ended", "x": 1, "y": 2}]})"},
         // Found by fuzzing: a coordinate past float range read as an infinite touch.
-        BadFile{"a coordinate past float range",
-                R"({"format": 1, "level": 3, "seed": 1, "touches": [{"frame": 5, "phase": "began", "x": 8e87, "y": 2}]})"},
-        BadFile{"a coordinate far off the screen",
-                R"({"format": 1, "level": 3, "seed": 1, "touches": [{"frame": 5, "phase": "began", "x": 1, "y": -3e9}]})"},
+        BadFile{
+            "a coordinate past float range",
+            R"({"format": 1, "level": 3, "seed": 1, "touches": [{"frame": 5, "phase": "began", "x": 8e87, "y": 2}]})"},
+        BadFile{
+            "a coordinate far off the screen",
+            R"({"format": 1, "level": 3, "seed": 1, "touches": [{"frame": 5, "phase": "began", "x": 1, "y": -3e9}]})"},
         BadFile{"a seed past 64 bits", R"({"format": 1, "level": 3, "seed": 1281848405285644531244})"},
         BadFile{"a level past int range", R"({"format": 1, "level": 4294967299, "seed": 1})"},
         BadFile{"a format past 64 bits", R"({"format": 1e30, "level": 3, "seed": 1})"},
         BadFile{"moves as a fraction", R"({"format": 1, "level": 3, "seed": 1, "moves": 2.5})"},
-        BadFile{"a touch frame past 64 bits",
-                R"({"format": 1, "level": 3, "seed": 1, "touches": [{"frame": 1e300, "phase": "began", "x": 1, "y": 2}]})"},
+        BadFile{
+            "a touch frame past 64 bits",
+            R"({"format": 1, "level": 3, "seed": 1, "touches": [{"frame": 1e300, "phase": "began", "x": 1, "y": 2}]})"},
         BadFile{"a touch that is not an object", R"({"format": 1, "level": 3, "seed": 1, "touches": [7]})"},
-        BadFile{"checks going back",
-                R"({"format": 1, "level": 3, "seed": 1, "checks": [{"frame": 9, "hash": "a"}, {"frame": 2, "hash": "b"}]})"}),
+        BadFile{
+            "checks going back",
+            R"({"format": 1, "level": 3, "seed": 1, "checks": [{"frame": 9, "hash": "a"}, {"frame": 2, "hash": "b"}]})"}),
     [](const ::testing::TestParamInfo<BadFile>& info) {
         std::string name = info.param.what;
         for (char& c : name)

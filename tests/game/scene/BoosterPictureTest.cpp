@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "ui/SoundController.h"
 #include "board/FruitSprite.h"
 #include "board/GameLayer.h"
 #include "data/LevelData.h"
@@ -20,6 +19,7 @@
 #include "play/PropsSprite.h"
 #include "support/BoardRest.h"
 #include "support/Pictures.h"
+#include "ui/SoundController.h"
 
 using engine::Director;
 using engine::Vec2;
@@ -88,7 +88,8 @@ protected:
         GameLayer* board = scene->getGameLayer();
         for (int row = 2; row < 6; ++row)
             for (int col = 2; col < 6; ++col)
-                if (FruitSprite* p = board->fruitAt(row, col); p && p->getFruitType() == FRUIT_NORMAL && board->isTarget(p))
+                if (FruitSprite* p = board->fruitAt(row, col);
+                    p && p->getFruitType() == FRUIT_NORMAL && board->isTarget(p))
                     return {row, col};
         ADD_FAILURE() << "no target fruit in the middle of the board";
         return {3, 3};
@@ -139,7 +140,8 @@ TEST_F(BoosterPicture, TheBarShowsLocksPricesAndAHalfFullSnowman) {
         const Vec2 badge = b->convertToWorldSpace(b->getCountBadge()->getPosition());
         EXPECT_GT(difference(locked, owned, badge, 8), 1000) << "type " << type << ": lock or price against count";
     }
-    const Vec2 meter = open30->getStrawManButton()->convertToWorldSpace(open30->getStrawManButton()->getIcon()->getPosition());
+    const Vec2 meter =
+        open30->getStrawManButton()->convertToWorldSpace(open30->getStrawManButton()->getIcon()->getPosition());
     EXPECT_GT(difference(locked, owned, meter + Vec2(0, -20), 12), 1000) << "the half-full meter";
 }
 

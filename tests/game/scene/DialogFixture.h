@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 
-#include "ui/SoundController.h"
 #include "board/FruitSprite.h"
 #include "board/GameLayer.h"
 #include "data/LevelData.h"
@@ -18,11 +17,12 @@
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/Scene.h"
 #include "host/HostServices.h"
-#include "support/RecordingHostServices.h"
 #include "meta/LevelScene.h"
 #include "meta/PlayLayer.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "play/GameScene.h"
+#include "support/RecordingHostServices.h"
+#include "ui/SoundController.h"
 
 class DialogTest : public ::testing::Test {
 protected:

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "app/GameApp.h"
-#include "ui/SoundController.h"
 #include "board/GameLayer.h"
 #include "data/LevelData.h"
 #include "data/OnlineReward.h"
@@ -20,10 +19,11 @@
 #include "engine/store/SettingsStore.h"
 #include "host/HostServices.h"
 #include "host/MobClickCppDelegate.h"
-#include "support/RecordingHostServices.h"
 #include "meta/MainScene.h"
-#include "play/GameScene.h"
 #include "platform/headless/HeadlessRunner.h"
+#include "play/GameScene.h"
+#include "support/RecordingHostServices.h"
+#include "ui/SoundController.h"
 
 using engine::AudioEvent;
 using engine::Director;
@@ -145,7 +145,7 @@ TEST_F(GameAppTest, RatingPromptLevelIsSeededToElevenUnlessLater) {
         int stored;
         int expected;
     };
-    const Case cases[] = {{false, 0, 11}, {true, 0, 11}, {true, 1, 11}, {true, 11, 11},
+    const Case cases[] = {{false, 0, 11}, {true, 0, 11},  {true, 1, 11}, {true, 11, 11},
                           {true, 12, 12}, {true, 40, 40}, {true, -3, 11}};
     for (const Case& c : cases) {
         start(480, 800);
@@ -295,14 +295,12 @@ TEST_P(GameAppPolicyTest, DesignResolutionFollowsTheWindowShape) {
     EXPECT_NEAR(Director::shared().getVisibleSize().height, c.visibleH, 0.01);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, GameAppPolicyTest,
-                         ::testing::Values(PolicyCase{480, 800, Director::ResolutionPolicy::FixedWidth, 480, 800},
-                                           PolicyCase{720, 1280, Director::ResolutionPolicy::FixedWidth, 480,
-                                                      1280.0f / 1.5f},
-                                           PolicyCase{768, 1024, Director::ResolutionPolicy::FixedHeight, 600, 800},
-                                           PolicyCase{600, 1001, Director::ResolutionPolicy::FixedWidth, 480,
-                                                      1001.0f * 480 / 600},
-                                           PolicyCase{600, 999, Director::ResolutionPolicy::FixedHeight,
-                                                      600.0f * 800 / 999, 800}));
+INSTANTIATE_TEST_SUITE_P(
+    Screens, GameAppPolicyTest,
+    ::testing::Values(PolicyCase{480, 800, Director::ResolutionPolicy::FixedWidth, 480, 800},
+                      PolicyCase{720, 1280, Director::ResolutionPolicy::FixedWidth, 480, 1280.0f / 1.5f},
+                      PolicyCase{768, 1024, Director::ResolutionPolicy::FixedHeight, 600, 800},
+                      PolicyCase{600, 1001, Director::ResolutionPolicy::FixedWidth, 480, 1001.0f * 480 / 600},
+                      PolicyCase{600, 999, Director::ResolutionPolicy::FixedHeight, 600.0f * 800 / 999, 800}));
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "ui/SoundController.h"
 #include "board/FruitSprite.h"
 #include "board/GameLayer.h"
 #include "data/LevelData.h"
@@ -20,6 +19,7 @@
 #include "engine/nodes/Sprite.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "play/GameScene.h"
+#include "ui/SoundController.h"
 
 using engine::Director;
 using engine::Vec2;

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "ui/SoundController.h"
 #include "board/FruitSprite.h"
 #include "board/GameLayer.h"
 #include "data/LevelData.h"
@@ -19,12 +18,13 @@
 #include "engine/nodes/ProgressTimer.h"
 #include "engine/nodes/Sprite.h"
 #include "host/HostServices.h"
-#include "support/RecordingHostServices.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "play/GameScene.h"
 #include "play/PropsSprite.h"
 #include "play/TargetFruit.h"
 #include "support/BoardRest.h"
+#include "support/RecordingHostServices.h"
+#include "ui/SoundController.h"
 
 using engine::Director;
 using engine::Vec2;
@@ -35,7 +35,7 @@ namespace {
 struct Profile {
     int unlockLevel = 20;
     int coins = 0;
-    int owned = 0;       // of every bought booster, with the gift already taken
+    int owned = 0;  // of every bought booster, with the gift already taken
     bool giftTaken = true;
 };
 
@@ -142,8 +142,8 @@ TEST_F(GameScenePropsTest, ALockedButtonShowsOnlyItsLockAndAnOpenOneTheBadgeOrTh
             PropsSprite* b = scene->getPropsButton(type);
             ASSERT_NE(b, nullptr);
             const bool locked = PropsSprite::lockedAt(static_cast<PropsSpriteType>(type), c.unlockLevel);
-            const std::string where =
-                "type " + std::to_string(type) + ", unlock " + std::to_string(c.unlockLevel) + ", owned " + std::to_string(c.owned);
+            const std::string where = "type " + std::to_string(type) + ", unlock " + std::to_string(c.unlockLevel) +
+                                      ", owned " + std::to_string(c.owned);
             EXPECT_EQ(b->isLocked(), locked) << where;
             EXPECT_EQ(shown(b->getLock()), locked) << where;
             EXPECT_FALSE(shown(b->getCountBadge()) && shown(b->getPriceTag())) << where;
@@ -274,9 +274,7 @@ TEST_F(GameScenePropsTest, DraggingAimsThirtyLeftAndEightyFiveAboveTheFingerAndT
 
         // A move a little aside previews afresh: the old marks go first.
         runner->touchMove(finger + Vec2(0, scene->getGameLayer()->getCellSize() * 3));
-        if (c.type == 1) {
-            EXPECT_EQ(aimed->getSelectMark(), nullptr);
-        }
+        if (c.type == 1) { EXPECT_EQ(aimed->getSelectMark(), nullptr); }
         EXPECT_LE(marks(scene), 8);
         runner->touchCancel(finger);
         EXPECT_EQ(scene->getDragIcon(), nullptr);
@@ -330,7 +328,8 @@ TEST_F(GameScenePropsTest, AnOwnedItemPaysFirstAndTheUseIsReported) {
     runner->touchUp(cellPoint(scene, row, col) - Vec2(-30, 85));
     EXPECT_EQ(propCount(2), 1);
     EXPECT_EQ(coins(), 5000);
-    EXPECT_EQ(host->events(), (std::vector<std::string>{"use_prop1/use_prop1/1", "level_use_prop_1/level_use_prop_1/1"}));
+    EXPECT_EQ(host->events(),
+              (std::vector<std::string>{"use_prop1/use_prop1/1", "level_use_prop_1/level_use_prop_1/1"}));
     EXPECT_EQ(scene->getPropsButton(1)->getCountLabel()->getString(), "1");
     settle(scene);
 }
@@ -348,13 +347,15 @@ TEST_F(GameScenePropsTest, ExactlyThePriceInCoinsBuysTheUseAndLeavesNone) {
                    Case{4, 5, 2000, "use_prop3", "buy_prop_4", "level_use_prop_4"}}) {
         GameScene* scene = open(Profile{20, c.price, 0, true}, 13);
         std::vector<intptr_t> spent;
-        engine::NotificationCenter::shared().addObserver(this, "GoldValueChanged", [&](intptr_t n) { spent.push_back(n); });
+        engine::NotificationCenter::shared().addObserver(this, "GoldValueChanged",
+                                                         [&](intptr_t n) { spent.push_back(n); });
         // The juicer and the kettle need a fruit that counts toward a target.
         GameLayer* board = scene->getGameLayer();
         int row = -1, col = -1;
         for (int r = 0; r < 8 && row < 0; ++r)
             for (int k = 0; k < 8 && row < 0; ++k)
-                if (FruitSprite* p = board->fruitAt(r, k); p && p->getFruitType() == FRUIT_NORMAL && board->isTarget(p)) {
+                if (FruitSprite* p = board->fruitAt(r, k);
+                    p && p->getFruitType() == FRUIT_NORMAL && board->isTarget(p)) {
                     row = r;
                     col = k;
                 }

@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "ui/SoundController.h"
 #include "board/FruitSprite.h"
 #include "board/GameLayer.h"
 #include "data/LevelData.h"
@@ -21,10 +20,11 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/store/SettingsStore.h"
 #include "host/HostServices.h"
-#include "support/RecordingHostServices.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "play/GameScene.h"
 #include "support/BoardRest.h"
+#include "support/RecordingHostServices.h"
+#include "ui/SoundController.h"
 
 using engine::AudioEvent;
 using engine::Director;
@@ -184,8 +184,8 @@ TEST_F(GameSceneTest, StalemateChecksOnlyWhileTheLevelPlaysOn) {
     struct Case {
         bool over, bonus, allowed;
     };
-    for (Case c : {Case{false, false, true}, Case{true, false, false}, Case{false, true, false},
-                   Case{true, true, false}}) {
+    for (Case c :
+         {Case{false, false, true}, Case{true, false, false}, Case{false, true, false}, Case{true, true, false}}) {
         scene->setGameOver(c.over);
         scene->setBonusPhase(c.bonus);
         EXPECT_EQ(scene->isCheckStalemate(), c.allowed) << "over " << c.over << " bonus " << c.bonus;
@@ -246,7 +246,8 @@ TEST_P(GameSceneScreenTest, BackgroundFillsAndPanelsScaleWithTheScreenShape) {
     const engine::Size visible = Director::shared().getVisibleSize();
     engine::Sprite* bg = scene->getBackground();
     const engine::Size picture = bg->getContentSize();
-    EXPECT_FLOAT_EQ(bg->getScale(), c.backgroundByHeight ? visible.height / picture.height : visible.width / picture.width);
+    EXPECT_FLOAT_EQ(bg->getScale(),
+                    c.backgroundByHeight ? visible.height / picture.height : visible.width / picture.width);
     EXPECT_EQ(bg->getPosition(), Vec2(visible.width / 2, visible.height / 2));
     EXPECT_FLOAT_EQ(scene->getPanelScale(), c.panelScale);
     EXPECT_FLOAT_EQ(scene->getCoinPanel()->getScale(), c.panelScale);
@@ -268,12 +269,12 @@ TEST_F(GameSceneTest, TouchesBetweenTheCoinPanelAndTheTopBarGoToTheBoard) {
         float y;
         bool forwarded;
     };
-    const Case cases[] = {{floor - 1, false},  {floor, false},  {floor + 0.5f, true}, {(floor + ceiling) / 2, true},
+    const Case cases[] = {{floor - 1, false},     {floor, false},   {floor + 0.5f, true}, {(floor + ceiling) / 2, true},
                           {ceiling - 0.5f, true}, {ceiling, false}, {ceiling + 1, false}, {2, false}};
     for (const Case& c : cases) {
         runner->touchDown(Vec2(240, c.y));
-        EXPECT_EQ(scene->isForwardingToBoard(), c.forwarded) << "y " << c.y << " (floor " << floor << ", ceiling "
-                                                             << ceiling << ")";
+        EXPECT_EQ(scene->isForwardingToBoard(), c.forwarded)
+            << "y " << c.y << " (floor " << floor << ", ceiling " << ceiling << ")";
         runner->touchUp(Vec2(240, c.y));
         EXPECT_FALSE(scene->isForwardingToBoard());
         runner->step(40);  // let any tap selection settle

@@ -12,10 +12,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
-#include "platform/desktop/DesktopHostServices.h"
 #include "host/HostServices.h"
 #include "host/MobClickCpp.h"
 #include "host/OpJni.h"
+#include "platform/desktop/DesktopHostServices.h"
 #include "support/RecordingHostServices.h"
 
 namespace fs = std::filesystem;
@@ -60,10 +60,9 @@ TEST_F(HostServicesTest, CallsReachTheInstalledHostInOrder) {
     MobClickCpp::failLevel("12");
     MobClickCpp::finishLevel("13");
     MobClickCpp::end();
-    EXPECT_EQ(host->names(),
-              (std::vector<std::string>{"analyticsStart", "onEvent", "analyticsLevel", "analyticsFrame",
-                                        "analyticsBackground", "analyticsForeground", "analyticsLevel",
-                                        "analyticsLevel", "analyticsEnd"}));
+    EXPECT_EQ(host->names(), (std::vector<std::string>{"analyticsStart", "onEvent", "analyticsLevel", "analyticsFrame",
+                                                       "analyticsBackground", "analyticsForeground", "analyticsLevel",
+                                                       "analyticsLevel", "analyticsEnd"}));
     EXPECT_EQ(host->calls()[3].count, 2);
     EXPECT_EQ(host->frames(), 2);
     EXPECT_EQ(host->calls()[2].args, (std::vector<std::string>{"startLevel", "12"}));

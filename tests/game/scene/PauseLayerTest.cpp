@@ -10,9 +10,9 @@
 #include "engine/nodes/MenuItem.h"
 #include "engine/nodes/Sprite.h"
 #include "play/HelpLayer.h"
-#include "play/PropsSprite.h"
 #include "play/PauseLayer.h"
 #include "play/PlayOnLayer.h"
+#include "play/PropsSprite.h"
 #include "play/WinLayer.h"
 
 using engine::AudioEvent;
@@ -103,9 +103,9 @@ TEST_P(PauseWayOut, NoWayOutOfThePauseGivesTheLifeBackOrCountsALoss) {
     const Way way = GetParam();
     GameScene* scene = playAndPause(12);
     switch (way) {
-        case Way::Quit: press(pauseItem(PauseLayer::kQuitTag)); break;
-        case Way::Replay: press(pauseItem(PauseLayer::kReplayTag)); break;
-        case Way::BackKey: runner->pressBack(); break;
+    case Way::Quit: press(pauseItem(PauseLayer::kQuitTag)); break;
+    case Way::Replay: press(pauseItem(PauseLayer::kReplayTag)); break;
+    case Way::BackKey: runner->pressBack(); break;
     }
     seconds(1);
     UserData* user = UserData::sharedUserData();
@@ -296,9 +296,9 @@ TEST_P(DialogSwallows, NoTouchReachesTheBoardTheBoostersOrThePauseButtonWhileADi
     ASSERT_EQ(scene->getSelectedProp(), nullptr);
 
     switch (GetParam()) {
-        case Dialog::Win: scene->showWinLayer(1); break;
-        case Dialog::PlayOn: scene->showPlayOnLayer(); break;
-        case Dialog::Help: scene->doHelp(nullptr); break;
+    case Dialog::Win: scene->showWinLayer(1); break;
+    case Dialog::PlayOn: scene->showPlayOnLayer(); break;
+    case Dialog::Help: scene->doHelp(nullptr); break;
     }
     seconds(3);
     press(piece);

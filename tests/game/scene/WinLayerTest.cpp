@@ -97,8 +97,7 @@ TEST_P(WinNext, NextLeadsToTheFollowingLevelAndAfterTheLastToTheFirst) {
     EXPECT_EQ(startDialogOnMap()->getLevel(), c.next);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, WinNext,
-                         ::testing::Values(NextCase{5, 6}, NextCase{229, 230}, NextCase{230, 1}));
+INSTANTIATE_TEST_SUITE_P(Levels, WinNext, ::testing::Values(NextCase{5, 6}, NextCase{229, 230}, NextCase{230, 1}));
 
 TEST_F(WinTest, TheMapButtonLeavesTheLevelWithoutMovingOn) {
     WinLayer* dialog = win(7, 1);

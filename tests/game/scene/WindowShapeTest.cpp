@@ -7,17 +7,17 @@
 #include <memory>
 #include <string>
 
-#include "ui/SoundController.h"
 #include "board/FruitSprite.h"
 #include "board/GameLayer.h"
 #include "data/LevelData.h"
 #include "data/UserData.h"
 #include "engine/core/Director.h"
 #include "host/HostServices.h"
-#include "support/RecordingHostServices.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "play/GameScene.h"
 #include "support/BoardRest.h"
+#include "support/RecordingHostServices.h"
+#include "ui/SoundController.h"
 
 using engine::Director;
 using engine::Vec2;
@@ -70,10 +70,10 @@ protected:
     GameScene* scene = nullptr;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(WindowShape, ResizingTheWindowWhilePiecesFallLetsTheBoardComeToRest) {
-    for (int delay : {12, 18, 24, 30}) { // frames after the swap: pieces are being removed or falling
+    for (int delay : {12, 18, 24, 30}) {  // frames after the swap: pieces are being removed or falling
         SCOPED_TRACE("resized " + std::to_string(delay) + " frames after the swap");
         GameLayer* board = openQuiet(480, 800);
         ASSERT_NE(board, nullptr);
@@ -127,7 +127,7 @@ TEST_F(WindowShape, ALandscapeWindowShowsTheWholeGameCentredAndTakesTouchesOnIts
         EXPECT_EQ(pixel(barEnd / 2, y), pixel(4, 4)) << "left bar at y " << y;
         EXPECT_EQ(pixel(1024 - barEnd / 2, y), pixel(4, 4)) << "right bar at y " << y;
     }
-    int drawn = 0; // the game area is not the bars' colour
+    int drawn = 0;  // the game area is not the bars' colour
     for (int x = barEnd + 5; x < 1024 - barEnd - 5; x += 7) drawn += !(pixel(x, 384) == pixel(4, 4));
     EXPECT_GT(drawn, 40);
 

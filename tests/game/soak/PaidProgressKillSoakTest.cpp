@@ -60,16 +60,16 @@ bool targetCell(GameLayer* board, int& row, int& col) {
 }
 
 [[noreturn]] void buyAndSpendForever(const std::string& dataDir, int fd, unsigned seed) {
-    setenv("FF_QUIET_LOG", "1", 1); // a line a purchase, hundreds of purchases
+    setenv("FF_QUIET_LOG", "1", 1);  // a line a purchase, hundreds of purchases
     engine::HeadlessRunner::Options options;
     options.dataDir = dataDir;
     engine::HeadlessRunner runner(options);
-    engine::Director::shared().setRenderer(nullptr); // nobody looks at these frames
+    engine::Director::shared().setRenderer(nullptr);  // nobody looks at these frames
     UserData* user = UserData::sharedUserData();
     user->SetUnlockLevel(230);
     for (int item = 2; item <= 5; ++item) {
-        user->SetPropCnt(item, 0);       // every booster is paid for:
-        user->SetIsGivedTool(item, 2);   // the two free ones were given long ago
+        user->SetPropCnt(item, 0);      // every booster is paid for:
+        user->SetIsGivedTool(item, 2);  // the two free ones were given long ago
     }
     if (user->GetUserGold() < 1000000) user->SetUserGold(50000000);
     user->commitNow();
@@ -109,12 +109,12 @@ bool targetCell(GameLayer* board, int& row, int& col) {
         const int coins = user->GetUserGold();
         tell(fd, kExpect, coins - price);
         runner.touchUp(finger);
-        if (user->GetUserGold() != coins - price) _exit(5); // the frame did not pay
+        if (user->GetUserGold() != coins - price) _exit(5);  // the frame did not pay
         tell(fd, kHave, user->GetUserGold());
     }
 }
 
-} // namespace
+}  // namespace
 
 TEST(PaidProgressSoak, AKillDuringAPurchaseOrAPaidBoosterLosesAtMostTheFrameInFlight) {
     const bool longRun = std::getenv("FF_SOAK") && std::string(std::getenv("FF_SOAK")) == "long";
@@ -122,7 +122,7 @@ TEST(PaidProgressSoak, AKillDuringAPurchaseOrAPaidBoosterLosesAtMostTheFrameInFl
     const char* seedText = std::getenv("FF_SOAK_SEED");
     const unsigned seed = seedText ? static_cast<unsigned>(std::atoi(seedText)) : 20u;
     std::mt19937 random(seed);
-    std::uniform_int_distribution<int> pause(0, 300); // milliseconds of paid frames before the kill
+    std::uniform_int_distribution<int> pause(0, 300);  // milliseconds of paid frames before the kill
 
     testsupport::TempDir dir;
     int committedCoins = -1, frames = 0, inFlight = 0;
@@ -139,7 +139,8 @@ TEST(PaidProgressSoak, AKillDuringAPurchaseOrAPaidBoosterLosesAtMostTheFrameInFl
         int32_t first[2] = {0, 0};
         ASSERT_EQ(read(pipeFds[0], first, sizeof first), static_cast<ssize_t>(sizeof first))
             << "the game ended before its first frame";
-        if (committedCoins >= 0) EXPECT_EQ(first[1], committedCoins) << "kill " << kill << ": the game started on other coins";
+        if (committedCoins >= 0)
+            EXPECT_EQ(first[1], committedCoins) << "kill " << kill << ": the game started on other coins";
         // The kill falls among the paid frames: the clock starts once the first is under way.
         int32_t have = first[1], expect = -1;
         for (int32_t m[2]; expect < 0 && read(pipeFds[0], m, sizeof m) == sizeof m;) {

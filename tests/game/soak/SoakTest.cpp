@@ -20,7 +20,6 @@
 #include <string>
 #include <vector>
 
-#include "ui/SoundController.h"
 #include "board/FruitSprite.h"
 #include "board/GameLayer.h"
 #include "data/LevelData.h"
@@ -32,6 +31,7 @@
 #include "play/PropsSprite.h"
 #include "play/WinLayer.h"
 #include "support/BoardRest.h"
+#include "ui/SoundController.h"
 
 using engine::Vec2;
 
@@ -69,8 +69,8 @@ Settle settle(engine::HeadlessRunner& runner, GameLayer* board, int* frames) {
     for (*frames = 0; *frames < kRestLimitFrames; ++*frames) {
         runner.step();
         if (std::getenv("FF_SOAK_TRACE") && *frames % 30 == 0)
-            std::printf("  frame %d: %s; effects so far %zu, last %s\n", *frames, boardrest::notQuietReason(board).c_str(),
-                        runner.audio().effectsPlayed().size(),
+            std::printf("  frame %d: %s; effects so far %zu, last %s\n", *frames,
+                        boardrest::notQuietReason(board).c_str(), runner.audio().effectsPlayed().size(),
                         runner.audio().effectsPlayed().empty() ? "-" : runner.audio().effectsPlayed().back().c_str());
         if (!boardrest::quiet(board)) {
             restFrames = lineFrames = 0;
@@ -196,7 +196,8 @@ int soakLevel(int level, const SoakPlan& plan) {
         const std::string when = last;
         if (result == Settle::TooLong) {
             ADD_FAILURE() << where << ", " << when << ": the board did not come to rest within 30 s ("
-                          << boardrest::notQuietReason(board) << "; " << boardrest::emptyCells(board) << ")" << join(boardrest::restProblems(board));
+                          << boardrest::notQuietReason(board) << "; " << boardrest::emptyCells(board) << ")"
+                          << join(boardrest::restProblems(board));
             return swaps;
         }
         if (result == Settle::LineStands) {
@@ -305,9 +306,7 @@ TEST_P(SoakTest, RandomSwapsSettleCleanly) {
     for (int level = first; level < first + kLevelsPerTest && level <= kLevels; ++level)
         swaps += soakLevel(level, plan);
     EXPECT_GT(swaps, 0);
-    if (plan.boostersPerLevel > 0) {
-        EXPECT_GT(boostersUsed() - boosters, 0) << "no booster could be used";
-    }
+    if (plan.boostersPerLevel > 0) { EXPECT_GT(boostersUsed() - boosters, 0) << "no booster could be used"; }
     RecordProperty("swaps", swaps);
     RecordProperty("boosters", boostersUsed() - boosters);
 }

@@ -75,10 +75,10 @@ TEST_F(BoosterTest, TheKnifeTakesPlainFruitAndTargetPiecesAndRefusesFrostAndYoun
         int targetKind;  // the level's one target kind (0: none)
         bool takes;
     };
-    for (Case c : {Case{"R", 0, true}, Case{"R!", 0, true}, Case{"FR", 100, false}, Case{"FR", 0, false},
-                   Case{"P", 108, false}, Case{"P2", 108, false}, Case{"S2", 109, false}, Case{"P3", 108, true},
-                   Case{"S3", 109, true}, Case{"P3", 0, false}, Case{"$", 0, false}, Case{"E", 0, false},
-                   Case{"e", 107, false}}) {
+    for (Case c :
+         {Case{"R", 0, true}, Case{"R!", 0, true}, Case{"FR", 100, false}, Case{"FR", 0, false}, Case{"P", 108, false},
+          Case{"P2", 108, false}, Case{"S2", 109, false}, Case{"P3", 108, true}, Case{"S3", 109, true},
+          Case{"P3", 0, false}, Case{"$", 0, false}, Case{"E", 0, false}, Case{"e", 107, false}}) {
         BoardSpec setup = specOf([&](int row, int col) -> std::string { return row == 3 && col == 3 ? c.token : ""; });
         if (c.targetKind) setup.targets[c.targetKind - 100] = 5;
         build(setup);
@@ -92,9 +92,7 @@ TEST_F(BoosterTest, TheKnifeTakesPlainFruitAndTargetPiecesAndRefusesFrostAndYoun
         EXPECT_EQ(h.boosterPays(), c.takes ? 1 : 0) << where;
         ASSERT_TRUE(h.stepUntilStill()) << where << "\n" << h.text();
         EXPECT_EQ(leftBoard(piece), c.takes) << where;
-        if (c.takes && c.targetKind) {
-            EXPECT_EQ(reportsOf(c.targetKind), 1) << where;
-        }
+        if (c.takes && c.targetKind) { EXPECT_EQ(reportsOf(c.targetKind), 1) << where; }
     }
 }
 
@@ -367,9 +365,8 @@ TEST_F(BoosterTest, TheSnowmanFiresTheMarkerUnderAFruitItTakes) {
 // ---- all of them ------------------------------------------------------------------------------
 
 TEST_F(BoosterTest, PiecesTakenByABoosterReportAsBoosterRemovals) {
-    BoardSpec setup = specOf([](int row, int col) -> std::string {
-        return (row == 2 && col == 2) || (row == 5 && col == 5) ? "R" : "";
-    });
+    BoardSpec setup = specOf(
+        [](int row, int col) -> std::string { return (row == 2 && col == 2) || (row == 5 && col == 5) ? "R" : ""; });
     setup.targets[0] = 9;
     build(setup);
     Held a(h.at(2, 2)), b(h.at(5, 5));

@@ -24,9 +24,10 @@ int framePieces(FruitBox* box) {
         auto* sprite = dynamic_cast<engine::Sprite*>(child);
         if (!sprite || !sprite->getTexture()) continue;
         for (const char* name :
-             {"Piece_1", "Piece_2", "Piece_3", "Piece_4", "Piece_C", "Piece_C_1", "Piece_C_2", "Piece_C_3",
-              "Piece_C_4", "Piece_C_3_1", "Piece_C_3_2", "Piece_C_3_3", "Piece_C_3_4", "Piece_C_4_1", "Piece_C_4_2",
-              "Piece_C_4_3", "Piece_C_4_4", "Piece_Corner_1", "Piece_Corner_2", "Piece_Corner_3", "Piece_Corner_4"}) {
+             {"Piece_1",        "Piece_2",        "Piece_3",       "Piece_4",     "Piece_C",     "Piece_C_1",
+              "Piece_C_2",      "Piece_C_3",      "Piece_C_4",     "Piece_C_3_1", "Piece_C_3_2", "Piece_C_3_3",
+              "Piece_C_3_4",    "Piece_C_4_1",    "Piece_C_4_2",   "Piece_C_4_3", "Piece_C_4_4", "Piece_Corner_1",
+              "Piece_Corner_2", "Piece_Corner_3", "Piece_Corner_4"}) {
             const std::string path = std::string("UI/Piece/") + name + ".png";
             if (sprite->getTexture() == engine::TextureCache::shared().textureForKey(path)) ++n;
         }

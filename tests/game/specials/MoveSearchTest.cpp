@@ -54,9 +54,7 @@ bool someSwapMakesLine(const MoveGrid& g) {
 
 }  // namespace
 
-TEST(SpecialsMoveSearch, BoardOfDistinctPiecesIsAStalemate) {
-    EXPECT_FALSE(findFirstMove(distinctBoard()));
-}
+TEST(SpecialsMoveSearch, BoardOfDistinctPiecesIsAStalemate) { EXPECT_FALSE(findFirstMove(distinctBoard())); }
 
 TEST(SpecialsMoveSearch, RedSlidingBetweenTwoRedsIsPatternFiveAndHintsTheOuterPairAndTheCandidate) {
     MoveGrid g = distinctBoard();
@@ -146,7 +144,7 @@ TEST(SpecialsMoveSearch, OnBoardsOfMovablePiecesItAgreesWithTryingEverySwap) {
         const int colours = 5 + round % 20;  // more colours, fewer moves
         for (int i = 0; i < MoveGrid::kCells; ++i) {
             const int roll = static_cast<int>(rng() % 100);
-            if (roll < 10) continue;  // a hole now and then
+            if (roll < 10) continue;                            // a hole now and then
             g.key[i] = 20 + static_cast<int>(rng() % colours);  // clear of the never-matching keys
             g.movable[i] = true;
         }

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "support/BoardHarness.h"
 #include "engine/core/Ref.h"
+#include "support/BoardHarness.h"
 
 namespace specials {
 

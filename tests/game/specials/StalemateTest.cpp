@@ -152,7 +152,8 @@ TEST(SpecialsStalemate, BoardWhereNoMoveCanBeMadeIsLeftAloneAfterOneLoggedAttemp
     runUntilReshuffleEnds(h);
     EXPECT_EQ(log.count("reshuffle: no move can be made on this board"), 1);
     h.step(600);
-    EXPECT_EQ(log.count("reshuffle: no move can be made on this board"), 1) << "no second attempt while nothing changed";
+    EXPECT_EQ(log.count("reshuffle: no move can be made on this board"), 1)
+        << "no second attempt while nothing changed";
     EXPECT_FALSE(h.board()->isReshuffling());
     EXPECT_TRUE(h.board()->GetIsTouchEnable());
 }

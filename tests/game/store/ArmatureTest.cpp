@@ -2,10 +2,10 @@
 // frame by frame; bad files give one log line and an armature that shows nothing.
 #include "StoreFixture.h"
 
-#include "engine/core/Log.h"
-#include "engine/core/Assets.h"
-#include "engine/render/Texture.h"
 #include "engine/armature/Armature.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/render/Texture.h"
 
 namespace {
 
@@ -25,8 +25,7 @@ TEST_F(ArmatureTest, TheGeneratedCoinAnimationIsReadAndPlayed) {
     const engine::ArmatureMovement& first = data->movements[0];
     ASSERT_FALSE(first.framePaths.empty());
     EXPECT_EQ(first.framePaths[0].rfind("EFF/eff5/", 0), 0u) << "frames are found beside the file";
-    for (const std::string& path : first.framePaths)
-        EXPECT_TRUE(engine::Assets::shared().exists(path)) << path;
+    for (const std::string& path : first.framePaths) EXPECT_TRUE(engine::Assets::shared().exists(path)) << path;
 
     engine::Armature* coins = engine::Armature::create("Gold3");
     scene->addChild(coins);
@@ -52,8 +51,8 @@ TEST_F(ArmatureTest, BadFilesLogOneLineAndPlayNothing) {
         {"[1, 2]", false, "not a JSON object"},
         {"{\"frameRate\": 24}", false, "has no name"},
         {"{\"name\": \"Empty\"}", true, "has no movements"},
-        {"{\"name\": \"Escape\", \"movements\": [{\"name\": \"a\", \"frames\": [\"../x.png\", \"/etc/y.png\", 3]}]}", true,
-         "has no frames"},
+        {"{\"name\": \"Escape\", \"movements\": [{\"name\": \"a\", \"frames\": [\"../x.png\", \"/etc/y.png\", 3]}]}",
+         true, "has no frames"},
     };
     for (const Bad& c : cases) {
         engine::LogCapture log;

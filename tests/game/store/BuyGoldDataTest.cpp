@@ -2,8 +2,8 @@
 // the order of the notifications, unknown ids, and purchases reported close together.
 #include "StoreFixture.h"
 
-#include "engine/core/Log.h"
 #include "app/HostCallbacks.h"
+#include "engine/core/Log.h"
 
 using storetest::kDay;
 using storetest::kTen;
@@ -39,7 +39,8 @@ TEST_F(BuyGoldDataTest, EachPackCreditsItsCoinsWindowAndAdFree) {
         buy(c.productId);
         EXPECT_EQ(user->GetUserGold(), 50 + c.coins);
         EXPECT_EQ(user->GetLimitUseLifeNum(), c.opensWindow ? 1 : 0);
-        EXPECT_EQ(user->GetLimitUseLifeTime(), c.opensWindow ? kTen : 0) << "the window starts when the pack is credited";
+        EXPECT_EQ(user->GetLimitUseLifeTime(), c.opensWindow ? kTen : 0)
+            << "the window starts when the pack is credited";
         EXPECT_EQ(user->GetLimitUseLifeDate(), c.opensWindow ? 20261220 : 0);
         EXPECT_EQ(user->getIsAdFree(), c.setsAdFree);
         EXPECT_EQ(host->count("hideBanner"), c.setsAdFree ? 1 : 0);
@@ -183,7 +184,8 @@ TEST_F(BuyGoldDataTest, TwoPurchasesReportedInOneFrameAreEachCreditedOnce) {
     runner->step(30);
     EXPECT_EQ(user->GetUserGold(), 2000 + 10800);
     EXPECT_EQ(posted, (std::vector<std::string>{"PurchaseSucc:2000", "PurchaseSucc:10800"}));
-    EXPECT_EQ(host->events(), (std::vector<std::string>{"iap_prop_5/com.dorvel.coins5/8", "iap_prop_4/com.dorvel.coins4/38"}));
+    EXPECT_EQ(host->events(),
+              (std::vector<std::string>{"iap_prop_5/com.dorvel.coins5/8", "iap_prop_4/com.dorvel.coins4/38"}));
     EXPECT_EQ(BuyGoldData::SharedBuyGoldData()->pendingCount(), 0);
 }
 

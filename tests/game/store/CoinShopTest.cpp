@@ -5,12 +5,12 @@
 #include "StoreFixture.h"
 
 #include "engine/actions/Action.h"
+#include "engine/armature/Armature.h"
 #include "engine/core/Log.h"
 #include "engine/nodes/LabelAtlas.h"
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/Sprite.h"
-#include "engine/armature/Armature.h"
 #include "store/BuyGoldLayer.h"
 
 namespace {
@@ -164,7 +164,8 @@ TEST_F(CoinShopTest, AStoreLessHostShowsTheNoteAndCreditsNothing) {
     EXPECT_EQ(host->count("launchPurchaseFlow"), 0) << "no purchase flow is started";
     runner->step(60);
     EXPECT_EQ(user->GetUserGold(), 0);
-    EXPECT_NE(shop->getPanel()->getChildByTag(BuyGoldLayer::kNoStoreTag), nullptr) << "still there to be read after 1 s";
+    EXPECT_NE(shop->getPanel()->getChildByTag(BuyGoldLayer::kNoStoreTag), nullptr)
+        << "still there to be read after 1 s";
     runner->step(180);
     EXPECT_EQ(shop->getPanel()->getChildByTag(BuyGoldLayer::kNoStoreTag), nullptr) << "gone after about 3 s";
     EXPECT_EQ(shop->getParent(), scene) << "the shop stays open";

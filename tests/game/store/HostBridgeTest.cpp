@@ -4,12 +4,12 @@
 
 #include <functional>
 
+#include "app/HostCallbacks.h"
 #include "engine/core/Log.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/Menu.h"
-#include "platform/desktop/DesktopHostServices.h"
-#include "app/HostCallbacks.h"
 #include "host/OpJni.h"
+#include "platform/desktop/DesktopHostServices.h"
 #include "play/GameScene.h"
 #include "store/BuyGoldLayer.h"
 
@@ -41,7 +41,9 @@ TEST_F(HostBridgeTest, EachCallReachesTheHost) {
         {"callToMarket", [] { OpJni::callToMarket(); }, "viewInMarket", {}},
         {"callShare", [] { OpJni::callShare(); }, "share", {}},
         {"callRank", [] { OpJni::callRank(); }, "rank", {}},
-        {"callLaunchPurchaseFlow", [] { OpJni::callLaunchPurchaseFlow("com.dorvel.coins3"); }, "launchPurchaseFlow",
+        {"callLaunchPurchaseFlow",
+         [] { OpJni::callLaunchPurchaseFlow("com.dorvel.coins3"); },
+         "launchPurchaseFlow",
          {"com.dorvel.coins3"}},
         {"hiddenBanner", [] { OpJni::hiddenBanner(); }, "hideBanner", {}},
         {"onEvent", [] { OpJni::onEvent("win_level", "12", 3); }, "onEvent", {"win_level", "12", "3"}},

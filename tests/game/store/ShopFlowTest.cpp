@@ -2,9 +2,9 @@
 // the shop over the dialog, a pack bought there pays for the moves, and play on works.
 #include "StoreFixture.h"
 
+#include "app/HostCallbacks.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/MenuItem.h"
-#include "app/HostCallbacks.h"
 #include "play/GameScene.h"
 #include "play/PlayOnLayer.h"
 #include "store/BuyGoldLayer.h"

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "ui/SoundController.h"
 #include "data/LevelData.h"
 #include "data/UserData.h"
 #include "engine/core/Director.h"
@@ -16,10 +15,11 @@
 #include "engine/core/Scene.h"
 #include "engine/nodes/MenuItem.h"
 #include "host/HostServices.h"
-#include "support/RecordingHostServices.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "store/BuyGoldData.h"
 #include "store/TaskData.h"
+#include "support/RecordingHostServices.h"
+#include "ui/SoundController.h"
 
 namespace storetest {
 
@@ -53,9 +53,8 @@ protected:
     // Notes every post of the named notifications as "name:object".
     void watch(const std::vector<std::string>& names) {
         for (const std::string& name : names)
-            engine::NotificationCenter::shared().addObserver(&posted, name, [this, name](intptr_t o) {
-                posted.push_back(name + ":" + std::to_string(o));
-            });
+            engine::NotificationCenter::shared().addObserver(
+                &posted, name, [this, name](intptr_t o) { posted.push_back(name + ":" + std::to_string(o)); });
     }
     int countPosted(const std::string& name) const {
         int n = 0;
