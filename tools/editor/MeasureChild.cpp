@@ -18,10 +18,10 @@ int runMeasureChild(int level, int plays, const std::string& tablesDir) {
         return 1;
     }
     for (int i = 0; i < plays; ++i) {
-        autoplay::PlaySpec spec;
-        spec.level = level;
-        spec.seed = autoplay::playSeed(1, level, i);
-        const autoplay::PlayResult r = bot.play(spec);
+        autoplay::PlaySpec request;
+        request.level = level;
+        request.seed = autoplay::playSeed(1, level, i);
+        const autoplay::PlayResult r = bot.play(request);
         std::printf("play %d %s\n", i, r.won ? "won" : r.ended ? "lost" : "hung");
         std::fflush(stdout);
     }
