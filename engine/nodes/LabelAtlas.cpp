@@ -21,12 +21,17 @@ LabelAtlas* LabelAtlas::create(const std::string& text, const std::string& charM
 }
 
 void LabelAtlas::setString(const std::string& text) {
+    if (_built && text == _text) return;  // a counter told its own value keeps its quads
     _text = text;
     rebuild();
 }
 
 void LabelAtlas::rebuild() {
+    _built = true;
     _quads.clear();
+    // One exact allocation: grown one quad at a time a ten-digit total asks the allocator
+    // five times, the last a block big enough to make it sweep its free lists in the frame.
+    _quads.reserve(_text.size());
     _placedStamp = kUnknownWorld;  // the next draw places the new text
     const float w = static_cast<float>(_itemWidth), h = static_cast<float>(_itemHeight);
     setContentSize(Size(w * static_cast<float>(_text.size()), h));

@@ -45,6 +45,7 @@ protected:
     WorldStamp _placedStamp = kUnknownWorld;
     Color4B _placedColor;
     bool _colourPlaced = false;
+    bool _built = false;  // rebuilt once at least (create sets the first text)
 };
 
 }  // namespace engine
