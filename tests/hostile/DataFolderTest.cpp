@@ -75,7 +75,7 @@ pid_t startGame(const fs::path& data) {
 
 }  // namespace
 
-TEST(DataFolder, ASecondGameOnAFolderInUseSaysSoExitsAndWritesNothing) {
+TEST(HostileDataFolder, ASecondGameOnAFolderInUseSaysSoExitsAndWritesNothing) {
     testsupport::TempDir dir;
     const fs::path data = fs::path(dir.path()) / "data";
     writeProgress(data, 55, 7);
@@ -110,7 +110,7 @@ TEST(DataFolder, ASecondGameOnAFolderInUseSaysSoExitsAndWritesNothing) {
     EXPECT_FALSE(setAside);
 }
 
-TEST(DataFolder, TheBootstrapOfASecondGameKeepsItsStoreInMemoryAndSaysWhy) {
+TEST(HostileDataFolder, TheBootstrapOfASecondGameKeepsItsStoreInMemoryAndSaysWhy) {
     testsupport::TempDir dir;
     std::string why;
     bool held = false;
