@@ -5,9 +5,9 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <set>
+#include <string>
 
 #include "data/EncrytionUtil.h"
 #include "engine/core/Clock.h"
@@ -35,16 +35,22 @@ std::string cut(std::string text) {
     return text;
 }
 
-std::string format(const char* pattern, int a) {
-    char buffer[kMaxText + 1];
-    std::snprintf(buffer, sizeof buffer, pattern, a);
-    return buffer;
-}
-
-std::string format(const char* pattern, int a, int b) {
-    char buffer[kMaxText + 1];
-    std::snprintf(buffer, sizeof buffer, pattern, a, b);
-    return buffer;
+// A key from a pattern whose only conversions are "%d" ("LV_%d_TAR_%d_CNT"), cut as
+// the store cuts keys. Made by hand: keys are made in frames (a booster's count), and
+// the printf family is a long way round for two numbers.
+std::string format(const char* pattern, int a, int b = 0) {
+    std::string key;
+    const int numbers[2] = {a, b};
+    int next = 0;
+    for (const char* p = pattern; *p; ++p) {
+        if (p[0] == '%' && p[1] == 'd' && next < 2) {
+            key += std::to_string(numbers[next++]);
+            ++p;
+        } else {
+            key += *p;
+        }
+    }
+    return cut(key);
 }
 
 // Plain decimal conversion: leading number only, 0 when there is none. A text

@@ -7,7 +7,7 @@
 // for 2 s. Entering the stage starts the music and the observers; leaving stops them.
 #include "play/GameScene.h"
 
-#include <cstdio>
+#include <string>
 
 #include "board/FruitSprite.h"
 #include "board/GameLayer.h"
@@ -80,9 +80,7 @@ GameScene* GameScene::create() {
 GameScene::~GameScene() = default;
 
 std::string GameScene::numberText(int n) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", n);
-    return text;
+    return std::to_string(n);  // what "%d" writes, without the printf machinery in a frame
 }
 
 bool GameScene::init() {

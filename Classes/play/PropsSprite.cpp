@@ -7,7 +7,7 @@
 // fills it exactly (adding 6.666667 fifteen times in single precision stops just short).
 #include "play/PropsSprite.h"
 
-#include <cstdio>
+#include <string>
 
 #include "board/BoardEffects.h"
 #include "data/UserData.h"
@@ -59,9 +59,7 @@ constexpr int kMeterSteps = 15;
 constexpr double kMeterStep = 6.666667;
 
 std::string numberText(int n) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", n);
-    return text;
+    return std::to_string(n);  // what "%d" writes, without the printf machinery in a frame
 }
 
 // A vertical bar of the picture that fills from the bottom, at 0.
