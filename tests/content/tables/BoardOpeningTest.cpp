@@ -81,7 +81,7 @@ TEST_F(BoardOpening, EveryLevelOpensWithItsFixedPiecesInPlace) {
             }
         }
         if (allFixed) {
-            EXPECT_EQ(board->getInitCheckCount(), 2) << "level " << level << " was reshuffled at the start";
+            EXPECT_EQ(board->snapshot().initCheckCount, 2) << "level " << level << " was reshuffled at the start";
             for (int x = 0; x < content::kSize; ++x)
                 for (int y = 0; y < content::kSize; ++y) {
                     int code = 0;

@@ -93,7 +93,7 @@ TEST_F(GameSceneTest, SceneHoldsTheGameSceneUnderItsTag) {
     EXPECT_EQ(Director::shared().getRunningScene()->getChildByTag(1233), scene);
     ASSERT_NE(scene->getGameLayer(), nullptr);
     EXPECT_EQ(scene->getGameLayer()->getParent(), scene);
-    EXPECT_EQ(scene->getGameLayer()->getGameScene(), static_cast<BoardScene*>(scene));
+    EXPECT_EQ(scene->getGameLayer()->snapshot().scene, static_cast<const BoardScene*>(scene));
 }
 
 TEST_F(GameSceneTest, EveryPictureAndTableTheSceneNeedsIsShipped) {
