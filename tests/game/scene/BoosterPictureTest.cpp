@@ -140,8 +140,8 @@ TEST_F(BoosterPicture, TheBarShowsLocksPricesAndAHalfFullSnowman) {
         const Vec2 badge = b->convertToWorldSpace(b->getCountBadge()->getPosition());
         EXPECT_GT(difference(locked, owned, badge, 8), 1000) << "type " << type << ": lock or price against count";
     }
-    const Vec2 meter =
-        open30->getStrawManButton()->convertToWorldSpace(open30->getStrawManButton()->getIcon()->getPosition());
+    const Vec2 meter = open30->getPropsButton(PROPS_SNOWMAN)
+                           ->convertToWorldSpace(open30->getPropsButton(PROPS_SNOWMAN)->getIcon()->getPosition());
     EXPECT_GT(difference(locked, owned, meter + Vec2(0, -20), 12), 1000) << "the half-full meter";
 }
 

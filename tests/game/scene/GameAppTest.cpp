@@ -206,7 +206,7 @@ TEST_F(GameAppTest, AStartLevelRunsThatLevelsGameSceneInstead) {
     runner->step(2);
     GameScene* scene = GameScene::runningGameScene();
     ASSERT_NE(scene, nullptr);
-    EXPECT_EQ(scene->getLevelLabel()->getString(), "3");
+    EXPECT_EQ(scene->snapshot().levelLabel->getString(), "3");
     EXPECT_EQ(scene->getGameLayer()->getLevelParams().level, 3);
     EXPECT_EQ(scene->getTag(), GameScene::kSceneTag);
     UserData::currentLevel = 1;

@@ -99,7 +99,7 @@ TEST_F(WindowShape, ALandscapeWindowShowsTheWholeGameCentredAndTakesTouchesOnIts
     GameLayer* portrait = openQuiet(480, 800);
     ASSERT_NE(portrait, nullptr);
     const Vec2 portraitCell = pointOf(portrait, 3, 4);
-    const float portraitTop = scene->getTopBarUnscaledHeight();
+    const float portraitTop = scene->snapshot().topBarUnscaledHeight;
     runner.reset();
     UserData::destroyInstance();
     LevelData::destroyInstance();
@@ -108,7 +108,7 @@ TEST_F(WindowShape, ALandscapeWindowShowsTheWholeGameCentredAndTakesTouchesOnIts
     ASSERT_NE(board, nullptr);
     Director& d = Director::shared();
     EXPECT_EQ(d.getVisibleSize(), engine::Size(480, 800));
-    EXPECT_EQ(scene->getTopBarUnscaledHeight(), portraitTop);
+    EXPECT_EQ(scene->snapshot().topBarUnscaledHeight, portraitTop);
     // Within the 20 units a fixed-width screen gives its bars, the board sits where it does in portrait.
     EXPECT_NEAR(pointOf(board, 3, 4).x, portraitCell.x, 1);
     EXPECT_NEAR(pointOf(board, 3, 4).y, portraitCell.y, 20);

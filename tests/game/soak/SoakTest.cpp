@@ -218,7 +218,8 @@ int soakLevel(int level, const SoakPlan& plan) {
             // The level has ended: bonus time and the coins run to the win, or the
             // out-of-moves dialog opens.
             const bool ended = runner.stepUntil(
-                [&] { return scene->getWinLayer() != nullptr || scene->getPlayOnLayer() != nullptr; }, 120 * 60);
+                [&] { return scene->snapshot().winLayer != nullptr || scene->snapshot().playOnLayer != nullptr; },
+                120 * 60);
             if (!ended) ADD_FAILURE() << where << ", " << when << ": the ended level reached neither dialog";
             else if (const auto problems = boardrest::restProblems(board); !problems.empty() && boardrest::quiet(board))
                 ADD_FAILURE() << where << ", at the end of the level:" << join(problems);
