@@ -194,7 +194,7 @@ public:
     };
     Snapshot snapshot() const;
 
-    // Tags and z orders that other screens and the host rely on.
+    // Tags, z orders and pictures that other screens, the host and tests look for.
     // The coin shop inside the level: its dim (tag 9999, z 300) and the shop (9998, z 500).
     static constexpr int kShopDimTag = 9999;
     static constexpr int kShopTag = 9998;
@@ -214,7 +214,8 @@ public:
     // Tags of the two banners' panels (children of the scene).
     static constexpr int kOpeningBannerTag = 7001;
     static constexpr int kCompleteBannerTag = 7002;
-    // Pictures and sounds other code shows or checks.
+    // Pictures and sounds other code shows or checks (the banner panel: a file-level helper
+    // of the targets' file builds it).
     static constexpr const char* kBackgroundPicture = "UI/GameScene/game_bg_1.jpg";
     static constexpr const char* kLevelFont = "UI/FontUI/font4.png";
     static constexpr const char* kMusicFile = "sound/bg.mp3";
