@@ -13,6 +13,7 @@
 
 #include "board/GameLayer.h"
 #include "data/LevelData.h"
+#include "data/NumberedText.h"
 #include "data/UserData.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Log.h"
@@ -25,11 +26,7 @@ constexpr const char* kGoldPicture = "UI/GameUI/game_gold.png";
 constexpr const char* kSelectPicture = "UI/GameUI/game_box_select.png";
 constexpr const char* kNumPicture = "UI/GameUI/fruit_num.png";
 
-std::string frameName(const char* pattern, int number) {
-    char name[64];
-    std::snprintf(name, sizeof name, pattern, number);
-    return name;
-}
+std::string frameName(const char* pattern, int number) { return text::numbered(pattern, number); }
 
 // The refill's rot threshold out of 1000: players who have played a level 10 to 20
 // times see 10 per play, everyone else 100.

@@ -13,6 +13,7 @@
 #include "board/FruitBox.h"
 #include "board/FruitSprite.h"
 #include "board/GameLayer.h"
+#include "data/NumberedText.h"
 #include "engine/actions/Actions.h"
 #include "ui/SoundController.h"
 
@@ -22,11 +23,7 @@ namespace {
 
 void playSound(const char* name) { SoundController::shareSoundController()->effectSound(name); }
 
-std::string format(const char* pattern, int n) {
-    char buf[96];
-    std::snprintf(buf, sizeof buf, pattern, n);
-    return buf;
-}
+std::string format(const char* pattern, int n) { return text::numbered(pattern, n); }
 
 // A flip-book at the piece's centre that removes itself when done. `size` scales the
 // pictures to that many design units across (0 keeps their own size).

@@ -110,27 +110,27 @@ void GameLayer::markRunCells(std::array<bool, board::kCells>& inRun) const {
         FruitSprite* p = m_fruits[i];
         key[i] = (p && !neverMatches(p) && !p->getIsNeedRemove()) ? p->getImgIndex() : -1 - i;
     }
+    // A cell is in a run of three or more exactly when it is in three equal keys in a line,
+    // so every window of three is looked at, without branches.
     inRun.fill(false);
-    // Runs up each column (index col + row * 8, so a column is 8 consecutive cells) ...
+    // Up each column (index col + row * 8, so a column is 8 consecutive cells) ...
     for (int row = 0; row < board::kWidth; ++row) {
-        int start = 0;
-        for (int col = 1; col <= board::kHeight; ++col) {
-            const int i = board::cellIndex(row, col);
-            if (col < board::kHeight && key[i] == key[i - 1]) continue;
-            if (col - start >= 3)
-                for (int c = start; c < col; ++c) inRun[board::cellIndex(row, c)] = true;
-            start = col;
+        const int* k = &key[board::cellIndex(row, 0)];
+        bool* mark = &inRun[board::cellIndex(row, 0)];
+        for (int c = 0; c + 2 < board::kHeight; ++c) {
+            const bool three = (k[c] == k[c + 1]) & (k[c + 1] == k[c + 2]);
+            mark[c] |= three;
+            mark[c + 1] |= three;
+            mark[c + 2] |= three;
         }
     }
-    // ... and across each board row.
-    for (int col = 0; col < board::kHeight; ++col) {
-        int start = 0;
-        for (int row = 1; row <= board::kWidth; ++row) {
-            if (row < board::kWidth && key[board::cellIndex(row, col)] == key[board::cellIndex(row - 1, col)]) continue;
-            if (row - start >= 3)
-                for (int r = start; r < row; ++r) inRun[board::cellIndex(r, col)] = true;
-            start = row;
-        }
+    // ... and across each board row (the next row's cell is 8 further on).
+    constexpr int kNext = board::kWidth;
+    for (int i = 0; i + 2 * kNext < board::kCells; ++i) {
+        const bool three = (key[i] == key[i + kNext]) & (key[i + kNext] == key[i + 2 * kNext]);
+        inRun[i] |= three;
+        inRun[i + kNext] |= three;
+        inRun[i + 2 * kNext] |= three;
     }
 }
 
