@@ -268,16 +268,12 @@ protected:
     bool hasEmptyRestingCell() const;
     // The longer of the piece's two chains, counted without building them.
     int longestChain(FruitSprite* piece) const;
-    // What the refill passes read of the board, two words a cell (the piece, and its kind,
-    // key, cell, flags and tags); false when a value does not fit its place in the words.
-    using RefillInputs = std::array<uint64_t, 2 * board::kCells>;
-    bool readRefillInputs(RefillInputs& out) const;
-    // The passes of fillVacancies; true when a line of eggs stopped them before anything.
-    bool runRefillPasses(bool& cured);
-    // Marks the cells that stand in a run of three or more unmarked pieces of one key,
-    // across or up. Every piece with a chain of three is marked (and maybe a few more),
-    // so the scans only look closer at marked cells.
-    void markRunCells(std::array<bool, board::kCells>& inRun) const;
+    // The cells (bit col + row * 8) that stand in a run of three or more unmarked pieces of
+    // one key, across or up. Every piece with a chain of three is in (and maybe a few more),
+    // so the scans only look closer at those cells. Keys 0..15 go by bit masks; the rest
+    // (runCellsOneByOne) cell by cell.
+    uint64_t runCells() const;
+    uint64_t runCellsOneByOne() const;
     bool boosterCarDriving();
     // The hit a booster deals a piece (knife: isScale cleared too; snowman: its glow goes).
     enum class BoosterHit { Knife, Car, Juicer, Snowman };
@@ -328,11 +324,5 @@ protected:
     // Scratch lists of the chain finders, kept so a frame at rest allocates nothing.
     FruitList m_scanV, m_scanH, m_scanU, m_scanD, m_keepV, m_keepH, m_tmp, m_tmp2;
     std::vector<FruitBox*> m_bonusCells;  // scratch list of a bonus pass
-    // The board the refill passes last ran on without drawing, moving or curing anything
-    // (valid), and whether a line of eggs stopped them there: the same board gives the same
-    // nothing, so the passes are not run again until something they read has changed.
-    RefillInputs m_refillScratch{}, m_refillIdle{};
-    bool m_refillIdleValid = false;
-    bool m_refillIdleEggLine = false;
     engine::Ptr<engine::Node> m_boosterCar;
 };

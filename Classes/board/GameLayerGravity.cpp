@@ -7,14 +7,11 @@
 // piece is moved in the matrix at once and only then animated, so a piece still dropping
 // (tag 101) already counts in its new cell. The loop runs its stages in a fixed order and
 // stops at the first one that leaves pieces moving; at rest it does a few quick passes
-// over the 64 cells and allocates nothing. The refill passes remember the last board on
-// which they found nothing to do (no draw, no move, no cure) and are skipped while the
-// board they read stays exactly that. What keeps the board busy comes from counts
+// over the 64 cells and allocates nothing. What keeps the board busy comes from counts
 // first (the action slots by tag, the pieces flagged moving): only what they say may be
 // there is looked for on the pieces, once a frame, and again after the refill only when
 // the refill moved a piece.
 #include <cmath>
-#include <utility>
 
 #include "board/FruitBox.h"
 #include "board/FruitSprite.h"
@@ -33,25 +30,8 @@ constexpr float kLandingDelay = 0.001f;
 
 bool isResting(int kind) { return kind == board::kCellNormal || kind == board::kCellLawn; }
 
-// The draws of the slides' side, counted: a refill that drew nothing did not depend on them.
-uint64_t& sideDraws() {
-    static uint64_t draws = 0;
-    return draws;
-}
-
 // Left-first or right-first, with even odds.
-bool rightFirst() {
-    ++sideDraws();
-    return board::boardDrawBelow(1000) >= 500;
-}
-
-enum RefillFlag : uint64_t {
-    kNeedRemove = 1,
-    kIgnoreCheck = 2,
-    kSick = 4,
-    kRunsMove = 8,
-    kRunsDrop = 16,
-};
+bool rightFirst() { return board::boardDrawBelow(1000) >= 500; }
 
 }  // namespace
 
@@ -183,57 +163,11 @@ bool GameLayer::isMoveOn() {
 
 // ---- refill -----------------------------------------------------------------------------------
 
-bool GameLayer::readRefillInputs(RefillInputs& out) const {
-    // The cell kinds never change; the passes read nothing else of the board, the pieces
-    // or their actions than this (the random draws only when they draw).
-    const bool moves = engine::ActionManager::slotsWithTag(board::kTagMove) > 0;
-    const bool drops = engine::ActionManager::slotsWithTag(board::kTagDrop) > 0;
-    bool fits = true;
-    for (int i = 0; i < board::kCells; ++i) {
-        const FruitSprite* piece = m_fruits[i];
-        out[2 * i] = reinterpret_cast<uintptr_t>(piece);
-        if (!piece) {
-            out[2 * i + 1] = 0;
-            continue;
-        }
-        const int type = piece->getFruitType(), img = piece->getImgIndex();
-        const int row = piece->getRow(), col = piece->getCol();
-        fits = fits && type >= 0 && type < 0x10000 && img >= -0x8000 && img < 0x8000 && board::inside(row, col);
-        uint64_t flags = 0;
-        if (piece->getIsNeedRemove()) flags |= kNeedRemove;
-        if (piece->getIgnoreCheck()) flags |= kIgnoreCheck;
-        if (piece->getisSick()) flags |= kSick;
-        if (moves && piece->runsActionWithTag(board::kTagMove)) flags |= kRunsMove;
-        if (drops && piece->runsActionWithTag(board::kTagDrop)) flags |= kRunsDrop;
-        out[2 * i + 1] = static_cast<uint64_t>(type) | static_cast<uint64_t>(img & 0xffff) << 16 |
-                         static_cast<uint64_t>(board::cellIndex(row, col)) << 32 | flags << 40;
-    }
-    return fits;
-}
-
 void GameLayer::fillVacancies() {
-    // Most frames at rest find nothing to drop, slide or cure. Such a run changes nothing
-    // but m_checkMoving; run on the same board again it would do the same nothing.
-    const bool fits = readRefillInputs(m_refillScratch);
-    if (fits && m_refillIdleValid && m_refillScratch == m_refillIdle) {
-        if (!m_refillIdleEggLine) m_checkMoving = true;
-        return;
-    }
-    const uint64_t draws = sideDraws(), runs = taggedRuns();
-    bool cured = false;
-    const bool eggLine = runRefillPasses(cured);
-    m_refillIdleValid = fits && !cured && draws == sideDraws() && runs == taggedRuns();
-    if (m_refillIdleValid) {
-        std::swap(m_refillIdle, m_refillScratch);
-        m_refillIdleEggLine = eggLine;
-    }
-}
-
-bool GameLayer::runRefillPasses(bool& cured) {
     // A line of eggs goes first: the scan takes it before anything falls.
     for (FruitSprite* piece : m_fruits) {
         if (!piece || piece->getFruitType() != FRUIT_BUTTERFLY) continue;
-        if (longestChain(piece) >= 3) return true;
+        if (longestChain(piece) >= 3) return;
     }
     m_checkMoving = true;
     // With every resting cell taken nothing can drop and no new piece has a cell to land in.
@@ -241,14 +175,11 @@ bool GameLayer::runRefillPasses(bool& cured) {
     for (int row = 0; row < board::kWidth; ++row) fillVacanciesByRow(row);
     if (!isMoveOn() && !anyRunning(board::kTagMove)) {
         for (FruitSprite* piece : m_fruits) {
-            if (piece && piece->getisSick() && cellKind(piece->getRow(), piece->getCol()) == board::kCellLawn) {
+            if (piece && piece->getisSick() && cellKind(piece->getRow(), piece->getCol()) == board::kCellLawn)
                 piece->cureFruit();
-                cured = true;
-            }
         }
     }
     checkNearby();
-    return false;
 }
 
 void GameLayer::dropInColumn(FruitSprite* piece, int row, int toCol) {
