@@ -11,6 +11,7 @@
 // first (the action slots by tag, the pieces flagged moving): only what they say may be
 // there is looked for on the pieces, once a frame, and again after the refill only when
 // the refill moved a piece.
+#include <array>
 #include <cmath>
 
 #include "board/FruitBox.h"
@@ -349,12 +350,29 @@ void GameLayer::checkNearby() {
         for (int k = 1; k < board::kHeight && !work; ++k)
             work = !fruitAt(row, k - 1) && (fixedBlocker(row, k) || holeBlocker(row, k));
         if (!work) continue;
+        // The column's blockers, read again only after a fill moved a piece (every move
+        // goes through runTagged): the same answers the lambdas would give at each call.
+        std::array<bool, board::kHeight> fixedAt{}, holeAt{};
+        auto readBlockers = [&] {
+            for (int k = 1; k < board::kHeight; ++k) {
+                fixedAt[k] = fixedBlocker(row, k);
+                holeAt[k] = holeBlocker(row, k);
+            }
+        };
+        readBlockers();
+        uint64_t runs = taggedRuns();
+        auto fill = [&](int k) {
+            fillVacanciesByNearby(row, k);
+            if (taggedRuns() == runs) return;
+            runs = taggedRuns();
+            readBlockers();
+        };
         for (int j = 0; j < board::kHeight; ++j) {
             for (int k = j + 1; k < board::kHeight; ++k)
-                if (fixedBlocker(row, k)) fillVacanciesByNearby(row, k);
+                if (fixedAt[k]) fill(k);
             if (cellKind(row, j) != board::kCellNormal) continue;
             for (int k = j + 1; k < board::kHeight; ++k)
-                if (holeBlocker(row, k)) fillVacanciesByNearby(row, k);
+                if (holeAt[k]) fill(k);
         }
     }
 }

@@ -30,9 +30,17 @@ constexpr int kMaxReshuffleDeals = 30;
 }  // namespace
 
 bool GameLayer::CheckGameStalemate() {
+    // Asked every frame at rest, mostly about the board of the frame before: the answer
+    // for the last grid is kept (the search is a function of the grid alone).
+    static MoveGrid last;
+    static bool lastHasMove = false, known = false;
     MoveGrid grid;
     fillMoveGrid(grid);
-    return findFirstMove(grid);
+    if (known && grid.key == last.key && grid.movable == last.movable) return lastHasMove;
+    last = grid;
+    lastHasMove = findFirstMove(grid);
+    known = true;
+    return lastHasMove;
 }
 
 void GameLayer::fillMoveGrid(MoveGrid& grid) const {
