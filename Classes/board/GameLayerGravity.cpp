@@ -166,15 +166,17 @@ bool GameLayer::isMoveOn() {
 
 void GameLayer::fillVacancies() {
     // A line of eggs goes first: the scan takes it before anything falls.
-    for (FruitSprite* piece : m_fruits) {
-        if (!piece || piece->getFruitType() != FRUIT_BUTTERFLY) continue;
-        if (longestChain(piece) >= 3) return;
+    if (FruitSprite::eggCount() > 0) {
+        for (FruitSprite* piece : m_fruits) {
+            if (!piece || piece->getFruitType() != FRUIT_BUTTERFLY) continue;
+            if (longestChain(piece) >= 3) return;
+        }
     }
     m_checkMoving = true;
     // With every resting cell taken nothing can drop and no new piece has a cell to land in.
     if (hasEmptyRestingCell()) fillVacanciesExisting();
     for (int row = 0; row < board::kWidth; ++row) fillVacanciesByRow(row);
-    if (!isMoveOn() && !anyRunning(board::kTagMove)) {
+    if (FruitSprite::sickCount() > 0 && !isMoveOn() && !anyRunning(board::kTagMove)) {
         for (FruitSprite* piece : m_fruits) {
             if (piece && piece->getisSick() && cellKind(piece->getRow(), piece->getCol()) == board::kCellLawn)
                 piece->cureFruit();
@@ -344,11 +346,18 @@ void GameLayer::checkNearby() {
         return cellKind(row, k) == board::kCellHole && noFallingNeighbour(row, k);
     };
     for (int row = 0; row < board::kWidth; ++row) {
-        // fillVacanciesByNearby does nothing for a blocker whose cell below holds a
-        // piece; a column without any other blocker is passed over (the usual board at rest).
+        // fillVacanciesByNearby does nothing for a blocker whose cell below holds a piece,
+        // so only the cells over an empty one are asked (the bits of `overEmpty`, read as
+        // the column is reached: the columns before may have moved pieces); a column
+        // without such a blocker is passed over (the usual board at rest).
+        const FruitSprite* const* column = &m_fruits[board::cellIndex(row, 0)];
+        unsigned overEmpty = 0;
+        for (int k = 1; k < board::kHeight; ++k) overEmpty |= static_cast<unsigned>(column[k - 1] == nullptr) << k;
         bool work = false;
-        for (int k = 1; k < board::kHeight && !work; ++k)
-            work = !fruitAt(row, k - 1) && (fixedBlocker(row, k) || holeBlocker(row, k));
+        for (unsigned cells = overEmpty; cells && !work; cells &= cells - 1) {
+            const int k = __builtin_ctz(cells);
+            work = fixedBlocker(row, k) || holeBlocker(row, k);
+        }
         if (!work) continue;
         // The column's blockers, read again only after a fill moved a piece (every move
         // goes through runTagged): the same answers the lambdas would give at each call.
