@@ -91,9 +91,10 @@ bool GameLayer::anyRunning(int tag) const {
 }
 
 bool GameLayer::hasEmptyRestingCell() const {
-    for (int i = 0; i < board::kCells; ++i)
-        if (!m_fruits[i] && isResting(m_kinds[i])) return true;
-    return false;
+    // Asked several times a frame, mostly of a full board: one mask, no branch per cell.
+    uint64_t empty = 0;
+    for (int i = 0; i < board::kCells; ++i) empty |= static_cast<uint64_t>(m_fruits[i] == nullptr) << i;
+    return (empty & m_restingCells) != 0;
 }
 
 bool GameLayer::anyIsMoiving() const {
@@ -274,7 +275,14 @@ void GameLayer::createAndDropFruitByPoint(int startRow, int startCol, int row, i
 // ---- diagonal slides ----------------------------------------------------------------------------
 
 void GameLayer::fillVacanciesByRow(int row) {
-    for (int h = 0; h < board::kHeight; ++h) {
+    // A slide here only fills cells of this column (its piece comes from the next one, and
+    // the column it left closes up there), so a cell taken at the start stays taken: only
+    // the cells empty at the start are looked at, in order.
+    const FruitSprite* const* column = &m_fruits[board::cellIndex(row, 0)];
+    unsigned empty = 0;
+    for (int h = 0; h < board::kHeight; ++h) empty |= static_cast<unsigned>(column[h] == nullptr) << h;
+    for (; empty; empty &= empty - 1) {
+        const int h = __builtin_ctz(empty);
         if (fruitAt(row, h) || !isMoveDown(row, h)) continue;
         if (rightFirst()) {
             moveDownR(row, h);
