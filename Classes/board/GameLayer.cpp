@@ -98,9 +98,6 @@ void GameLayer::initMatrix() {
             m_kinds[board::cellIndex(row, col)] = (kind >= 0 && kind <= 3) ? kind : board::kCellHole;
         }
     }
-    m_restingCells = 0;
-    for (int i = 0; i < board::kCells; ++i)
-        if (m_kinds[i] == board::kCellNormal || m_kinds[i] == board::kCellLawn) m_restingCells |= uint64_t{1} << i;
     for (int row = 0; row < board::kWidth; ++row) {
         for (int col = 0; col < board::kHeight; ++col) {
             switch (m_cellKinds[7 - col][row]) {

@@ -321,7 +321,6 @@ protected:
     // Derived once at creation.
     float m_boardScale = 1;
     std::array<int, board::kCells> m_kinds{};  // cell kinds 0..3, others as 0
-    uint64_t m_restingCells = 0;               // bit per normal or lawn cell
     // Scratch lists of the chain finders, kept so a frame at rest allocates nothing.
     FruitList m_scanV, m_scanH, m_scanU, m_scanD, m_keepV, m_keepH, m_tmp, m_tmp2;
     std::vector<FruitBox*> m_bonusCells;  // scratch list of a bonus pass

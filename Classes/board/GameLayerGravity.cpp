@@ -91,10 +91,9 @@ bool GameLayer::anyRunning(int tag) const {
 }
 
 bool GameLayer::hasEmptyRestingCell() const {
-    // Asked several times a frame, mostly of a full board: one mask, no branch per cell.
-    uint64_t empty = 0;
-    for (int i = 0; i < board::kCells; ++i) empty |= static_cast<uint64_t>(m_fruits[i] == nullptr) << i;
-    return (empty & m_restingCells) != 0;
+    for (int i = 0; i < board::kCells; ++i)
+        if (!m_fruits[i] && isResting(m_kinds[i])) return true;
+    return false;
 }
 
 bool GameLayer::anyIsMoiving() const {
