@@ -17,7 +17,7 @@ std::string printed(const char* pattern, int number) {
 
 }  // namespace
 
-TEST(NumberedText, IsWhatSnprintfMakesOfTheSamePatternAndNumber) {
+TEST(DataNumberedText, IsWhatSnprintfMakesOfTheSamePatternAndNumber) {
     const char* patterns[] = {":%d",  "fruit_%d.png", "EFF/plant/%d.png", "USE_LIVE_%d", "LV_%d_PLAY_TIMES", "%d",
                               "%d%%", "%5d|",         "a%%b%d",           "no number",   "%d and %d"};
     const int numbers[] = {0, 1, 7, 10, 230, -1, -42, INT_MAX, INT_MIN};
