@@ -198,7 +198,16 @@ void GameLayer::dropInColumn(FruitSprite* piece, int row, int toCol) {
 }
 
 void GameLayer::fillVacanciesExistingByRow(int row) {
-    for (int start = 0; start < board::kHeight; ++start) {
+    // A piece drops only into an empty resting cell at or above `start` (gaps count only
+    // after one): past the highest such cell no start can drop anything. A drop moves the
+    // column, so the highest is found again after each.
+    auto highestEmptyResting = [this, row] {
+        for (int k = board::kHeight - 1; k >= 0; --k)
+            if (!fruitAt(row, k) && isResting(cellKind(row, k))) return k;
+        return -1;
+    };
+    int highest = highestEmptyResting();
+    for (int start = 0; start <= highest; ++start) {
         int gaps = 0;
         for (int k = start; k < board::kHeight; ++k) {
             FruitSprite* piece = fruitAt(row, k);
@@ -210,6 +219,7 @@ void GameLayer::fillVacanciesExistingByRow(int row) {
             if (!piece && isResting(kind)) ++gaps;
             if (piece && gaps > 0) {
                 dropInColumn(piece, row, k - gaps);
+                highest = highestEmptyResting();
                 break;
             }
         }

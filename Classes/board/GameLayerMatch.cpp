@@ -301,7 +301,9 @@ void GameLayer::removeFruit() {
     m_checkMoving = true;
     for (int i = 0; i < board::kCells; ++i) {
         FruitSprite* piece = m_fruits[i];
-        if (!piece || runsTag(piece, board::kTagMove) || runsTag(piece, board::kTagBusy)) continue;
+        // Only a marked piece leaves (RemoveNeedRemove passes over the rest): asked first.
+        if (!piece || !piece->getIsNeedRemove()) continue;
+        if (runsTag(piece, board::kTagMove) || runsTag(piece, board::kTagBusy)) continue;
         RemoveNeedRemove(piece, true);
     }
 }
