@@ -302,10 +302,12 @@ private:
     bool hasEmptyRestingCell() const;
     // The longer of the piece's two chains, counted without building them.
     int longestChain(FruitSprite* piece) const;
-    // Marks the cells that stand in a run of three or more unmarked pieces of one key,
-    // across or up. Every piece with a chain of three is marked (and maybe a few more),
-    // so the scans only look closer at marked cells.
-    void markRunCells(std::array<bool, board::kCells>& inRun) const;
+    // The cells (bit col + row * 8) that stand in a run of three or more unmarked pieces of
+    // one key, across or up. Every piece with a chain of three is in (and maybe a few more),
+    // so the scans only look closer at those cells. Keys 0..15 go by bit masks; the rest
+    // (runCellsOneByOne) cell by cell.
+    uint64_t runCells() const;
+    uint64_t runCellsOneByOne() const;
     bool boosterCarDriving();
     // The hit a booster deals a piece (knife: isScale cleared too; snowman: its glow goes).
     enum class BoosterHit { Knife, Car, Juicer, Snowman };

@@ -128,11 +128,13 @@ UserLevelData LevelData::GetUserLevelDataByID(int id) {
 }
 
 ProbabilityAndTarget LevelData::GetProbabilityDataByLevel(int level) {
-    _lastProbability = ProbabilityAndTarget();
+    // The level's row, else the last row; every refill piece asks, so only the answer is copied.
+    const ProbabilityAndTarget* found = nullptr;
     for (const auto& row : _probabilities) {
-        _lastProbability = row;
+        found = &row;
         if (row.level == level) break;
     }
+    _lastProbability = found ? *found : ProbabilityAndTarget();
     return _lastProbability;
 }
 

@@ -4,6 +4,7 @@
 #include "ui/SoundController.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "data/UserData.h"
 #include "engine/audio/Audio.h"
@@ -47,7 +48,10 @@ void SoundController::backgroundSound(int music, bool) {
 }
 
 void SoundController::effectSound(std::string name) {
-    std::string path = "sound/" + name + ".mp3";
+    // The board plays a dozen effects a move: the path is built in one piece and looked up once.
+    std::string path;
+    path.reserve(name.size() + 10);
+    path.append("sound/").append(name).append(".mp3");
     auto last = s_lastPlayed.find(path);
     if (last != s_lastPlayed.end()) {
         long r = lrand48() % 50;
@@ -56,5 +60,6 @@ void SoundController::effectSound(std::string name) {
     }
     if (!UserData::sharedUserData()->GetIsSoundOn()) return;
     engine::Audio::shared().playEffect(path, false);
-    s_lastPlayed[path] = nowMillis();
+    if (last != s_lastPlayed.end()) last->second = nowMillis();
+    else s_lastPlayed.emplace(std::move(path), nowMillis());
 }
