@@ -21,10 +21,11 @@ bool HCSVFile::openFile(const char* name) {
     if (!ec && size > kMaxFileBytes) {
         engine::log("%s is %ju bytes, more than any table may be (%zu); it is not read", name,
                     static_cast<uintmax_t>(size), kMaxFileBytes);
-        return true;
+        return false;
     }
     auto bytes = engine::Assets::shared().readFile(name ? name : "");
-    if (bytes) appendText(*bytes, name);
+    if (!bytes) return false;
+    appendText(*bytes, name);
     return true;
 }
 

@@ -22,8 +22,9 @@ public:
     explicit HCSVFile(std::string sep = ",");
     HCSVFile(std::istream& unused, std::string sep);
 
-    // Appends the rows of the named content file ("CSV/level.csv"). A missing
-    // file adds no rows (the file access logs it). Always returns true.
+    // Appends the rows of the named content file ("CSV/level.csv"). False when the
+    // file could not be read (missing, unreadable or larger than kMaxFileBytes): it
+    // adds no rows, and that has been said in one line already.
     bool openFile(const char* name);
     // Appends the rows of text already in memory (what openFile does after reading).
     // `name` only names the file in a log line.

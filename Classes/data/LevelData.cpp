@@ -4,7 +4,6 @@
 #include "data/LevelData.h"
 
 #include "data/CellConversion.h"
-#include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -14,10 +13,8 @@ LevelData* g_instance = nullptr;
 // Reads a table into a fresh reader; the first data row is 0 or 1 (after a header).
 std::unique_ptr<HCSVFile> openTable(const char* name) {
     auto file = std::make_unique<HCSVFile>(",");
-    file->openFile(name);
-    // A missing file has been logged by the file access; an empty one is said here.
-    if (file->getRowCount() == 0 && !engine::Assets::shared().fullPath(name).empty())
-        engine::log("%s holds no rows; its table is empty", name);
+    // A file that could not be read has been named in its own line; an empty one is said here.
+    if (file->openFile(name) && file->getRowCount() == 0) engine::log("%s holds no rows; its table is empty", name);
     return file;
 }
 

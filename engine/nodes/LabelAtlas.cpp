@@ -33,8 +33,11 @@ Size LabelAtlas::builtSize() const {
 }
 
 void LabelAtlas::rebuild() {
-    _quads.clear();
     _built = true;
+    _quads.clear();
+    // One exact allocation: grown one quad at a time a ten-digit total asks the allocator
+    // five times, the last a block big enough to make it sweep its free lists in the frame.
+    _quads.reserve(_text.size());
     _placedStamp = kUnknownWorld;  // the next draw places the new text
     const float w = static_cast<float>(_itemWidth), h = static_cast<float>(_itemHeight);
     setContentSize(builtSize());
