@@ -228,8 +228,9 @@ void BuyGoldLayer::startWaiting(int pack) {
         if (item && item->getNormalImage()) item->getNormalImage()->setColor(kWaitingTint);
     }
     if (engine::Node* button = m_menu->getChildByTag(kFirstButtonTag + pack)) {
+        // Where the tick of a bought pack comes: the left end of its price button.
         engine::Sprite* ring = engine::Sprite::create(kWaitPicture);
-        ring->setPosition(button->getPosition());
+        ring->setPosition(button->getPosition() - Vec2(button->getContentSize().width / 2, 0));
         m_panel->addChild(ring, 12, kWaitTag);
         ring->runAction(engine::RepeatForever::create(engine::RotateBy::create(1.0f, 360)));
     }

@@ -212,11 +212,14 @@ void shopBalance(Canvas& c) {
 void shopWaitRing(Canvas& c) {
     cairo_t* cr = c.cr();
     const double s = c.width();
+    pathCircle(cr, s / 2, s / 2, s / 2 - 1);
+    setColor(cr, hex(0xffffff));
+    cairo_fill(cr);
     // Eight dots, fading round the ring: turned, it reads as "busy".
     for (int i = 0; i < 8; ++i) {
         const double a = i * M_PI / 4;
-        pathCircle(cr, s / 2 + std::cos(a) * s * 0.34, s / 2 + std::sin(a) * s * 0.34, s * (0.05 + 0.01 * i));
-        setColor(cr, Rgb{1, 1, 1, 0.3 + 0.09 * i});
+        pathCircle(cr, s / 2 + std::cos(a) * s * 0.3, s / 2 + std::sin(a) * s * 0.3, s * (0.045 + 0.01 * i));
+        setColor(cr, Rgb{0.14, 0.25, 0.54, 0.25 + 0.1 * i});
         cairo_fill(cr);
     }
 }
@@ -238,8 +241,7 @@ void shopDeclinedNote(Canvas& c) {
     paintCoin(cr, 52, h / 2, 26);
     paintCross(cr, 72, h / 2 + 20, 22, hex(0xe83a4a));
     TextStyle st;
-    st.font = Font::Bold;
-    st.size = 25;
+    st.size = 26;
     st.fill = st.fill2 = hex(0xa01830);
     st.outlineWidth = 0;
     st.shadow = false;
@@ -445,7 +447,7 @@ void registerMeta(Registry& r) {
                   [price](Canvas& c) { priceButton(c, price); });
     }
     r.picture("UI/BuyUI/buy_balance.png", 180, 44, shopBalance);
-    r.picture("UI/BuyUI/buy_wait.png", 40, 40, shopWaitRing);
+    r.picture("UI/BuyUI/buy_wait.png", 48, 48, shopWaitRing);
     r.picture("UI/BuyUI/buy_tick.png", 48, 48, shopBoughtTick);
     r.picture("UI/BuyUI/buy_declined.png", 400, 120, shopDeclinedNote);
     r.picture("UI/BuyUI/buy_btn_7.png", 220, 70, [](Canvas& c) { refillButton(c, true); });
