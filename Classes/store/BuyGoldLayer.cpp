@@ -50,7 +50,7 @@ const engine::Color3B kWaitingTint(150, 150, 150);
 // top row, so neither covers an amount painted on the rows.
 constexpr float kGapY = 0.865f;
 constexpr float kBalanceX = 150;
-constexpr float kRisingX = 320;
+constexpr float kRisingX = 310;
 constexpr float kRisingDrop = 14;
 
 // How long the tick stays on a bought pack.
