@@ -52,7 +52,7 @@ Listing listing() {
     return l;
 }
 
-class EngineLoad : public ::testing::Test {
+class ContentEngineLoad : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::installSdlServices();
@@ -65,7 +65,7 @@ protected:
     }
 };
 
-TEST_F(EngineLoad, EveryPictureDecodes) {
+TEST_F(ContentEngineLoad, EveryPictureDecodes) {
     const Listing l = listing();
     ASSERT_FALSE(l.files.empty()) << "no manifest in " << kAssets;
     int pictures = 0;
@@ -80,7 +80,7 @@ TEST_F(EngineLoad, EveryPictureDecodes) {
     EXPECT_GT(pictures, 300);
 }
 
-TEST_F(EngineLoad, EveryAtlasFrameIsRegistered) {
+TEST_F(ContentEngineLoad, EveryAtlasFrameIsRegistered) {
     const Listing l = listing();
     std::set<std::string> atlases;
     for (const auto& [atlas, name] : l.frames) atlases.insert(atlas);
@@ -99,7 +99,7 @@ TEST_F(EngineLoad, EveryAtlasFrameIsRegistered) {
     for (const std::string& line : log.lines()) ADD_FAILURE() << "loading the atlases logged: " << line;
 }
 
-TEST_F(EngineLoad, TextFontParsesWithEveryPrintableCharacter) {
+TEST_F(ContentEngineLoad, TextFontParsesWithEveryPrintableCharacter) {
     const std::string fnt = bytesOf(kAssets + "/UI/TaskLayer/ddd.fnt");
     std::string error;
     const auto font = engine::parseBitmapFont(fnt.data(), fnt.size(), &error);
@@ -112,7 +112,7 @@ TEST_F(EngineLoad, TextFontParsesWithEveryPrintableCharacter) {
 
 // The map stacks its four pages bottom to top (1, 2, 3, 4, then 1 again), so where a page's
 // top edge meets the next page's bottom edge the trail must go on at the same place.
-TEST_F(EngineLoad, TheMapsTrailGoesOnWhereTwoPagesMeet) {
+TEST_F(ContentEngineLoad, TheMapsTrailGoesOnWhereTwoPagesMeet) {
     auto page = [](int n) {
         const std::string rel = "UI/LevelUI/map_" + std::to_string(n) + ".jpg";
         return engine::ImageCodec::decode(bytesOf(kAssets + "/" + rel), rel);

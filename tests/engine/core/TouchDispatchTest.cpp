@@ -37,9 +37,9 @@ struct SwallowCase {
     std::vector<std::string> expected;
 };
 
-class Swallowing : public EngineTest, public ::testing::WithParamInterface<SwallowCase> {};
+class EngineSwallowing : public EngineTest, public ::testing::WithParamInterface<SwallowCase> {};
 
-TEST_P(Swallowing, FrontHandlerAtMinus500AgainstOneAtZero) {
+TEST_P(EngineSwallowing, FrontHandlerAtMinus500AgainstOneAtZero) {
     const SwallowCase& c = GetParam();
     std::vector<std::string> log;
     Recorder back("back", true, &log), front("front", c.frontClaims, &log);
@@ -55,7 +55,7 @@ TEST_P(Swallowing, FrontHandlerAtMinus500AgainstOneAtZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, Swallowing,
+    Cases, EngineSwallowing,
     ::testing::Values(
         SwallowCase{true, true, {"front:began", "front:moved", "front:ended"}},
         SwallowCase{
@@ -147,7 +147,7 @@ TEST_F(EngineTest, BackKeyGoesToTheTopmostKeypadLayer) {
 
 // ---- menus --------------------------------------------------------------------------
 
-class MenuTest : public EngineTest {
+class EngineMenu : public EngineTest {
 protected:
     // One 100x60 hit area centred at (240, 400) in a menu placed at the origin.
     template <class M>
@@ -169,7 +169,7 @@ protected:
     }
 };
 
-TEST_F(MenuTest, TapFiresAndTheMenuSwallowsTheTouch) {
+TEST_F(EngineMenu, TapFiresAndTheMenuSwallowsTheTouch) {
     int fired = 0;
     ClaimLayer* under = ClaimLayer::create(0);
     scene->addChild(under);
@@ -182,7 +182,7 @@ TEST_F(MenuTest, TapFiresAndTheMenuSwallowsTheTouch) {
     EXPECT_EQ(under->began, 1) << "a touch beside the items passes on";
 }
 
-TEST_F(MenuTest, DraggingOffTheItemDoesNotFireAndDisabledItemsIgnoreTouches) {
+TEST_F(EngineMenu, DraggingOffTheItemDoesNotFireAndDisabledItemsIgnoreTouches) {
     int fired = 0;
     Menu* m = addMenu(Menu::create(), &fired);
     drag({240, 400}, {400, 700});
@@ -197,9 +197,9 @@ struct SlopCase {
     bool fires;
 };
 
-class MenuExSlop : public MenuTest, public ::testing::WithParamInterface<SlopCase> {};
+class EngineMenuExSlop : public EngineMenu, public ::testing::WithParamInterface<SlopCase> {};
 
-TEST_P(MenuExSlop, FiresOnlyWhenTheFingerStaysClose) {
+TEST_P(EngineMenuExSlop, FiresOnlyWhenTheFingerStaysClose) {
     int fired = 0;
     addMenu(MenuEx::create(), &fired);
     Vec2 start(230, 395);
@@ -207,7 +207,7 @@ TEST_P(MenuExSlop, FiresOnlyWhenTheFingerStaysClose) {
     EXPECT_EQ(fired, GetParam().fires ? 1 : 0) << GetParam().move.x << "," << GetParam().move.y;
 }
 
-INSTANTIATE_TEST_SUITE_P(Moves, MenuExSlop,
+INSTANTIATE_TEST_SUITE_P(Moves, EngineMenuExSlop,
                          ::testing::Values(SlopCase{{0, 0}, true}, SlopCase{{19, 0}, true}, SlopCase{{0, 19}, true},
                                            SlopCase{{-19, -19}, true}, SlopCase{{20, 0}, false},
                                            SlopCase{{0, 20}, false}, SlopCase{{-20, 0}, false},
@@ -220,9 +220,9 @@ struct TapSlopCase {
     int fired;               // item 1 (at 240, 400) counts 1, item 2 (at 240, 470) counts 10
 };
 
-class MenuTapSlop : public MenuTest, public ::testing::WithParamInterface<TapSlopCase> {};
+class EngineMenuTapSlop : public EngineMenu, public ::testing::WithParamInterface<TapSlopCase> {};
 
-TEST_P(MenuTapSlop, OnlyATouchThatNeverTravelsFiresTheItemItBeganOn) {
+TEST_P(EngineMenuTapSlop, OnlyATouchThatNeverTravelsFiresTheItemItBeganOn) {
     int fired = 0;
     Menu* m = addMenu(Menu::create(), &fired);
     MenuItem* second = MenuItem::create([&fired](Ref*) { fired += 10; });
@@ -240,14 +240,14 @@ TEST_P(MenuTapSlop, OnlyATouchThatNeverTravelsFiresTheItemItBeganOn) {
     EXPECT_EQ(m->getState(), Menu::Waiting);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, MenuTapSlop,
+INSTANTIATE_TEST_SUITE_P(Paths, EngineMenuTapSlop,
                          ::testing::Values(TapSlopCase{{{0, 0}}, 1},
                                            TapSlopCase{{{5, -6}, {8, -8}}, 1},  // a trembling tap
                                            TapSlopCase{{{0, 30}, {0, 0}}, 0},   // out and back
                                            TapSlopCase{{{0, 35}, {0, 70}}, 0},  // onto the neighbour
                                            TapSlopCase{{{0, 13}}, 0}));         // just past the slop
 
-TEST_F(MenuTest, WithoutATapSlopTheItemUnderTheLiftFires) {
+TEST_F(EngineMenu, WithoutATapSlopTheItemUnderTheLiftFires) {
     int fired = 0;
     Menu* m = addMenu(Menu::create(), &fired);
     MenuItem* second = MenuItem::create([&fired](Ref*) { fired += 10; });
@@ -259,7 +259,7 @@ TEST_F(MenuTest, WithoutATapSlopTheItemUnderTheLiftFires) {
     EXPECT_EQ(fired, 10) << "the engine menu's own rule: the item under the finger when it lifts";
 }
 
-TEST_F(MenuTest, MenuExWithTouchDisabledNeverFires) {
+TEST_F(EngineMenu, MenuExWithTouchDisabledNeverFires) {
     int fired = 0;
     MenuEx* m = MenuEx::create();
     m->setTouchEnabled(false);
@@ -271,7 +271,7 @@ TEST_F(MenuTest, MenuExWithTouchDisabledNeverFires) {
     EXPECT_EQ(fired, 1);
 }
 
-TEST_F(MenuTest, MenuExLogsAnEndWithoutATrackedTouch) {
+TEST_F(EngineMenu, MenuExLogsAnEndWithoutATrackedTouch) {
     MenuEx* m = MenuEx::create();
     scene->addChild(m);
     LogCapture capture;
@@ -281,7 +281,7 @@ TEST_F(MenuTest, MenuExLogsAnEndWithoutATrackedTouch) {
     EXPECT_EQ(m->getState(), Menu::Waiting);
 }
 
-TEST_F(MenuTest, ItemCallbackMayRemoveTheMenu) {
+TEST_F(EngineMenu, ItemCallbackMayRemoveTheMenu) {
     int fired = 0;
     Menu* m = Menu::create();
     MenuItem* item = MenuItem::create([&](Ref*) {
@@ -333,7 +333,7 @@ TEST_F(EngineTest, UIUtilShrinksThePressedPicture) {
 
 namespace {
 
-TEST_F(MenuTest, ToggleFlipsItsItemBeforeTheCallback) {
+TEST_F(EngineMenu, ToggleFlipsItsItemBeforeTheCallback) {
     MenuItem* on = MenuItem::create();
     on->setContentSize(Size(60, 60));
     MenuItem* off = MenuItem::create();
@@ -430,7 +430,7 @@ struct WheelProbe : engine::WheelHandler {
 };
 }  // namespace
 
-TEST(WheelDispatch, LowestPriorityFirstAndTheFirstThatTakesItEndsTheDispatch) {
+TEST(EngineWheelDispatch, LowestPriorityFirstAndTheFirstThatTakesItEndsTheDispatch) {
     engine::WheelDispatcher d;
     WheelProbe passes(false), takes(true), late(true);
     d.addHandler(&late, 10);

@@ -14,7 +14,7 @@
 
 namespace {
 
-class CoinShopPurchaseTest : public storetest::StoreFixture {
+class StoreCoinShopPurchase : public storetest::StoreFixture {
 protected:
     void open() {
         shop = BuyGoldLayer::create();
@@ -50,7 +50,7 @@ protected:
     BuyGoldLayer* shop = nullptr;
 };
 
-TEST_F(CoinShopPurchaseTest, ADragAcrossThreePacksBuysNothing) {
+TEST_F(StoreCoinShopPurchase, ADragAcrossThreePacksBuysNothing) {
     open();
     const engine::Vec2 from = centreOf(button(101)), to = centreOf(button(103));
     runner->drag(from, to, 8);  // over 101, 102 and 103
@@ -67,7 +67,7 @@ TEST_F(CoinShopPurchaseTest, ADragAcrossThreePacksBuysNothing) {
     EXPECT_EQ(shop->pendingPack(), -1);
 }
 
-TEST_F(CoinShopPurchaseTest, AFingerThatTremblesAFewPixelsStillTaps) {
+TEST_F(StoreCoinShopPurchase, AFingerThatTremblesAFewPixelsStillTaps) {
     open();
     const engine::Vec2 p = centreOf(button(102));
     runner->touchDown(p);
@@ -79,7 +79,7 @@ TEST_F(CoinShopPurchaseTest, AFingerThatTremblesAFewPixelsStillTaps) {
     EXPECT_EQ(flows[0].args[0], "com.dorvel.coins2");
 }
 
-TEST_F(CoinShopPurchaseTest, TapsWhileAPurchaseWaitsForTheStoreStartNoSecondFlow) {
+TEST_F(StoreCoinShopPurchase, TapsWhileAPurchaseWaitsForTheStoreStartNoSecondFlow) {
     open();
     runner->tap(centreOf(button(102)));
     runner->step(10);
@@ -104,7 +104,7 @@ TEST_F(CoinShopPurchaseTest, TapsWhileAPurchaseWaitsForTheStoreStartNoSecondFlow
     EXPECT_EQ(host->callsNamed("launchPurchaseFlow")[1].args[0], "com.dorvel.coins5");
 }
 
-TEST_F(CoinShopPurchaseTest, ADeclinedPurchaseSaysSoAndTheShopTakesTapsAgain) {
+TEST_F(StoreCoinShopPurchase, ADeclinedPurchaseSaysSoAndTheShopTakesTapsAgain) {
     open();
     runner->tap(centreOf(button(103)));
     runner->step(10);
@@ -128,7 +128,7 @@ TEST_F(CoinShopPurchaseTest, ADeclinedPurchaseSaysSoAndTheShopTakesTapsAgain) {
     EXPECT_EQ(shop->getParent(), scene) << "the shop stays open";
 }
 
-TEST_F(CoinShopPurchaseTest, AStoreThatNeverAnswersDoesNotLockTheShopForGood) {
+TEST_F(StoreCoinShopPurchase, AStoreThatNeverAnswersDoesNotLockTheShopForGood) {
     open();
     runner->tap(centreOf(button(101)));
     runner->step(10);
@@ -148,7 +148,7 @@ TEST_F(CoinShopPurchaseTest, AStoreThatNeverAnswersDoesNotLockTheShopForGood) {
     EXPECT_NE(onPanel(BuyGoldLayer::kBoughtTag), nullptr);
 }
 
-TEST_F(CoinShopPurchaseTest, TheBalanceOnThePanelCountsUpToTheNewAmount) {
+TEST_F(StoreCoinShopPurchase, TheBalanceOnThePanelCountsUpToTheNewAmount) {
     user->SetUserGold(1234);
     open();
     engine::LabelAtlas* label = balanceLabel();
@@ -173,7 +173,7 @@ TEST_F(CoinShopPurchaseTest, TheBalanceOnThePanelCountsUpToTheNewAmount) {
     EXPECT_EQ(label->getString(), "47000");
 }
 
-TEST_F(CoinShopPurchaseTest, TheRisingAmountNeverCoversAPacksAmount) {
+TEST_F(StoreCoinShopPurchase, TheRisingAmountNeverCoversAPacksAmount) {
     open();
     for (int pack = 0; pack < 5; ++pack) {
         BuyGoldData::SharedBuyGoldData()->buySucc(BuyGoldLayer::skuIdArr[pack]);
@@ -191,7 +191,7 @@ TEST_F(CoinShopPurchaseTest, TheRisingAmountNeverCoversAPacksAmount) {
     }
 }
 
-TEST_F(CoinShopPurchaseTest, ABoughtPackGetsATickAndOnlyThatPack) {
+TEST_F(StoreCoinShopPurchase, ABoughtPackGetsATickAndOnlyThatPack) {
     open();
     runner->tap(centreOf(button(104)));
     runner->step(10);
