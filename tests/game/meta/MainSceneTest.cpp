@@ -111,7 +111,7 @@ TEST_F(MetaMainScene, PlayOpensTheMapAtTheHighestUnlockedLevel) {
 // The bottom bar is a band across exactly the visible width at every window shape: it
 // reaches both edges of the portrait area (never cut short or off-centre), draws nothing
 // onto the black bars beside a landscape window, and its buttons stand inside the screen.
-TEST_F(MainSceneTest, TheBottomBarSpansTheVisibleWidthAndNeverTheLetterboxBars) {
+TEST_F(MetaMainScene, TheBottomBarSpansTheVisibleWidthAndNeverTheLetterboxBars) {
     struct Window {
         int w, h;
     };
