@@ -9,6 +9,7 @@
 #include "board/FruitSprite.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "board/GameLayer.h"
@@ -17,6 +18,7 @@
 #include "data/UserData.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 
@@ -78,7 +80,25 @@ bool FruitSprite::initPiece(int r, int c, GameLayer* layer) {
     addCounterBadge();
     fruitScale = layer ? layer->getBoardScale() : 1.0f;
     setScale(fruitScale);
+    useOwnVisit();  // clipped while it falls in above the board
     return true;
+}
+
+void FruitSprite::visitUnder(engine::Renderer& renderer, const engine::Affine& parentTransform, WorldStamp parentStamp,
+                             uint8_t parentOpacity) {
+    // A piece in or below the top row draws as any sprite: only one falling in is clipped,
+    // so a piece resting in the top row keeps its swell and badges whole.
+    if (!_visible || !gameLayer || getParent() != gameLayer || _position.y <= gameLayer->getTopRowY() + 0.5f) {
+        Sprite::visitUnder(renderer, parentTransform, parentStamp, parentOpacity);
+        return;
+    }
+    // Everything below the top edge, in design space (the layer is never turned).
+    constexpr float kFar = 1e4f;
+    const engine::Vec2 a = parentTransform.apply(engine::Vec2(-kFar, -kFar));
+    const engine::Vec2 b = parentTransform.apply(engine::Vec2(kFar, gameLayer->getTopEdge()));
+    renderer.pushClip(engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)));
+    Sprite::visitUnder(renderer, parentTransform, parentStamp, parentOpacity);
+    renderer.popClip();
 }
 
 int FruitSprite::GetFruitIndex(int r, int c) {

@@ -138,6 +138,9 @@ public:
 protected:
     FruitSprite() = default;
     bool initPiece(int row, int col, GameLayer* layer);
+    // Above the board's top row (falling in) the piece is drawn clipped to the board.
+    void visitUnder(engine::Renderer& renderer, const engine::Affine& parentTransform, WorldStamp parentStamp,
+                    uint8_t parentOpacity) override;
     // The draw rules.
     void drawFromLayout(int code);
     void drawOpeningRandom();

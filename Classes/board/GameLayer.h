@@ -46,6 +46,10 @@ public:
 
     // The screen point of a cell centre (any col, also above the board).
     engine::Vec2 positionOfItem(int row, int col);
+    // A piece above the top row (one falling in) is drawn only below the board's top
+    // edge, so it shows from the edge down and never over the bars above (layer space).
+    float getTopRowY() const { return m_topRowY; }
+    float getTopEdge() const { return m_topEdge; }
 
     // ---- touches (GameLayerTouch.cpp): the scene passes those that begin over the board --
     bool onTouchBegan(engine::Touch* touch) override;
@@ -354,6 +358,7 @@ private:
 
     // Derived once at creation.
     float m_boardScale = 1;
+    float m_topRowY = 0, m_topEdge = 0;
     std::array<int, board::kCells> m_kinds{};  // cell kinds 0..3, others as 0
     // Scratch lists of the chain finders, kept so a frame at rest allocates nothing.
     FruitList m_scanV, m_scanH, m_scanU, m_scanD, m_keepV, m_keepH, m_tmp, m_tmp2;
