@@ -19,6 +19,7 @@
 #include "engine/nodes/Sprite.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "play/GameScene.h"
+#include "support/GameReset.h"
 #include "ui/SoundController.h"
 
 using engine::Director;
@@ -40,9 +41,7 @@ protected:
     }
     void TearDown() override {
         runner.reset();
-        UserData::destroyInstance();
-        LevelData::destroyInstance();
-        SoundController::resetState();
+        testsupport::resetGameSingletons();
     }
     FruitSprite* anyPiece(int skip = 0) {
         for (int row = 0; row < 8; ++row)

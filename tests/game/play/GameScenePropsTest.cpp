@@ -23,6 +23,7 @@
 #include "play/PropsSprite.h"
 #include "play/TargetFruit.h"
 #include "support/BoardRest.h"
+#include "support/GameReset.h"
 #include "support/RecordingHostServices.h"
 #include "ui/SoundController.h"
 
@@ -43,10 +44,7 @@ class PlayGameSceneProps : public ::testing::Test {
 protected:
     void TearDown() override {
         runner.reset();
-        UserData::destroyInstance();
-        LevelData::destroyInstance();
-        SoundController::resetState();
-        UserData::currentLevel = 1;
+        testsupport::resetGameSingletons();
         HostServices::setShared(nullptr);
         engine::NotificationCenter::shared().removeAllObservers(this);
     }
@@ -54,7 +52,7 @@ protected:
     // Opens `level` with the profile, and steps until its board is at rest and takes touches.
     GameScene* open(const Profile& p, int level = 1) {
         runner.reset();
-        UserData::destroyInstance();
+        testsupport::resetGameSingletons();
         runner = std::make_unique<engine::HeadlessRunner>();
         host = std::make_shared<RecordingHostServices>();
         HostServices::setShared(host);

@@ -23,6 +23,7 @@
 #include "platform/headless/HeadlessRunner.h"
 #include "play/GameScene.h"
 #include "support/BoardRest.h"
+#include "support/GameReset.h"
 #include "support/RecordingHostServices.h"
 #include "ui/SoundController.h"
 
@@ -46,17 +47,14 @@ class PlayGameScene : public ::testing::Test {
 protected:
     void TearDown() override {
         runner.reset();
-        UserData::destroyInstance();
-        LevelData::destroyInstance();
-        SoundController::resetState();
-        UserData::currentLevel = 1;
+        testsupport::resetGameSingletons();
         HostServices::setShared(nullptr);
     }
 
     // The game scene of `level` on a w x h window, after its first frame.
     GameScene* open(int level, int w = 480, int h = 800) {
         runner.reset();
-        UserData::destroyInstance();
+        testsupport::resetGameSingletons();
         engine::HeadlessRunner::Options options;
         options.pixelWidth = w;
         options.pixelHeight = h;

@@ -31,6 +31,7 @@
 #include "play/PropsSprite.h"
 #include "play/WinLayer.h"
 #include "support/BoardRest.h"
+#include "support/GameReset.h"
 #include "ui/SoundController.h"
 
 using engine::Vec2;
@@ -291,12 +292,7 @@ int soakLevel(int level, const SoakPlan& plan) {
 
 class PlaySoak : public ::testing::TestWithParam<int> {
 protected:
-    void TearDown() override {
-        UserData::destroyInstance();
-        LevelData::destroyInstance();
-        SoundController::resetState();
-        UserData::currentLevel = 1;
-    }
+    void TearDown() override { testsupport::resetGameSingletons(); }
 };
 
 TEST_P(PlaySoak, RandomSwapsSettleCleanly) {
