@@ -21,7 +21,7 @@ long nowMillis() {
 }  // namespace
 
 int SoundController::m_bgmId = 0;
-std::map<std::string, long> SoundController::s_lastPlayed;
+std::map<std::string, long> SoundController::m_lastPlayed;
 
 SoundController* SoundController::shareSoundController() {
     static SoundController* instance = new SoundController();
@@ -30,7 +30,7 @@ SoundController* SoundController::shareSoundController() {
 
 void SoundController::resetState() {
     m_bgmId = 0;
-    s_lastPlayed.clear();
+    m_lastPlayed.clear();
 }
 
 void SoundController::backgroundSound(int music, bool) {
@@ -48,13 +48,13 @@ void SoundController::backgroundSound(int music, bool) {
 
 void SoundController::effectSound(std::string name) {
     std::string path = "sound/" + name + ".mp3";
-    auto last = s_lastPlayed.find(path);
-    if (last != s_lastPlayed.end()) {
+    auto last = m_lastPlayed.find(path);
+    if (last != m_lastPlayed.end()) {
         long r = lrand48() % 50;
         long gap = (nowMillis() - last->second) & kLow31;
         if (gap <= 199 + r) return;
     }
     if (!UserData::sharedUserData()->GetIsSoundOn()) return;
     engine::Audio::shared().playEffect(path, false);
-    s_lastPlayed[path] = nowMillis();
+    m_lastPlayed[path] = nowMillis();
 }
