@@ -4,7 +4,7 @@
 # own tests (tests/engine/) may look inside.
 #   -DSOURCE_DIR=<source tree> -DPRIVATE_HEADERS=<list>
 set(offenders "")
-foreach(dir Classes platform tools bench fuzz jni hosts tests/game tests/content tests/support)
+foreach(dir Classes platform tools bench fuzz jni hosts tests/game tests/platform tests/replay tests/content tests/support)
   file(GLOB_RECURSE files "${SOURCE_DIR}/${dir}/*.cpp" "${SOURCE_DIR}/${dir}/*.h")
   foreach(f ${files})
     file(STRINGS "${f}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"engine/")

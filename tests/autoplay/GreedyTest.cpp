@@ -38,7 +38,7 @@ bool isSwap(const Swap& s, int r1, int c1, int r2, int c2) {
            (s.row == r2 && s.col == c2 && s.row2 == r1 && s.col2 == c1);
 }
 
-class GreedyTest : public ::testing::Test {
+class BotGreedy : public ::testing::Test {
 protected:
     GameLayer& build(const std::vector<std::string>& rows) {
         BoardSpec setup;
@@ -64,7 +64,7 @@ protected:
 
 }  // namespace
 
-TEST_F(GreedyTest, LegalSwapsAreTheOnesThatLineUpThree) {
+TEST_F(BotGreedy, LegalSwapsAreTheOnesThatLineUpThree) {
     GameLayer& board = build(twoLineBoard());
     const std::vector<Swap> swaps = legalSwaps(readBoard(board, TargetNeed{}));
     bool red = false, yellow = false;
@@ -83,7 +83,7 @@ TEST_F(GreedyTest, LegalSwapsAreTheOnesThatLineUpThree) {
     EXPECT_EQ(h.movesSpent(), 1) << "the board turned back a swap the bot thought legal";
 }
 
-TEST_F(GreedyTest, TakesTheLineOfAnOpenTargetColour) {
+TEST_F(BotGreedy, TakesTheLineOfAnOpenTargetColour) {
     GameLayer& board = build(twoLineBoard());
     for (unsigned long long seed = 1; seed <= 5; ++seed) {
         EXPECT_TRUE(isSwap(choose(board, need(100, 12), seed), 2, 1, 2, 0)) << "red is the target";
@@ -91,7 +91,7 @@ TEST_F(GreedyTest, TakesTheLineOfAnOpenTargetColour) {
     }
 }
 
-TEST_F(GreedyTest, APlantBesideTheLineCountsWhenPlantsAreAsked) {
+TEST_F(BotGreedy, APlantBesideTheLineCountsWhenPlantsAreAsked) {
     // A plant at (6, 1), just above the yellow pair: the yellow line hits it.
     GameLayer& board = build(twoLineBoard("P"));
     const TargetNeed plants = need(108, 1);
@@ -100,7 +100,7 @@ TEST_F(GreedyTest, APlantBesideTheLineCountsWhenPlantsAreAsked) {
         EXPECT_FALSE(s.row == 6 && s.col == 1) << "a plant is never swapped";
 }
 
-TEST_F(GreedyTest, RandomTakesSomeLegalSwapAndVaries) {
+TEST_F(BotGreedy, RandomTakesSomeLegalSwapAndVaries) {
     GameLayer& board = build(twoLineBoard());
     const std::vector<Swap> swaps = legalSwaps(readBoard(board, TargetNeed{}));
     ASSERT_GE(swaps.size(), 2u);

@@ -10,7 +10,7 @@ using namespace autoplay;
 
 namespace {
 
-TEST(LevelBot, GreedyWinsTheFirstLevelAndItsPlayReplays) {
+TEST(BotLevelBot, GreedyWinsTheFirstLevelAndItsPlayReplays) {
     replay::Replay recorded;
     {
         LevelBot bot;
@@ -39,7 +39,7 @@ TEST(LevelBot, GreedyWinsTheFirstLevelAndItsPlayReplays) {
     EXPECT_EQ(player.mismatches(), 0);
 }
 
-TEST(LevelBot, PlaysOfOneProcessDoNotDependOnEachOther) {
+TEST(BotLevelBot, PlaysOfOneProcessDoNotDependOnEachOther) {
     LevelBot bot;
     PlaySpec request;
     request.level = 33;
@@ -59,7 +59,7 @@ TEST(LevelBot, PlaysOfOneProcessDoNotDependOnEachOther) {
         EXPECT_EQ(again.replay.checks[i].hash, first.replay.checks[i].hash) << "check " << i;
 }
 
-TEST(LevelBot, AMeasurePlayStopsWhenTheTargetsAreMet) {
+TEST(BotLevelBot, AMeasurePlayStopsWhenTheTargetsAreMet) {
     LevelBot bot;
     PlaySpec request;
     request.level = 25;
@@ -73,7 +73,7 @@ TEST(LevelBot, AMeasurePlayStopsWhenTheTargetsAreMet) {
     EXPECT_EQ(r.movesLeft, 70 - r.movesUsed);
 }
 
-TEST(LevelBot, TheRandomPolicyPlaysALevelToItsEnd) {
+TEST(BotLevelBot, TheRandomPolicyPlaysALevelToItsEnd) {
     LevelBot bot;
     PlaySpec request;
     request.level = 18;
@@ -86,7 +86,7 @@ TEST(LevelBot, TheRandomPolicyPlaysALevelToItsEnd) {
 
 // A play that once never ended: its one swap that makes a line was turned back the first
 // time, and the board (which sees that line) never reshuffles. The bot tries it again.
-TEST(LevelBot, ASwapTurnedBackOnceIsTriedAgainRatherThanWaitingForEver) {
+TEST(BotLevelBot, ASwapTurnedBackOnceIsTriedAgainRatherThanWaitingForEver) {
     LevelBot bot;
     PlaySpec request;
     request.level = 156;
@@ -96,7 +96,7 @@ TEST(LevelBot, ASwapTurnedBackOnceIsTriedAgainRatherThanWaitingForEver) {
     EXPECT_GT(r.movesUsed, 0);
 }
 
-TEST(LevelBot, PlaySeedsDependOnRunLevelAndPlayOnly) {
+TEST(BotLevelBot, PlaySeedsDependOnRunLevelAndPlayOnly) {
     EXPECT_EQ(playSeed(1, 10, 3), playSeed(1, 10, 3));
     EXPECT_NE(playSeed(1, 10, 3), playSeed(1, 10, 4));
     EXPECT_NE(playSeed(1, 10, 3), playSeed(1, 11, 3));

@@ -19,16 +19,16 @@ struct WilsonCase {
     double low, high;
 };
 
-class WilsonInterval : public ::testing::TestWithParam<WilsonCase> {};
+class BotWilsonInterval : public ::testing::TestWithParam<WilsonCase> {};
 
-TEST_P(WilsonInterval, MatchesTheTextbookValues) {
+TEST_P(BotWilsonInterval, MatchesTheTextbookValues) {
     double low = 0, high = 0;
     wilson(GetParam().k, GetParam().n, &low, &high);
     EXPECT_NEAR(low, GetParam().low, 5e-4);
     EXPECT_NEAR(high, GetParam().high, 5e-4);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, WilsonInterval,
+INSTANTIATE_TEST_SUITE_P(Cases, BotWilsonInterval,
                          ::testing::Values(WilsonCase{50, 100, 0.4038, 0.5962}, WilsonCase{0, 10, 0.0, 0.2775},
                                            WilsonCase{10, 10, 0.7225, 1.0}, WilsonCase{192, 384, 0.4501, 0.5499},
                                            WilsonCase{0, 0, 0.0, 1.0}));
@@ -85,9 +85,9 @@ struct CurveCase {
     const char* reasonHas;  // "" when on the curve
 };
 
-class CurveCheck : public ::testing::TestWithParam<CurveCase> {};
+class BotCurveCheck : public ::testing::TestWithParam<CurveCase> {};
 
-TEST_P(CurveCheck, SaysWhyALevelIsOffTheCurve) {
+TEST_P(BotCurveCheck, SaysWhyALevelIsOffTheCurve) {
     const CurveCase& c = GetParam();
     std::vector<PlayRecord> plays;
     for (int i = 0; i < c.plays; ++i) plays.push_back(play(c.level, i, i < c.wins, 10));
@@ -106,7 +106,7 @@ TEST_P(CurveCheck, SaysWhyALevelIsOffTheCurve) {
 // Designed: levels 1-10 95 %; level 13 (easy end of a tooth) 74 %; level 18 (hard end) about 50 %;
 // level 14 brings in frost: 75 %.
 INSTANTIATE_TEST_SUITE_P(
-    Cases, CurveCheck,
+    Cases, BotCurveCheck,
     ::testing::Values(CurveCase{3, 390, 400, false, ""}, CurveCase{3, 340, 400, false, "90 %"},
                       CurveCase{13, 290, 400, false, ""}, CurveCase{13, 320, 400, false, "25-75"},
                       CurveCase{18, 170, 400, false, ""}, CurveCase{18, 280, 400, false, "designed"},
@@ -159,16 +159,16 @@ struct LevelsCase {
     std::vector<int> levels;  // empty: refused
 };
 
-class LevelList : public ::testing::TestWithParam<LevelsCase> {};
+class BotLevelList : public ::testing::TestWithParam<LevelsCase> {};
 
-TEST_P(LevelList, Parses) {
+TEST_P(BotLevelList, Parses) {
     std::vector<int> got;
     const bool ok = parseLevels(GetParam().text, &got);
     EXPECT_EQ(ok, !GetParam().levels.empty()) << GetParam().text;
     if (ok) { EXPECT_EQ(got, GetParam().levels) << GetParam().text; }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LevelList,
+INSTANTIATE_TEST_SUITE_P(Cases, BotLevelList,
                          ::testing::Values(LevelsCase{"5", {5}}, LevelsCase{"1-4", {1, 2, 3, 4}},
                                            LevelsCase{"8-9,2,3-4,9", {2, 3, 4, 8, 9}}, LevelsCase{"0-3", {}},
                                            LevelsCase{"4-2", {}}, LevelsCase{"", {}}, LevelsCase{"1-x", {}},
@@ -323,9 +323,9 @@ struct MergeCase {
     bool mixed, missing;
 };
 
-class MergeRefusal : public ::testing::TestWithParam<MergeCase> {};
+class BotMergeRefusal : public ::testing::TestWithParam<MergeCase> {};
 
-TEST_P(MergeRefusal, RefusesUnlessTold) {
+TEST_P(BotMergeRefusal, RefusesUnlessTold) {
     const MergeCase& c = GetParam();
     testsupport::TempDir a, b, out;
     writeShard(a.path(), {1, 3}, stampOf("1-4", "1/2"));
@@ -347,7 +347,7 @@ TEST_P(MergeRefusal, RefusesUnlessTold) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, MergeRefusal,
+    Cases, BotMergeRefusal,
     ::testing::Values(
         MergeCase{"another policy", [](RunStamp& s, std::vector<int>&, bool&) { s.policy = "random"; }, true, false},
         MergeCase{"another seed", [](RunStamp& s, std::vector<int>&, bool&) { s.seed = 2; }, true, false},

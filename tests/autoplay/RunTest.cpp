@@ -79,9 +79,9 @@ struct StopCase {
     int status;
 };
 
-class StoppedRun : public ::testing::TestWithParam<StopCase> {};
+class BotStoppedRun : public ::testing::TestWithParam<StopCase> {};
 
-TEST_P(StoppedRun, KeepsItsFinishedLevelsAndSaysItIsPartial) {
+TEST_P(BotStoppedRun, KeepsItsFinishedLevelsAndSaysItIsPartial) {
     const StopCase& c = GetParam();
     testsupport::TempDir dir;
     const RunOptions o = quickRun(dir.path(), range(1, 60), c.jobs);
@@ -113,7 +113,7 @@ TEST_P(StoppedRun, KeepsItsFinishedLevelsAndSaysItIsPartial) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, StoppedRun,
+INSTANTIATE_TEST_SUITE_P(Cases, BotStoppedRun,
                          ::testing::Values(StopCase{1, SIGKILL, "running", 128 + SIGKILL},
                                            StopCase{2, SIGKILL, "running", 128 + SIGKILL},
                                            StopCase{1, SIGINT, "interrupted", kRunInterrupted},
@@ -162,9 +162,9 @@ struct RefusalCase {
     const char* said;
 };
 
-class RefusedRun : public ::testing::TestWithParam<RefusalCase> {};
+class BotRefusedRun : public ::testing::TestWithParam<RefusalCase> {};
 
-TEST_P(RefusedRun, BeforeAnyPlay) {
+TEST_P(BotRefusedRun, BeforeAnyPlay) {
     const RefusalCase& c = GetParam();
     testsupport::TempDir dir;
     RunOptions o = quickRun(dir.path() + "/out", c.levels, 1);
@@ -178,7 +178,7 @@ TEST_P(RefusedRun, BeforeAnyPlay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, RefusedRun,
+    Cases, BotRefusedRun,
     ::testing::Values(RefusalCase{"a level past the table", {231}, "", "level 231: its board is not in CSV/level.csv"},
                       RefusalCase{"one bad level of many", {1, 2, 400}, "", "1 level of the list cannot be played"},
                       RefusalCase{"no such assets folder", {1}, "nowhere", "missing CSV/Point.csv"},

@@ -16,7 +16,7 @@ struct EscapeCase {
     const char* roff;
 };
 
-TEST(ManPage, TextIsEscapedForRoff) {
+TEST(CliManPage, TextIsEscapedForRoff) {
     const EscapeCase cases[] = {
         {"plain words", "plain words"},
         {".TH at the start", "\\&.TH at the start"},
@@ -31,7 +31,7 @@ TEST(ManPage, TextIsEscapedForRoff) {
     for (const EscapeCase& c : cases) EXPECT_EQ(cli::roffEscape(c.text), c.roff) << c.text;
 }
 
-TEST(ManPage, APageHoldsEveryShownOptionAndNoHiddenOne) {
+TEST(CliManPage, APageHoldsEveryShownOptionAndNoHiddenOne) {
     CLI::App app{"a test program"};
     std::string dir, mode = "fast";
     bool quiet = false, secret = false;

@@ -51,7 +51,7 @@ Listing listing() {
     return l;
 }
 
-class EngineLoad : public ::testing::Test {
+class ContentEngineLoad : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::installSdlServices();
@@ -64,7 +64,7 @@ protected:
     }
 };
 
-TEST_F(EngineLoad, EveryPictureDecodes) {
+TEST_F(ContentEngineLoad, EveryPictureDecodes) {
     const Listing l = listing();
     ASSERT_FALSE(l.files.empty()) << "no manifest in " << kAssets;
     int pictures = 0;
@@ -79,7 +79,7 @@ TEST_F(EngineLoad, EveryPictureDecodes) {
     EXPECT_GT(pictures, 300);
 }
 
-TEST_F(EngineLoad, EveryAtlasFrameIsRegistered) {
+TEST_F(ContentEngineLoad, EveryAtlasFrameIsRegistered) {
     const Listing l = listing();
     std::set<std::string> atlases;
     for (const auto& [atlas, name] : l.frames) atlases.insert(atlas);
@@ -98,7 +98,7 @@ TEST_F(EngineLoad, EveryAtlasFrameIsRegistered) {
     for (const std::string& line : log.lines()) ADD_FAILURE() << "loading the atlases logged: " << line;
 }
 
-TEST_F(EngineLoad, TextFontParsesWithEveryPrintableCharacter) {
+TEST_F(ContentEngineLoad, TextFontParsesWithEveryPrintableCharacter) {
     const std::string fnt = bytesOf(kAssets + "/UI/TaskLayer/ddd.fnt");
     std::string error;
     const auto font = engine::parseBitmapFont(fnt.data(), fnt.size(), &error);

@@ -44,7 +44,7 @@ pid_t startGame(const fs::path& data) {
 
 }  // namespace
 
-TEST(DataFolder, ASecondGameOnAFolderInUseSaysSoExitsAndWritesNothing) {
+TEST(HostileDataFolder, ASecondGameOnAFolderInUseSaysSoExitsAndWritesNothing) {
     testsupport::TempDir dir;
     const fs::path data = fs::path(dir.path()) / "data";
     const pid_t first = startGame(data);
@@ -73,7 +73,7 @@ TEST(DataFolder, ASecondGameOnAFolderInUseSaysSoExitsAndWritesNothing) {
     EXPECT_EQ(third.count("in use"), 0) << third.all();
 }
 
-TEST(DataFolder, TheBootstrapOfASecondGameKeepsItsStoreInMemoryAndSaysWhy) {
+TEST(HostileDataFolder, TheBootstrapOfASecondGameKeepsItsStoreInMemoryAndSaysWhy) {
     testsupport::TempDir dir;
     std::string why;
     bool held = false;

@@ -30,7 +30,7 @@ std::vector<std::string> ids(const std::vector<PurchaseJournal::Entry>& entries)
 
 }  // namespace
 
-TEST(PurchaseJournal, WhatOneProcessReportedTheNextFinds) {
+TEST(JniPurchaseJournal, WhatOneProcessReportedTheNextFinds) {
     testsupport::TempDir dir;
     {
         PurchaseJournal first;
@@ -49,7 +49,7 @@ TEST(PurchaseJournal, WhatOneProcessReportedTheNextFinds) {
         << "nothing outstanding: the file is emptied";
 }
 
-TEST(PurchaseJournal, ReportsBeforeTheFolderIsKnownAreWrittenWhenItIs) {
+TEST(JniPurchaseJournal, ReportsBeforeTheFolderIsKnownAreWrittenWhenItIs) {
     testsupport::TempDir dir;
     PurchaseJournal journal;
     ASSERT_TRUE(journal.record("com.dorvel.coins1", nullptr));
@@ -59,7 +59,7 @@ TEST(PurchaseJournal, ReportsBeforeTheFolderIsKnownAreWrittenWhenItIs) {
     EXPECT_EQ(ids(next.open(dir.path())), std::vector<std::string>{"com.dorvel.coins1"});
 }
 
-TEST(PurchaseJournal, CoinsCommittedButNotMarkedAreNotCreditedAgain) {
+TEST(JniPurchaseJournal, CoinsCommittedButNotMarkedAreNotCreditedAgain) {
     testsupport::TempDir dir;
     std::string committed;
     {
@@ -77,7 +77,7 @@ TEST(PurchaseJournal, CoinsCommittedButNotMarkedAreNotCreditedAgain) {
     EXPECT_EQ(ids(next.outstanding()), std::vector<std::string>{"com.dorvel.coins4"});
 }
 
-TEST(PurchaseJournal, AFileCutOrGarbledKeepsItsGoodLines) {
+TEST(JniPurchaseJournal, AFileCutOrGarbledKeepsItsGoodLines) {
     testsupport::TempDir dir;
     const fs::path file = fs::path(dir.path()) / PurchaseJournal::kFileName;
     struct Case {
@@ -99,7 +99,7 @@ TEST(PurchaseJournal, AFileCutOrGarbledKeepsItsGoodLines) {
     }
 }
 
-TEST(PurchaseJournal, AHugeFileIsReadOnlyUpToItsLimit) {
+TEST(JniPurchaseJournal, AHugeFileIsReadOnlyUpToItsLimit) {
     testsupport::TempDir dir;
     {
         std::ofstream out(fs::path(dir.path()) / PurchaseJournal::kFileName, std::ios::binary);
@@ -112,7 +112,7 @@ TEST(PurchaseJournal, AHugeFileIsReadOnlyUpToItsLimit) {
     EXPECT_GT(earlier.size(), 1000u);
 }
 
-TEST(PurchaseJournal, RefusesIdsThatCouldBreakItsLines) {
+TEST(JniPurchaseJournal, RefusesIdsThatCouldBreakItsLines) {
     const std::vector<std::string> refused = {
         "two words", "line\nbreak", std::string(129, 'a'), "tab\there", std::string("nul\0x", 5), "\xc3\xa9t\xc3\xa9"};
     PurchaseJournal journal;
@@ -122,7 +122,7 @@ TEST(PurchaseJournal, RefusesIdsThatCouldBreakItsLines) {
     EXPECT_TRUE(journal.record(std::string(128, 'a'), nullptr));
 }
 
-TEST(PurchaseJournal, ManyThreadsAtOnceLoseNoReport) {
+TEST(JniPurchaseJournal, ManyThreadsAtOnceLoseNoReport) {
     testsupport::TempDir dir;
     PurchaseJournal journal;
     journal.open(dir.path());
@@ -141,7 +141,7 @@ TEST(PurchaseJournal, ManyThreadsAtOnceLoseNoReport) {
     EXPECT_EQ(next.open(dir.path()).size(), 16000u) << "every line reached the file whole";
 }
 
-TEST(HostCallQueue, KeepsTheOrderAndRefusesOnlyTouchesInAFlood) {
+TEST(JniHostCallQueue, KeepsTheOrderAndRefusesOnlyTouchesInAFlood) {
     HostCallQueue queue;
     for (size_t i = 0; i < HostCallQueue::kMaxCalls; ++i) {
         HostCall touch(HostCall::Kind::TouchMoved);
@@ -160,7 +160,7 @@ TEST(HostCallQueue, KeepsTheOrderAndRefusesOnlyTouchesInAFlood) {
     EXPECT_TRUE(queue.push(HostCall(HostCall::Kind::TouchBegan))) << "room again once taken";
 }
 
-TEST(PurchaseJournal, MakesItsFolderWhenTheHostHasNotYet) {
+TEST(JniPurchaseJournal, MakesItsFolderWhenTheHostHasNotYet) {
     testsupport::TempDir dir;
     const fs::path folder = fs::path(dir.path()) / "not" / "made";
     PurchaseJournal journal;

@@ -190,11 +190,11 @@ int checkerPixels(const fs::path& shot) {
     return n;
 }
 
-class BadContent : public ::testing::TestWithParam<Case> {};
+class ContentBad : public ::testing::TestWithParam<Case> {};
 
 }  // namespace
 
-TEST_P(BadContent, TheGameStartsWithOneClearLineAndAPlaceholderOrARefusal) {
+TEST_P(ContentBad, TheGameStartsWithOneClearLineAndAPlaceholderOrARefusal) {
     const Case& c = GetParam();
     testsupport::TempDir dir;
     const fs::path root = dir.path();
@@ -217,7 +217,7 @@ TEST_P(BadContent, TheGameStartsWithOneClearLineAndAPlaceholderOrARefusal) {
     else EXPECT_EQ(checker, 0) << "a placeholder on the screen";
 }
 
-TEST(BadContentBaseline, TheShippedContentStartsWithoutAComplaint) {
+TEST(ContentBadBaseline, TheShippedContentStartsWithoutAComplaint) {
     testsupport::TempDir dir;
     const fs::path root = dir.path();
     linkTree(FF_ASSET_DIR, root / "assets");
@@ -228,7 +228,7 @@ TEST(BadContentBaseline, TheShippedContentStartsWithoutAComplaint) {
     EXPECT_EQ(checkerPixels(root / "shot.png"), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, BadContent, ::testing::ValuesIn(kCases), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Files, ContentBad, ::testing::ValuesIn(kCases), [](const auto& info) {
     std::string n = info.param.name;
     for (char& ch : n)
         if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';

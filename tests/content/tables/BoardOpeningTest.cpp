@@ -20,7 +20,7 @@
 
 namespace {
 
-class BoardOpening : public ::testing::Test {
+class ContentBoardOpening : public ::testing::Test {
 protected:
     void SetUp() override {
         savedPaths = engine::Assets::shared().searchPaths();
@@ -55,7 +55,7 @@ int fixedColour(int code) {
 
 }  // namespace
 
-TEST_F(BoardOpening, EveryLevelOpensWithItsFixedPiecesInPlace) {
+TEST_F(ContentBoardOpening, EveryLevelOpensWithItsFixedPiecesInPlace) {
     LevelData* data = LevelData::SharedLevelData();
     for (int level = 1; level <= 230; ++level) {
         UserData::currentLevel = level;

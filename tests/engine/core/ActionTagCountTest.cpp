@@ -19,7 +19,7 @@ int walked(Node* root, int tag) {
     return n;
 }
 
-class ActionTagCount : public EngineTest {
+class EngineActionTagCount : public EngineTest {
 protected:
     Action* tagged(FiniteTimeAction* action, int tag = kTag) {
         action->setTag(tag);
@@ -31,7 +31,7 @@ protected:
     }
 };
 
-TEST_F(ActionTagCount, FollowsEveryWayAnActionEnds) {
+TEST_F(EngineActionTagCount, FollowsEveryWayAnActionEnds) {
     const int before = ActionManager::slotsWithTag(kTag);
     Node* a = Node::create();
     Node* b = Node::create();
@@ -72,7 +72,7 @@ TEST_F(ActionTagCount, FollowsEveryWayAnActionEnds) {
     EXPECT_EQ(ActionManager::slotsWithTag(kTag), 0) << "the director's end drops every action";
 }
 
-TEST_F(ActionTagCount, UntaggedActionsAreNotCounted) {
+TEST_F(EngineActionTagCount, UntaggedActionsAreNotCounted) {
     Node* a = Node::create();
     scene->addChild(a);
     a->runAction(DelayTime::create(1.0f));

@@ -15,9 +15,9 @@ struct SequenceCase {
     int moveFrames, totalFrames;
 };
 
-class SequenceTiming : public EngineTest, public ::testing::WithParamInterface<SequenceCase> {};
+class EngineSequenceTiming : public EngineTest, public ::testing::WithParamInterface<SequenceCase> {};
 
-TEST_P(SequenceTiming, MoveDelayCallbackLandOnTheirFrames) {
+TEST_P(EngineSequenceTiming, MoveDelayCallbackLandOnTheirFrames) {
     const SequenceCase c = GetParam();
     Node* n = Node::create();
     n->setPosition(10, 20);
@@ -40,7 +40,7 @@ TEST_P(SequenceTiming, MoveDelayCallbackLandOnTheirFrames) {
     EXPECT_EQ(n->getPosition(), Vec2(70, -10));
 }
 
-INSTANTIATE_TEST_SUITE_P(Durations, SequenceTiming,
+INSTANTIATE_TEST_SUITE_P(Durations, EngineSequenceTiming,
                          ::testing::Values(SequenceCase{0.5f, 0.25f, 30, 45}, SequenceCase{0.2f, 0.1f, 12, 18},
                                            SequenceCase{1.0f, 0.05f, 60, 63},
                                            // not whole frames: each part rounds to the nearest step

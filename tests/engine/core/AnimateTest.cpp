@@ -9,7 +9,7 @@ using namespace engine;
 
 namespace {
 
-class AnimateTest : public EngineTest {
+class EngineAnimate : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
@@ -34,7 +34,7 @@ protected:
     std::vector<SpriteFrame*> frames;
 };
 
-TEST_F(AnimateTest, EachFrameShowsForItsDelayAndLoops) {
+TEST_F(EngineAnimate, EachFrameShowsForItsDelayAndLoops) {
     Sprite* s = Sprite::createWithSpriteFrame(frames[0]);
     scene->addChild(s);
     Animation* anim = Animation::create({frames[1], frames[2], frames[3]}, 0.1f, 2);
@@ -53,7 +53,7 @@ TEST_F(AnimateTest, EachFrameShowsForItsDelayAndLoops) {
     EXPECT_EQ(s->getNumberOfRunningActions(), 0);
 }
 
-TEST_F(AnimateTest, RestoresTheOriginalFrameWhenAsked) {
+TEST_F(EngineAnimate, RestoresTheOriginalFrameWhenAsked) {
     Sprite* s = Sprite::createWithSpriteFrame(frames[0]);
     scene->addChild(s);
     Animation* anim = Animation::create({frames[1], frames[2]}, 0.05f);
@@ -65,7 +65,7 @@ TEST_F(AnimateTest, RestoresTheOriginalFrameWhenAsked) {
     EXPECT_EQ(shownIndex(s), 0);
 }
 
-TEST_F(AnimateTest, FlipActionsMirrorASprite) {
+TEST_F(EngineAnimate, FlipActionsMirrorASprite) {
     Sprite* s = Sprite::createWithSpriteFrame(frames[0]);
     scene->addChild(s);
     s->runAction(Sequence::create(FlipX::create(true), DelayTime::create(0.05f), FlipY::create(true)));

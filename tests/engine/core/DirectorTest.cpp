@@ -18,9 +18,9 @@ struct ScreenCase {
     float visibleW, visibleH;
 };
 
-class Resolution : public EngineTest, public ::testing::WithParamInterface<ScreenCase> {};
+class EngineResolution : public EngineTest, public ::testing::WithParamInterface<ScreenCase> {};
 
-TEST_P(Resolution, PolicyAndVisibleSize) {
+TEST_P(EngineResolution, PolicyAndVisibleSize) {
     const ScreenCase& c = GetParam();
     auto& d = Director::shared();
     d.setFrameSize(c.w, c.h);
@@ -38,7 +38,7 @@ TEST_P(Resolution, PolicyAndVisibleSize) {
     EXPECT_NEAR(d.convertToGL(Vec2(0, c.h)).y, 0, 0.01);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, Resolution,
+INSTANTIATE_TEST_SUITE_P(Screens, EngineResolution,
                          ::testing::Values(ScreenCase{480, 800, Policy::FixedWidth, 480, 800},
                                            ScreenCase{720, 1280, Policy::FixedWidth, 480, 853.333f},
                                            ScreenCase{768, 1024, Policy::FixedHeight, 600, 800},
@@ -81,7 +81,7 @@ private:
 
 using Journal = std::vector<std::string>;
 
-class SceneStack : public EngineTest {
+class EngineSceneStack : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
@@ -98,7 +98,7 @@ protected:
     JournalScene* menu = nullptr;
 };
 
-TEST_F(SceneStack, FadeSwapsScenesAfterAFifthOfASecond) {
+TEST_F(EngineSceneStack, FadeSwapsScenesAfterAFifthOfASecond) {
     auto& d = Director::shared();
     JournalScene* map = JournalScene::create("map", &journal);
     uint64_t start = frame();
@@ -117,7 +117,7 @@ TEST_F(SceneStack, FadeSwapsScenesAfterAFifthOfASecond) {
     EXPECT_EQ(journal, (Journal{"menu.leaving", "map.enter", "menu.exit", "map.shown", "menu.freed"}));
 }
 
-TEST_F(SceneStack, FadeDrawsDarkInTheMiddle) {
+TEST_F(EngineSceneStack, FadeDrawsDarkInTheMiddle) {
     RecordingRenderer r;
     auto& d = Director::shared();
     d.setRenderer(&r);
@@ -130,7 +130,7 @@ TEST_F(SceneStack, FadeDrawsDarkInTheMiddle) {
     EXPECT_LT(r.fills.back().color.a, 60);
 }
 
-TEST_F(SceneStack, PushKeepsTheSceneAndPopBringsItBack) {
+TEST_F(EngineSceneStack, PushKeepsTheSceneAndPopBringsItBack) {
     auto& d = Director::shared();
     JournalScene* pause = JournalScene::create("pause", &journal);
     d.pushScene(pause);
@@ -147,7 +147,7 @@ TEST_F(SceneStack, PushKeepsTheSceneAndPopBringsItBack) {
     EXPECT_EQ(journal, (Journal{"pause.leaving", "pause.exit", "menu.enter", "menu.shown", "pause.freed"}));
 }
 
-TEST_F(SceneStack, ReplaceWithoutFadeCleansUpTheOldScene) {
+TEST_F(EngineSceneStack, ReplaceWithoutFadeCleansUpTheOldScene) {
     auto& d = Director::shared();
     int ticks = 0;
     menu->schedule([&](float) { ++ticks; }, "tick");
@@ -159,7 +159,7 @@ TEST_F(SceneStack, ReplaceWithoutFadeCleansUpTheOldScene) {
     EXPECT_EQ(ticks, 0) << "the old scene's timers never ran after it left";
 }
 
-TEST_F(SceneStack, PushThroughAFadeKeepsTheCoveredSceneForThePop) {
+TEST_F(EngineSceneStack, PushThroughAFadeKeepsTheCoveredSceneForThePop) {
     auto& d = Director::shared();
     int ticks = 0;
     menu->schedule([&](float) { ++ticks; }, "tick");
@@ -186,7 +186,7 @@ TEST_F(SceneStack, PushThroughAFadeKeepsTheCoveredSceneForThePop) {
     EXPECT_GT(ticks, ticksWhileCovered) << "and run again once it is uncovered";
 }
 
-TEST_F(SceneStack, ReplacingAllScenesDropsThePausedOneBelowToo) {
+TEST_F(EngineSceneStack, ReplacingAllScenesDropsThePausedOneBelowToo) {
     auto& d = Director::shared();
     JournalScene* pause = JournalScene::create("pause", &journal);
     d.pushScene(pause);
@@ -201,7 +201,7 @@ TEST_F(SceneStack, ReplacingAllScenesDropsThePausedOneBelowToo) {
     EXPECT_TRUE(d.hasEnded());
 }
 
-TEST_F(SceneStack, AnimationStopsAndStarts) {
+TEST_F(EngineSceneStack, AnimationStopsAndStarts) {
     auto& d = Director::shared();
     uint64_t f = frame();
     d.stopAnimation();
@@ -259,9 +259,9 @@ struct FitCase {
     float scale, offsetX, offsetY;
 };
 
-class Fit : public EngineTest, public ::testing::WithParamInterface<FitCase> {};
+class EngineFit : public EngineTest, public ::testing::WithParamInterface<FitCase> {};
 
-TEST_P(Fit, TheVisibleRectangleIsShownWholeAndCentredAndTouchesMapToIt) {
+TEST_P(EngineFit, TheVisibleRectangleIsShownWholeAndCentredAndTouchesMapToIt) {
     const FitCase& c = GetParam();
     auto& d = Director::shared();
     d.setFrameSize(c.layoutW, c.layoutH);
@@ -288,7 +288,7 @@ TEST_P(Fit, TheVisibleRectangleIsShownWholeAndCentredAndTouchesMapToIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Windows, Fit,
+    Windows, EngineFit,
     ::testing::Values(FitCase{"landscape 1024x768", 1024, 768, 1024, 768, 480, 800, 0.96f, 281.6f, 0},
                       FitCase{"landscape 1280x1024", 1280, 1024, 1280, 1024, 480, 800, 1.28f, 332.8f, 0},
                       FitCase{"square", 800, 800, 800, 800, 800, 800, 1, 0,

@@ -45,7 +45,7 @@ struct Quads : RecordingRenderer {
     ~Quads() override { rendererDestroyed(this); }
 };
 
-class DrawWalk : public EngineTest {
+class EngineDrawWalk : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
@@ -58,7 +58,7 @@ protected:
     RecordingRenderer r;
 };
 
-TEST_F(DrawWalk, MovedNodesAndTheirChildrenAreDrawnWhereTheyNowAre) {
+TEST_F(EngineDrawWalk, MovedNodesAndTheirChildrenAreDrawnWhereTheyNowAre) {
     // parent (1) at 100,100 > child (2) at 5,5 > grandchild (3) at 1,1; a sibling (4) stays put.
     LayerColor* parent = square(1);
     LayerColor* child = square(2);
@@ -110,7 +110,7 @@ TEST_F(DrawWalk, MovedNodesAndTheirChildrenAreDrawnWhereTheyNowAre) {
     }
 }
 
-TEST_F(DrawWalk, AWalkFromElsewhereInBetweenLeavesTheNextFrameRight) {
+TEST_F(EngineDrawWalk, AWalkFromElsewhereInBetweenLeavesTheNextFrameRight) {
     // A render texture draws a subtree under its own transform between two frames.
     LayerColor* parent = square(1);
     LayerColor* child = square(2);
@@ -152,7 +152,7 @@ private:
     bool _show = false;
 };
 
-TEST_F(DrawWalk, ShownChildrenAreDrawnWhateverOrderTheyWereHiddenShownAddedAndRemovedIn) {
+TEST_F(EngineDrawWalk, ShownChildrenAreDrawnWhateverOrderTheyWereHiddenShownAddedAndRemovedIn) {
     // Each case ends with the parent (1) holding children whose names say whether
     // they must be seen: 10..19 shown, 20..29 hidden.
     struct Case {
@@ -258,7 +258,7 @@ TEST_F(DrawWalk, ShownChildrenAreDrawnWhateverOrderTheyWereHiddenShownAddedAndRe
     }
 }
 
-TEST_F(DrawWalk, AStillSpriteKeepsItsQuadAndAMovedOrRetintedOneDoesNot) {
+TEST_F(EngineDrawWalk, AStillSpriteKeepsItsQuadAndAMovedOrRetintedOneDoesNot) {
     Quads quads;
     Director::shared().setRenderer(&quads);
     Ptr<Texture> white = Texture::createWithImage(Image{4, 4, std::vector<uint8_t>(4 * 4 * 4, 255)}, "white");
@@ -309,7 +309,7 @@ TEST_F(DrawWalk, AStillSpriteKeepsItsQuadAndAMovedOrRetintedOneDoesNot) {
     Director::shared().setRenderer(&r);
 }
 
-TEST_F(DrawWalk, ALabelKeepsItsGlyphsUntilItsTextPlaceOrLookChanges) {
+TEST_F(EngineDrawWalk, ALabelKeepsItsGlyphsUntilItsTextPlaceOrLookChanges) {
     Quads quads;
     Director::shared().setRenderer(&quads);
     // Ten 8 x 10 cells, '0' to '9'.

@@ -136,7 +136,7 @@ TEST_F(EngineTest, RemovingChildrenRunsExitAndCleanup) {
 
 // ---- scroll view --------------------------------------------------------------------
 
-class ScrollTest : public EngineTest {
+class EngineScroll : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
@@ -156,7 +156,7 @@ protected:
     ScrollView* view = nullptr;
 };
 
-TEST_F(ScrollTest, OffsetStaysInsideTheContentWithoutBounce) {
+TEST_F(EngineScroll, OffsetStaysInsideTheContentWithoutBounce) {
     EXPECT_EQ(view->minContainerOffset(), Vec2(0, -2200));
     view->setContentOffset(Vec2(0, -1000));
     EXPECT_EQ(view->getContentOffset(), Vec2(0, -1000));
@@ -169,7 +169,7 @@ TEST_F(ScrollTest, OffsetStaysInsideTheContentWithoutBounce) {
     EXPECT_EQ(view->getContentOffset(), Vec2(0, -600)) << "animated moves take 0.15 s";
 }
 
-TEST_F(ScrollTest, DragMovesTheContentVerticallyAndLetsOthersSeeTheTouch) {
+TEST_F(EngineScroll, DragMovesTheContentVerticallyAndLetsOthersSeeTheTouch) {
     view->setContentOffset(Vec2(0, -1000));
     struct Watcher : TouchHandler {
         int began = 0;
@@ -195,7 +195,7 @@ TEST_F(ScrollTest, DragMovesTheContentVerticallyAndLetsOthersSeeTheTouch) {
     EXPECT_EQ(view->getContentOffset(), before);
 }
 
-TEST_F(ScrollTest, ClipsItsContentWhenDrawn) {
+TEST_F(EngineScroll, ClipsItsContentWhenDrawn) {
     RecordingRenderer r;
     Director::shared().setRenderer(&r);
     view->setPosition(0, 100);
@@ -271,7 +271,7 @@ TEST_F(EngineTest, AddingANodeThatHasAParentMovesIt) {
 
 namespace {
 
-TEST_F(ScrollTest, AFlickGlidesAndStopsAtTheEdge) {
+TEST_F(EngineScroll, AFlickGlidesAndStopsAtTheEdge) {
     view->setContentOffset(Vec2(0, -300));
     auto& td = Director::shared().getTouchDispatcher();
     td.handleTouch(Phase::Began, 0, {240, 300});
@@ -290,7 +290,7 @@ TEST_F(ScrollTest, AFlickGlidesAndStopsAtTheEdge) {
 
 namespace {
 
-TEST_F(ScrollTest, BouncingViewSpringsBackAfterADragPastTheEdge) {
+TEST_F(EngineScroll, BouncingViewSpringsBackAfterADragPastTheEdge) {
     view->setBounceable(true);
     auto& td = Director::shared().getTouchDispatcher();
     td.handleTouch(Phase::Began, 0, {240, 300});

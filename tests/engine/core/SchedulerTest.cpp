@@ -16,9 +16,9 @@ struct TimerCase {
     std::vector<int> firesAt;  // frames after scheduling, within the first 200
 };
 
-class TimerTiming : public EngineTest, public ::testing::WithParamInterface<TimerCase> {};
+class EngineTimerTiming : public EngineTest, public ::testing::WithParamInterface<TimerCase> {};
 
-TEST_P(TimerTiming, FiresOnTheExpectedFrames) {
+TEST_P(EngineTimerTiming, FiresOnTheExpectedFrames) {
     const TimerCase& c = GetParam();
     Node* n = Node::create();
     scene->addChild(n);
@@ -29,7 +29,7 @@ TEST_P(TimerTiming, FiresOnTheExpectedFrames) {
     EXPECT_EQ(fired, c.firesAt) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TimerTiming,
+INSTANTIATE_TEST_SUITE_P(Cases, EngineTimerTiming,
                          ::testing::Values(TimerCase{"every second", 1.0f, kRepeatForever, 0, {60, 120, 180}},
                                            TimerCase{"once after half a second", 0, 0, 0.5f, {30}},
                                            TimerCase{"repeat 2 = three runs", 0.5f, 2, 0, {30, 60, 90}},

@@ -37,9 +37,9 @@ struct SwallowCase {
     std::vector<std::string> expected;
 };
 
-class Swallowing : public EngineTest, public ::testing::WithParamInterface<SwallowCase> {};
+class EngineSwallowing : public EngineTest, public ::testing::WithParamInterface<SwallowCase> {};
 
-TEST_P(Swallowing, FrontHandlerAtMinus500AgainstOneAtZero) {
+TEST_P(EngineSwallowing, FrontHandlerAtMinus500AgainstOneAtZero) {
     const SwallowCase& c = GetParam();
     std::vector<std::string> log;
     Recorder back("back", true, &log), front("front", c.frontClaims, &log);
@@ -55,7 +55,7 @@ TEST_P(Swallowing, FrontHandlerAtMinus500AgainstOneAtZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, Swallowing,
+    Cases, EngineSwallowing,
     ::testing::Values(
         SwallowCase{true, true, {"front:began", "front:moved", "front:ended"}},
         SwallowCase{
@@ -147,7 +147,7 @@ TEST_F(EngineTest, BackKeyGoesToTheTopmostKeypadLayer) {
 
 // ---- menus --------------------------------------------------------------------------
 
-class MenuTest : public EngineTest {
+class EngineMenu : public EngineTest {
 protected:
     // One 100x60 hit area centred at (240, 400) in a menu placed at the origin.
     template <class M>
@@ -169,7 +169,7 @@ protected:
     }
 };
 
-TEST_F(MenuTest, TapFiresAndTheMenuSwallowsTheTouch) {
+TEST_F(EngineMenu, TapFiresAndTheMenuSwallowsTheTouch) {
     int fired = 0;
     ClaimLayer* under = ClaimLayer::create(0);
     scene->addChild(under);
@@ -182,7 +182,7 @@ TEST_F(MenuTest, TapFiresAndTheMenuSwallowsTheTouch) {
     EXPECT_EQ(under->began, 1) << "a touch beside the items passes on";
 }
 
-TEST_F(MenuTest, DraggingOffTheItemDoesNotFireAndDisabledItemsIgnoreTouches) {
+TEST_F(EngineMenu, DraggingOffTheItemDoesNotFireAndDisabledItemsIgnoreTouches) {
     int fired = 0;
     Menu* m = addMenu(Menu::create(), &fired);
     drag({240, 400}, {400, 700});
@@ -197,9 +197,9 @@ struct SlopCase {
     bool fires;
 };
 
-class MenuExSlop : public MenuTest, public ::testing::WithParamInterface<SlopCase> {};
+class EngineMenuExSlop : public EngineMenu, public ::testing::WithParamInterface<SlopCase> {};
 
-TEST_P(MenuExSlop, FiresOnlyWhenTheFingerStaysClose) {
+TEST_P(EngineMenuExSlop, FiresOnlyWhenTheFingerStaysClose) {
     int fired = 0;
     addMenu(MenuEx::create(), &fired);
     Vec2 start(230, 395);
@@ -207,13 +207,13 @@ TEST_P(MenuExSlop, FiresOnlyWhenTheFingerStaysClose) {
     EXPECT_EQ(fired, GetParam().fires ? 1 : 0) << GetParam().move.x << "," << GetParam().move.y;
 }
 
-INSTANTIATE_TEST_SUITE_P(Moves, MenuExSlop,
+INSTANTIATE_TEST_SUITE_P(Moves, EngineMenuExSlop,
                          ::testing::Values(SlopCase{{0, 0}, true}, SlopCase{{19, 0}, true}, SlopCase{{0, 19}, true},
                                            SlopCase{{-19, -19}, true}, SlopCase{{20, 0}, false},
                                            SlopCase{{0, 20}, false}, SlopCase{{-20, 0}, false},
                                            SlopCase{{0, -20}, false}, SlopCase{{19.5f, 25}, false}));
 
-TEST_F(MenuTest, MenuExWithTouchDisabledNeverFires) {
+TEST_F(EngineMenu, MenuExWithTouchDisabledNeverFires) {
     int fired = 0;
     MenuEx* m = MenuEx::create();
     m->setTouchEnabled(false);
@@ -225,7 +225,7 @@ TEST_F(MenuTest, MenuExWithTouchDisabledNeverFires) {
     EXPECT_EQ(fired, 1);
 }
 
-TEST_F(MenuTest, MenuExLogsAnEndWithoutATrackedTouch) {
+TEST_F(EngineMenu, MenuExLogsAnEndWithoutATrackedTouch) {
     MenuEx* m = MenuEx::create();
     scene->addChild(m);
     LogCapture capture;
@@ -235,7 +235,7 @@ TEST_F(MenuTest, MenuExLogsAnEndWithoutATrackedTouch) {
     EXPECT_EQ(m->getState(), Menu::Waiting);
 }
 
-TEST_F(MenuTest, ItemCallbackMayRemoveTheMenu) {
+TEST_F(EngineMenu, ItemCallbackMayRemoveTheMenu) {
     int fired = 0;
     Menu* m = Menu::create();
     MenuItem* item = MenuItem::create([&](Ref*) {
@@ -287,7 +287,7 @@ TEST_F(EngineTest, UIUtilShrinksThePressedPicture) {
 
 namespace {
 
-TEST_F(MenuTest, ToggleFlipsItsItemBeforeTheCallback) {
+TEST_F(EngineMenu, ToggleFlipsItsItemBeforeTheCallback) {
     MenuItem* on = MenuItem::create();
     on->setContentSize(Size(60, 60));
     MenuItem* off = MenuItem::create();
@@ -384,7 +384,7 @@ struct WheelProbe : engine::WheelHandler {
 };
 }  // namespace
 
-TEST(WheelDispatch, LowestPriorityFirstAndTheFirstThatTakesItEndsTheDispatch) {
+TEST(EngineWheelDispatch, LowestPriorityFirstAndTheFirstThatTakesItEndsTheDispatch) {
     engine::WheelDispatcher d;
     WheelProbe passes(false), takes(true), late(true);
     d.addHandler(&late, 10);

@@ -29,7 +29,7 @@ const char* kFont =
     "kernings count=1\n"
     "kerning first=65  second=66  amount=-2\n";
 
-class BitmapFontLabel : public ::testing::Test {
+class EngineBitmapFontLabel : public ::testing::Test {
 protected:
     void SetUp() override {
         renderer = createNullRenderer();
@@ -95,7 +95,7 @@ TEST(EngineRenderFnt, SkipsBadLinesKeepsGoodOnes) {
     EXPECT_TRUE(font->kerning.empty());
 }
 
-TEST_F(BitmapFontLabel, WrapsAtSpacesToTheWidth) {
+TEST_F(EngineBitmapFontLabel, WrapsAtSpacesToTheWidth) {
     struct Case {
         float width;
         std::vector<std::string> lines;
@@ -110,7 +110,7 @@ TEST_F(BitmapFontLabel, WrapsAtSpacesToTheWidth) {
     }
 }
 
-TEST_F(BitmapFontLabel, LongWordIsBrokenAndLineBreaksAreKept) {
+TEST_F(EngineBitmapFontLabel, LongWordIsBrokenAndLineBreaksAreKept) {
     Ptr<LabelBMFont> l = LabelBMFont::create("AAAAAAAA", "UI/TaskLayer/test.fnt", 30, TextAlign::Left);
     EXPECT_EQ(l->lines(), (std::vector<std::string>{"AA", "AA", "AA", "AA"}));
     l->setWidth(0);
@@ -119,7 +119,7 @@ TEST_F(BitmapFontLabel, LongWordIsBrokenAndLineBreaksAreKept) {
     EXPECT_EQ(l->getContentSize().height, 80);
 }
 
-TEST_F(BitmapFontLabel, AlignsLinesInsideTheWidestAndAppliesKerning) {
+TEST_F(EngineBitmapFontLabel, AlignsLinesInsideTheWidestAndAppliesKerning) {
     // Lines "AB AB" (46 wide) and "AB" (20 wide); the second line's first glyph.
     struct Case {
         TextAlign align;
@@ -139,7 +139,7 @@ TEST_F(BitmapFontLabel, AlignsLinesInsideTheWidestAndAppliesKerning) {
     }
 }
 
-TEST_F(BitmapFontLabel, MissingFontLogsOnceAndGivesAnEmptyLabel) {
+TEST_F(EngineBitmapFontLabel, MissingFontLogsOnceAndGivesAnEmptyLabel) {
     LogCapture capture;
     Ptr<LabelBMFont> a = LabelBMFont::create("hi", "UI/none.fnt");
     Ptr<LabelBMFont> b = LabelBMFont::create("again", "UI/none.fnt");
@@ -168,7 +168,7 @@ TEST(EngineRenderFnt, AByteOrderMarkAndGlyphsBeyondTheBasicPlaneAreRead) {
     EXPECT_EQ(font->glyphs.size(), 3u) << "past the last code point";
 }
 
-TEST_F(BitmapFontLabel, AGlyphBeyondTheBasicPlaneIsLaidOut) {
+TEST_F(EngineBitmapFontLabel, AGlyphBeyondTheBasicPlaneIsLaidOut) {
     folder.writeText("UI/TaskLayer/tree.fnt", std::string(kFont) +
                                                   "char id=127876 x=20 y=0 width=14 height=14 xoffset=0 yoffset=0 "
                                                   "xadvance=16 page=0 chnl=15\n");
@@ -177,7 +177,7 @@ TEST_F(BitmapFontLabel, AGlyphBeyondTheBasicPlaneIsLaidOut) {
     EXPECT_EQ(l->getContentSize().width, 12 + 16);
 }
 
-TEST_F(BitmapFontLabel, GlyphsWhosePagePictureIsMissingShowTheChecker) {
+TEST_F(EngineBitmapFontLabel, GlyphsWhosePagePictureIsMissingShowTheChecker) {
     // One font whose page picture is not there, one whose glyphs name a page it does not list.
     folder.writeText("UI/nopage.fnt", kFont);
     std::string unlisted = kFont;

@@ -26,7 +26,7 @@ std::vector<std::string> filesEndingWith(const fs::path& root, const std::string
     return out;
 }
 
-class GeneratedArt : public ::testing::Test {
+class EngineGeneratedArt : public ::testing::Test {
 protected:
     void SetUp() override {
         root = FF_ASSET_DIR;
@@ -50,7 +50,7 @@ protected:
 
 }  // namespace
 
-TEST_F(GeneratedArt, EverySheetLoadsAndItsFramesFitTheirPicture) {
+TEST_F(EngineGeneratedArt, EverySheetLoadsAndItsFramesFitTheirPicture) {
     const auto sheets = filesEndingWith(root, ".plist");
     ASSERT_FALSE(sheets.empty());
     for (const std::string& rel : sheets) {
@@ -78,7 +78,7 @@ TEST_F(GeneratedArt, EverySheetLoadsAndItsFramesFitTheirPicture) {
     }
 }
 
-TEST_F(GeneratedArt, EveryBitmapFontLoadsWithItsPage) {
+TEST_F(EngineGeneratedArt, EveryBitmapFontLoadsWithItsPage) {
     const auto fonts = filesEndingWith(root, ".fnt");
     ASSERT_FALSE(fonts.empty());
     for (const std::string& rel : fonts) {
@@ -90,7 +90,7 @@ TEST_F(GeneratedArt, EveryBitmapFontLoadsWithItsPage) {
     }
 }
 
-TEST_F(GeneratedArt, EveryPictureDecodes) {
+TEST_F(EngineGeneratedArt, EveryPictureDecodes) {
     const auto pictures = filesEndingWith(root, ".png");
     ASSERT_FALSE(pictures.empty());
     LogCapture capture;

@@ -61,7 +61,7 @@ void expectSameQuad(const Quad& a, const Quad& b) {
     EXPECT_EQ(a.color, b.color);
 }
 
-class SpriteQuadCache : public ::testing::Test {
+class EngineSpriteQuadCache : public ::testing::Test {
 protected:
     void SetUp() override {
         sheet = Texture::createWithImage(rendertest::solidImage(64, 64, Color4B(255, 255, 255, 255)), "sheet");
@@ -75,7 +75,7 @@ struct Change {
     std::function<void(Sprite*, Texture* sheet, Texture* other)> apply;
 };
 
-TEST_F(SpriteQuadCache, AChangeAfterAFrameDrawsAsAFreshSpriteWithTheSameSettings) {
+TEST_F(EngineSpriteQuadCache, AChangeAfterAFrameDrawsAsAFreshSpriteWithTheSameSettings) {
     const std::vector<Change> changes = {
         {"flip x", [](Sprite* s, Texture*, Texture*) { s->setFlipX(true); }},
         {"flip y", [](Sprite* s, Texture*, Texture*) { s->setFlipY(true); }},
@@ -115,7 +115,7 @@ TEST_F(SpriteQuadCache, AChangeAfterAFrameDrawsAsAFreshSpriteWithTheSameSettings
     }
 }
 
-TEST_F(SpriteQuadCache, SpriteWithNothingToShowStaysSilentUntilItGetsAPicture) {
+TEST_F(EngineSpriteQuadCache, SpriteWithNothingToShowStaysSilentUntilItGetsAPicture) {
     Ptr<Sprite> s = Sprite::create();
     Quad q;
     EXPECT_FALSE(s->localQuad(&q));
@@ -127,7 +127,7 @@ TEST_F(SpriteQuadCache, SpriteWithNothingToShowStaysSilentUntilItGetsAPicture) {
     EXPECT_FALSE(s->localQuad(&q));
 }
 
-TEST_F(SpriteQuadCache, DrawPlacesEachCornerWhereTheWorldTransformPutsIt) {
+TEST_F(EngineSpriteQuadCache, DrawPlacesEachCornerWhereTheWorldTransformPutsIt) {
     QuadRecorder renderer;
     Ptr<Sprite> s = Sprite::createWithSpriteFrame(
         SpriteFrame::create(sheet.get(), Rect(0, 30, 10, 12), false, Vec2(3, -2), Size(20, 20)));

@@ -213,7 +213,7 @@ TEST(EngineRenderPlist, SheetFileLoadsItsPictureAndFramesDrawFromIt) {
     TextureCache::shared().removeAllTextures();
 }
 
-class SpriteFrameGeometry : public ::testing::Test {
+class EngineSpriteFrameGeometry : public ::testing::Test {
 protected:
     void SetUp() override {
         texture = Texture::createWithImage(rendertest::solidImage(64, 64, Color4B(255, 255, 255, 255)), "t");
@@ -223,7 +223,7 @@ protected:
     Texture* texture = nullptr;
 };
 
-TEST_F(SpriteFrameGeometry, RotatedFrameTurnsTextureCoordinatesBack) {
+TEST_F(EngineSpriteFrameGeometry, RotatedFrameTurnsTextureCoordinatesBack) {
     // Stored turned: the 16 x 8 picture occupies 8 x 16 texels at (40, 0).
     Ptr<Sprite> s =
         Sprite::createWithSpriteFrame(SpriteFrame::create(texture, Rect(40, 0, 16, 8), true, Vec2(), Size(16, 8)));
@@ -239,7 +239,7 @@ TEST_F(SpriteFrameGeometry, RotatedFrameTurnsTextureCoordinatesBack) {
     EXPECT_EQ(q.uv[3], Vec2(r, b));  // top-right    -> bottom-right
 }
 
-TEST_F(SpriteFrameGeometry, TrimmedFrameSitsAtItsOffsetInsideTheOriginalSize) {
+TEST_F(EngineSpriteFrameGeometry, TrimmedFrameSitsAtItsOffsetInsideTheOriginalSize) {
     Ptr<Sprite> s = Sprite::createWithSpriteFrame(
         SpriteFrame::create(texture, Rect(0, 30, 10, 12), false, Vec2(3, -2), Size(20, 20)));
     EXPECT_EQ(s->getContentSize(), Size(20, 20));
@@ -257,7 +257,7 @@ TEST_F(SpriteFrameGeometry, TrimmedFrameSitsAtItsOffsetInsideTheOriginalSize) {
     EXPECT_EQ(q.uv[0], Vec2(10 / 64.f, 42 / 64.f));
 }
 
-TEST_F(SpriteFrameGeometry, TextureRectUsesTopLeftOrigin) {
+TEST_F(EngineSpriteFrameGeometry, TextureRectUsesTopLeftOrigin) {
     Ptr<Sprite> s = Sprite::createWithTexture(texture, Rect(0, 26, 64, 26));
     EXPECT_EQ(s->getContentSize(), Size(64, 26));
     Quad q;
@@ -266,7 +266,7 @@ TEST_F(SpriteFrameGeometry, TextureRectUsesTopLeftOrigin) {
     EXPECT_FLOAT_EQ(q.uv[0].y, 52 / 64.f);
 }
 
-TEST_F(SpriteFrameGeometry, FrameReachingOutsideItsPictureNeverSamplesBeyondIt) {
+TEST_F(EngineSpriteFrameGeometry, FrameReachingOutsideItsPictureNeverSamplesBeyondIt) {
     // A broken sheet: the frame runs 36 texels past the right and bottom edges.
     for (bool rotated : {false, true}) {
         Ptr<Sprite> s = Sprite::createWithSpriteFrame(

@@ -10,7 +10,7 @@ using engine::Assets;
 using engine::LogCapture;
 using testsupport::TempDir;
 
-class AssetsTest : public ::testing::Test {
+class EngineAssets : public ::testing::Test {
 protected:
     void SetUp() override {
         saved = Assets::shared().searchPaths();
@@ -23,7 +23,7 @@ protected:
     std::vector<std::string> saved;
 };
 
-TEST_F(AssetsTest, TheFirstSearchPathThatHoldsTheFileWins) {
+TEST_F(EngineAssets, TheFirstSearchPathThatHoldsTheFileWins) {
     TempDir generated, content;
     generated.write("UI/bg.png", "generated");
     content.write("UI/bg.png", "designed");
@@ -37,7 +37,7 @@ TEST_F(AssetsTest, TheFirstSearchPathThatHoldsTheFileWins) {
     EXPECT_TRUE(Assets::shared().exists("CSV/level.csv"));
 }
 
-TEST_F(AssetsTest, AddingAPathTwiceKeepsItsFirstPlace) {
+TEST_F(EngineAssets, AddingAPathTwiceKeepsItsFirstPlace) {
     TempDir a, b;
     a.write("x.txt", "a");
     b.write("x.txt", "b");
@@ -48,7 +48,7 @@ TEST_F(AssetsTest, AddingAPathTwiceKeepsItsFirstPlace) {
     EXPECT_EQ(Assets::shared().readFile("x.txt").value_or(""), "a");
 }
 
-TEST_F(AssetsTest, FilesAreReadWholeAndByteForByte) {
+TEST_F(EngineAssets, FilesAreReadWholeAndByteForByte) {
     TempDir dir;
     std::string bytes("a\r\nb\0c\n", 7);
     bytes += std::string(200000, 'z');
@@ -57,7 +57,7 @@ TEST_F(AssetsTest, FilesAreReadWholeAndByteForByte) {
     EXPECT_EQ(Assets::shared().readFile("big.bin").value_or(""), bytes);
 }
 
-TEST_F(AssetsTest, AMissingFileLogsOneClearLine) {
+TEST_F(EngineAssets, AMissingFileLogsOneClearLine) {
     TempDir dir;
     Assets::shared().addSearchPath(dir.path());
     LogCapture log;
@@ -69,7 +69,7 @@ TEST_F(AssetsTest, AMissingFileLogsOneClearLine) {
     EXPECT_EQ(log.lines().size(), 1u);  // asking whether it exists logs nothing
 }
 
-TEST_F(AssetsTest, AFolderIsNotAFile) {
+TEST_F(EngineAssets, AFolderIsNotAFile) {
     TempDir dir;
     dir.write("CSV/inner/x", "x");
     Assets::shared().addSearchPath(dir.path());
@@ -77,7 +77,7 @@ TEST_F(AssetsTest, AFolderIsNotAFile) {
     EXPECT_FALSE(Assets::shared().exists(""));
 }
 
-TEST_F(AssetsTest, AnAbsolutePathIsUsedAsItIs) {
+TEST_F(EngineAssets, AnAbsolutePathIsUsedAsItIs) {
     TempDir dir;
     dir.write("abs.txt", "here");
     EXPECT_EQ(Assets::shared().readFile(dir.file("abs.txt")).value_or(""), "here");

@@ -9,7 +9,7 @@ using engine::AudioEvent;
 using engine::ManualClock;
 using engine::RecordingAudio;
 
-TEST(RecordingAudio, KeepsEveryRequestWithItsTime) {
+TEST(EngineRecordingAudio, KeepsEveryRequestWithItsTime) {
     auto clock = std::make_shared<ManualClock>(1000, 250000);
     engine::Clock::setShared(clock);
     RecordingAudio audio;
@@ -30,7 +30,7 @@ TEST(RecordingAudio, KeepsEveryRequestWithItsTime) {
     EXPECT_EQ(audio.effectsPlayed(), std::vector<std::string>{"sound/btn_click.mp3"});
 }
 
-TEST(RecordingAudio, MusicStateFollowsTheRequests) {
+TEST(EngineRecordingAudio, MusicStateFollowsTheRequests) {
     RecordingAudio audio;
     EXPECT_FALSE(audio.isBackgroundMusicPlaying());
     audio.resumeBackgroundMusic();
@@ -46,7 +46,7 @@ TEST(RecordingAudio, MusicStateFollowsTheRequests) {
     EXPECT_FALSE(audio.isBackgroundMusicPlaying());
 }
 
-TEST(Audio, TheSharedBackendIsNeverNull) {
+TEST(EngineAudio, TheSharedBackendIsNeverNull) {
     Audio::shared().playEffect("sound/x.mp3");  // silent default
     auto recording = std::make_shared<RecordingAudio>();
     Audio::setShared(recording);

@@ -7,7 +7,7 @@
 using engine::Clock;
 using engine::ManualClock;
 
-TEST(ManualClock, DatesFollowTheTime) {
+TEST(EngineManualClock, DatesFollowTheTime) {
     struct Case {
         int64_t sec;
         int64_t utcOffset;
@@ -31,7 +31,7 @@ TEST(ManualClock, DatesFollowTheTime) {
     }
 }
 
-TEST(ManualClock, AdvancingCarriesMicrosecondsIntoSeconds) {
+TEST(EngineManualClock, AdvancingCarriesMicrosecondsIntoSeconds) {
     ManualClock clock(100, 999000);
     clock.advanceMillis(2);
     EXPECT_EQ(clock.now().sec, 101);
@@ -47,7 +47,7 @@ TEST(ManualClock, AdvancingCarriesMicrosecondsIntoSeconds) {
     EXPECT_NEAR(static_cast<double>(clock.now().usec), 517667.0, 30.0);
 }
 
-TEST(ManualClock, APinnedDateStaysUntilUnpinned) {
+TEST(EngineManualClock, APinnedDateStaysUntilUnpinned) {
     ManualClock clock(1766361600);
     clock.setLocalDate(20260101);
     clock.advance(86400 * 3);
@@ -59,7 +59,7 @@ TEST(ManualClock, APinnedDateStaysUntilUnpinned) {
     EXPECT_EQ(clock.localDate(), 20251225);
 }
 
-TEST(Clock, TheSharedClockCanBeSwappedAndRestored) {
+TEST(EngineClock, TheSharedClockCanBeSwappedAndRestored) {
     auto manual = std::make_shared<ManualClock>(42);
     Clock::setShared(manual);
     EXPECT_EQ(Clock::shared().now().sec, 42);

@@ -45,7 +45,7 @@ std::string tinyWav() {
     return w;
 }
 
-class SdlMixerAudioTest : public ::testing::Test {
+class EngineSdlMixerAudio : public ::testing::Test {
 protected:
     void SetUp() override {
         const char* old = std::getenv("SDL_AUDIODRIVER");
@@ -69,7 +69,7 @@ protected:
 
 }  // namespace
 
-TEST_F(SdlMixerAudioTest, PlaysThroughTheDummyDriverAndReportsAMissingSoundOnce) {
+TEST_F(EngineSdlMixerAudio, PlaysThroughTheDummyDriverAndReportsAMissingSoundOnce) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     dir.write("sound/btn_click.wav", tinyWav());
     LogCapture log;
@@ -95,7 +95,7 @@ TEST_F(SdlMixerAudioTest, PlaysThroughTheDummyDriverAndReportsAMissingSoundOnce)
     EXPECT_FALSE(audio->isBackgroundMusicPlaying());
 }
 
-TEST_F(SdlMixerAudioTest, WithoutADeviceItLogsOneLineAndStaysSilent) {
+TEST_F(EngineSdlMixerAudio, WithoutADeviceItLogsOneLineAndStaysSilent) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     dir.write("sound/btn_click.wav", tinyWav());
     LogCapture log;

@@ -115,11 +115,11 @@ void waitForLocker(Place& p) {
     p.locker = -1;
 }
 
-class SettingsStoreFault : public ::testing::TestWithParam<FaultCase> {};
+class EngineSettingsStoreFault : public ::testing::TestWithParam<FaultCase> {};
 
 }  // namespace
 
-TEST_P(SettingsStoreFault, KeepsTheProgressAndSavesWhatItCanOnceTheFaultClears) {
+TEST_P(EngineSettingsStoreFault, KeepsTheProgressAndSavesWhatItCanOnceTheFaultClears) {
     const FaultCase& c = GetParam();
     Place place;
     if (c.smallDisk) {
@@ -165,7 +165,7 @@ TEST_P(SettingsStoreFault, KeepsTheProgressAndSavesWhatItCanOnceTheFaultClears) 
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Faults, SettingsStoreFault,
+    Faults, EngineSettingsStoreFault,
     ::testing::Values(
         FaultCase{"FullDiskAtStartUp", true, [](Place& p) { p.disk->fill(); }, nullptr,
                   [](Place& p) { p.disk->free(); }, SettingsStore::Saving::Failing, "saved once the disk has space",
@@ -193,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Two games started at once on an empty folder: both find a whole store, and
 // neither moves the other's new store aside. 100 trials.
-TEST(SettingsStoreFirstStart, TwoFirstStartsAtOnceNeverSetAStoreAside) {
+TEST(EngineSettingsStoreFirstStart, TwoFirstStartsAtOnceNeverSetAStoreAside) {
     int setAside = 0, lost = 0;
     for (int trial = 0; trial < 100; ++trial) {
         testsupport::TempDir dir;

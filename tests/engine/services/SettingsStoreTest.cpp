@@ -30,7 +30,7 @@ std::vector<std::string> brokenCopies(const TempDir& dir) {
 
 }  // namespace
 
-TEST(SettingsStore, ValuesSurviveClosingAndReopening) {
+TEST(EngineSettingsStore, ValuesSurviveClosingAndReopening) {
     TempDir dir;
     const std::string path = dir.file("profile.db");
     {
@@ -49,14 +49,14 @@ TEST(SettingsStore, ValuesSurviveClosingAndReopening) {
     EXPECT_EQ(store->path(), path);
 }
 
-TEST(SettingsStore, ClosingWithoutFlushStillKeepsTheWrites) {
+TEST(EngineSettingsStore, ClosingWithoutFlushStillKeepsTheWrites) {
     TempDir dir;
     const std::string path = dir.file("profile.db");
     SettingsStore::openFile(path)->setIntegerForKey("UNLOCK", 9);
     EXPECT_EQ(SettingsStore::openFile(path)->getIntegerForKey("UNLOCK"), 9);
 }
 
-TEST(SettingsStore, AbsentKeysReadAsTheirDefaults) {
+TEST(EngineSettingsStore, AbsentKeysReadAsTheirDefaults) {
     auto store = SettingsStore::openInMemory();
     EXPECT_TRUE(store->getBoolForKey("MUSIC_ON", true));
     EXPECT_FALSE(store->getBoolForKey("MUSIC_ON"));
@@ -70,7 +70,7 @@ TEST(SettingsStore, AbsentKeysReadAsTheirDefaults) {
     EXPECT_EQ(store->getIntegerForKey("X", 42), 42);
 }
 
-TEST(SettingsStore, OverwritingAKeyKeepsOnlyTheLastValue) {
+TEST(EngineSettingsStore, OverwritingAKeyKeepsOnlyTheLastValue) {
     auto store = SettingsStore::openInMemory();
     store->setStringForKey("K", "first");
     store->flush();
@@ -80,7 +80,7 @@ TEST(SettingsStore, OverwritingAKeyKeepsOnlyTheLastValue) {
 }
 
 // Keys and values with quotes and SQL in them are data, not SQL.
-TEST(SettingsStore, KeysAndValuesAreNeverReadAsSql) {
+TEST(EngineSettingsStore, KeysAndValuesAreNeverReadAsSql) {
     TempDir dir;
     auto store = SettingsStore::openFile(dir.file("profile.db"));
     const std::string key = "LEVEL'; DROP TABLE settings; --";
@@ -95,7 +95,7 @@ TEST(SettingsStore, KeysAndValuesAreNeverReadAsSql) {
 
 // A flush must be on disk at once: a second connection (as after a crash, with
 // the first one never closed) sees the flushed data.
-TEST(SettingsStore, AFlushIsVisibleToAReopenWithoutClose) {
+TEST(EngineSettingsStore, AFlushIsVisibleToAReopenWithoutClose) {
     TempDir dir;
     const std::string path = dir.file("profile.db");
     auto writer = SettingsStore::openFile(path);
@@ -120,7 +120,7 @@ TEST(SettingsStore, AFlushIsVisibleToAReopenWithoutClose) {
     sqlite3_close(db);
 }
 
-TEST(SettingsStore, TheFileUsesWalFullSyncStrictTableAndASchemaVersion) {
+TEST(EngineSettingsStore, TheFileUsesWalFullSyncStrictTableAndASchemaVersion) {
     TempDir dir;
     const std::string path = dir.file("profile.db");
     auto store = SettingsStore::openFile(path);
@@ -149,9 +149,9 @@ struct BrokenFileCase {
     std::function<void(const std::string& path)> spoil;
 };
 
-class SettingsStoreBrokenFile : public ::testing::TestWithParam<BrokenFileCase> {};
+class EngineSettingsStoreBrokenFile : public ::testing::TestWithParam<BrokenFileCase> {};
 
-TEST_P(SettingsStoreBrokenFile, IsMovedAsideWithOneLineAndAFreshStoreStarts) {
+TEST_P(EngineSettingsStoreBrokenFile, IsMovedAsideWithOneLineAndAFreshStoreStarts) {
     TempDir dir;
     const std::string path = dir.file("profile.db");
     GetParam().spoil(path);
@@ -202,7 +202,7 @@ void truncateTo(const std::string& path, double fraction) {
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, SettingsStoreBrokenFile,
+    Cases, EngineSettingsStoreBrokenFile,
     ::testing::Values(
         BrokenFileCase{"Garbage",
                        [](const std::string& p) { writeBytes(p, std::string(5000, '\x5a') + "not a database"); }},
@@ -246,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(
                        }}),
     [](const ::testing::TestParamInfo<BrokenFileCase>& info) { return std::string(info.param.name); });
 
-TEST(SettingsStore, AnEmptyFileIsAFreshStoreNotABrokenOne) {
+TEST(EngineSettingsStore, AnEmptyFileIsAFreshStoreNotABrokenOne) {
     TempDir dir;
     const std::string path = dir.file("profile.db");
     writeBytes(path, "");
@@ -259,7 +259,7 @@ TEST(SettingsStore, AnEmptyFileIsAFreshStoreNotABrokenOne) {
 }
 
 // The journal of a broken file must not be replayed into the fresh store.
-TEST(SettingsStore, TheJournalOfABrokenFileNeverLeaksIntoTheFreshStore) {
+TEST(EngineSettingsStore, TheJournalOfABrokenFileNeverLeaksIntoTheFreshStore) {
     TempDir dir;
     const std::string path = dir.file("profile.db");
     std::string journal;
@@ -281,7 +281,7 @@ TEST(SettingsStore, TheJournalOfABrokenFileNeverLeaksIntoTheFreshStore) {
     EXPECT_EQ(SettingsStore::openFile(path)->getIntegerForKey("OLD_GOLD", -1), -1);
 }
 
-TEST(SettingsStore, AStoreThatCannotBeCreatedFallsBackToMemoryWithALogLine) {
+TEST(EngineSettingsStore, AStoreThatCannotBeCreatedFallsBackToMemoryWithALogLine) {
     TempDir dir;
     // The store's folder is a plain file: the store can be neither created nor moved aside.
     writeBytes(dir.file("data"), "a file, not a folder");
@@ -292,7 +292,7 @@ TEST(SettingsStore, AStoreThatCannotBeCreatedFallsBackToMemoryWithALogLine) {
     EXPECT_EQ(store->getIntegerForKey("A"), 3);
 }
 
-TEST(SettingsStore, SharedStoreIsNeverNullAndCanBeReplaced) {
+TEST(EngineSettingsStore, SharedStoreIsNeverNullAndCanBeReplaced) {
     auto mine = SettingsStore::openInMemory();
     SettingsStore::setShared(mine);
     EXPECT_EQ(&SettingsStore::shared(), mine.get());
@@ -304,7 +304,7 @@ TEST(SettingsStore, SharedStoreIsNeverNullAndCanBeReplaced) {
 
 // Values the store did not write itself (another tool, an older build) are
 // read once when it opens and must read back as a query of them would.
-TEST(SettingsStore, ValuesOfEverySqliteTypeReadBackAfterOpening) {
+TEST(EngineSettingsStore, ValuesOfEverySqliteTypeReadBackAfterOpening) {
     TempDir dir;
     const std::string path = dir.file("profile.db");
     SettingsStore::openFile(path)->flush();  // the schema
@@ -339,7 +339,7 @@ TEST(SettingsStore, ValuesOfEverySqliteTypeReadBackAfterOpening) {
 
 // Reads come from memory, so a write must change what they return at once,
 // and a removed key must be gone for reads and for the next run alike.
-TEST(SettingsStore, ReadsFollowEveryWriteAndRemovalBeforeAndAfterReopening) {
+TEST(EngineSettingsStore, ReadsFollowEveryWriteAndRemovalBeforeAndAfterReopening) {
     TempDir dir;
     const std::string path = dir.file("profile.db");
     {
@@ -362,7 +362,7 @@ TEST(SettingsStore, ReadsFollowEveryWriteAndRemovalBeforeAndAfterReopening) {
 // Found by fuzzing the store's files: a store whose rows are whole but whose
 // key index misses some of them (rows 5 and 20 to 23) passed the quick check;
 // those keys then read as absent and a write added a second row for the key.
-TEST(SettingsStore, AStoreWithADamagedKeyIndexHasItRebuiltAndKeepsEveryValue) {
+TEST(EngineSettingsStore, AStoreWithADamagedKeyIndexHasItRebuiltAndKeepsEveryValue) {
     TempDir dir;
     const std::string path = dir.file("profile.db");
     fs::copy_file(FF_SOURCE_DIR "/tests/fixtures/store/damaged-key-index.db", path);
@@ -400,7 +400,7 @@ TEST(SettingsStore, AStoreWithADamagedKeyIndexHasItRebuiltAndKeepsEveryValue) {
 
 // A host that copies the file elsewhere after each commit (the browser's
 // storage) counts on commits() moving exactly when a flush wrote something.
-TEST(SettingsStore, CommitsCountOnlyTheFlushesThatWroteSomething) {
+TEST(EngineSettingsStore, CommitsCountOnlyTheFlushesThatWroteSomething) {
     TempDir dir;
     auto store = SettingsStore::openFile(dir.file("profile.db"));
     EXPECT_EQ(store->commits(), 0u);

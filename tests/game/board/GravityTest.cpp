@@ -22,7 +22,7 @@ namespace {
 // Actions started by the loop take their first step in the same frame.
 constexpr float kOneFrameFall = 650.0f / 60;
 
-class GravityTest : public ::testing::Test {
+class BoardGravity : public ::testing::Test {
 protected:
     GameLayer* build(BoardSpec setup, bool exact = true) {
         board = h.build(setup);
@@ -50,7 +50,7 @@ protected:
 
 }  // namespace
 
-TEST_F(GravityTest, ThreeNewPiecesStartAboveTheTopAndLandTogether) {
+TEST_F(BoardGravity, ThreeNewPiecesStartAboveTheTopAndLandTogether) {
     build(setupOf(baseRows()));
     for (int col : {5, 6, 7}) empty(0, col);
     h.step();
@@ -82,7 +82,7 @@ TEST_F(GravityTest, ThreeNewPiecesStartAboveTheTopAndLandTogether) {
     EXPECT_GE(h.effectCount("drop"), 1);
 }
 
-TEST_F(GravityTest, PiecesAboveAHoleDropInsideTheirColumnAtOnceInTheMatrix) {
+TEST_F(BoardGravity, PiecesAboveAHoleDropInsideTheirColumnAtOnceInTheMatrix) {
     build(setupOf(baseRows()));
     FruitSprite* above[5];
     for (int col = 3; col <= 7; ++col) above[col - 3] = h.at(3, col);
@@ -105,7 +105,7 @@ TEST_F(GravityTest, PiecesAboveAHoleDropInsideTheirColumnAtOnceInTheMatrix) {
     EXPECT_TRUE(full());
 }
 
-TEST_F(GravityTest, PlantStopsTheFallAndTheCellsBelowFillBySlides) {
+TEST_F(BoardGravity, PlantStopsTheFallAndTheCellsBelowFillBySlides) {
     auto rows = baseRows();
     setCell(rows, 3, 5, "P");
     std::set<int> sides;
@@ -133,7 +133,7 @@ TEST_F(GravityTest, PlantStopsTheFallAndTheCellsBelowFillBySlides) {
     EXPECT_EQ(sides.size(), 2u) << "left-first and right-first both happen";
 }
 
-TEST_F(GravityTest, GapIsPassedAndNeverRestedIn) {
+TEST_F(BoardGravity, GapIsPassedAndNeverRestedIn) {
     auto rows = baseRows();
     setCell(rows, 5, 3, ".");
     build(setupOf(rows));
@@ -152,7 +152,7 @@ TEST_F(GravityTest, GapIsPassedAndNeverRestedIn) {
     EXPECT_TRUE(full());
 }
 
-TEST_F(GravityTest, GapToppedColumnIsFedFromInsideTheGap) {
+TEST_F(BoardGravity, GapToppedColumnIsFedFromInsideTheGap) {
     auto rows = baseRows();
     setCell(rows, 6, 7, ".");
     build(setupOf(rows));
@@ -169,7 +169,7 @@ TEST_F(GravityTest, GapToppedColumnIsFedFromInsideTheGap) {
     EXPECT_TRUE(full());
 }
 
-TEST_F(GravityTest, GapToppedColumnWaitsWhileAnEmptyNormalCellLiesBelow) {
+TEST_F(BoardGravity, GapToppedColumnWaitsWhileAnEmptyNormalCellLiesBelow) {
     auto rows = baseRows();
     setCell(rows, 6, 7, ".");
     setCell(rows, 6, 2, "P");
@@ -186,7 +186,7 @@ TEST_F(GravityTest, GapToppedColumnWaitsWhileAnEmptyNormalCellLiesBelow) {
     EXPECT_TRUE(full());
 }
 
-TEST_F(GravityTest, HoleBlocksTheFallAndIsFilledAroundFromTheSides) {
+TEST_F(BoardGravity, HoleBlocksTheFallAndIsFilledAroundFromTheSides) {
     auto rows = baseRows();
     setCell(rows, 2, 4, "#");
     build(setupOf(rows));
@@ -208,9 +208,9 @@ struct FeedCase {
     bool fed;
 };
 
-class FeedTest : public ::testing::TestWithParam<FeedCase> {};
+class BoardFeed : public ::testing::TestWithParam<FeedCase> {};
 
-TEST_P(FeedTest, IsMoveDownAnswersWhetherAFallingPieceCanStillReachTheCell) {
+TEST_P(BoardFeed, IsMoveDownAnswersWhetherAFallingPieceCanStillReachTheCell) {
     const FeedCase c = GetParam();
     auto rows = baseRows();
     for (const auto& cell : c.cells) setCell(rows, 3, cell.first, cell.second);
@@ -222,7 +222,7 @@ TEST_P(FeedTest, IsMoveDownAnswersWhetherAFallingPieceCanStillReachTheCell) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cells, FeedTest,
+    Cells, BoardFeed,
     ::testing::Values(FeedCase{"hole", {{3, "#"}}, {}, 3, false}, FeedCase{"plant", {{3, "P"}}, {}, 3, false},
                       FeedCase{"fruit", {}, {}, 3, true}, FeedCase{"empty to the top", {}, {2, 3, 4, 5, 6, 7}, 2, true},
                       FeedCase{"under a plant with fruit beside it", {{5, "P"}}, {2, 3, 4}, 2, true},
@@ -235,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
-TEST(GravityFeed, PlantWithOnlyFixedPiecesBesideItCutsTheColumnOff) {
+TEST(BoardGravityFeed, PlantWithOnlyFixedPiecesBesideItCutsTheColumnOff) {
     auto rows = baseRows();
     setCell(rows, 3, 5, "P");
     setCell(rows, 2, 5, "FO");
@@ -247,7 +247,7 @@ TEST(GravityFeed, PlantWithOnlyFixedPiecesBesideItCutsTheColumnOff) {
     EXPECT_FALSE(b->isMoveOn()) << "an empty cell nothing can reach does not keep the board filling";
 }
 
-TEST(GravityLoop, NothingResolvesDuringTheFirst50Frames) {
+TEST(BoardGravityLoop, NothingResolvesDuringTheFirst50Frames) {
     auto rows = baseRows();
     setCell(rows, 3, 0, "FR");
     setCell(rows, 4, 0, "FR");
@@ -278,13 +278,13 @@ TEST(GravityLoop, NothingResolvesDuringTheFirst50Frames) {
     for (int row = 3; row <= 5; ++row) EXPECT_EQ(h.at(row, 0)->getFruitType(), FRUIT_NORMAL) << "the frost broke";
 }
 
-TEST(GravityLoop, OpeningWithoutLinesNeedsOneCheck) {
+TEST(BoardGravityLoop, OpeningWithoutLinesNeedsOneCheck) {
     BoardHarness h;
     GameLayer* b = h.build(setupOf(baseRows()));
     EXPECT_EQ(b->getInitCheckCount(), 2);
 }
 
-TEST(GravityLoop, RandomCellsNeverOpenWithALine) {
+TEST(BoardGravityLoop, RandomCellsNeverOpenWithALine) {
     for (long seed = 1; seed <= 12; ++seed) {
         BoardHarness h;
         BoardSpec setup;
@@ -296,7 +296,7 @@ TEST(GravityLoop, RandomCellsNeverOpenWithALine) {
     }
 }
 
-TEST(GravityLoop, LevelWithASingleColourStillBuilds) {
+TEST(BoardGravityLoop, LevelWithASingleColourStillBuilds) {
     BoardHarness h;
     BoardSpec setup;
     setup.rows.assign(8, "* * * * * * * *");
@@ -307,7 +307,7 @@ TEST(GravityLoop, LevelWithASingleColourStillBuilds) {
         for (int col = 0; col < 8; ++col) EXPECT_NE(h.at(row, col), nullptr);
 }
 
-TEST(GravityLoop, RottenFruitOnALawnIsCuredOnceTheBoardIsFull) {
+TEST(BoardGravityLoop, RottenFruitOnALawnIsCuredOnceTheBoardIsFull) {
     auto rows = baseRows();
     setCell(rows, 6, 6, "~B!");
     BoardHarness h;
@@ -320,7 +320,7 @@ TEST(GravityLoop, RottenFruitOnALawnIsCuredOnceTheBoardIsFull) {
     EXPECT_FALSE(b->isMoveOn());
 }
 
-TEST(GravityLoop, LayoutCellsGetBoxesOfTheirKind) {
+TEST(BoardGravityLoop, LayoutCellsGetBoxesOfTheirKind) {
     auto rows = baseRows();
     setCell(rows, 0, 7, "#");
     setCell(rows, 1, 7, ".");
@@ -347,7 +347,7 @@ TEST(GravityLoop, LayoutCellsGetBoxesOfTheirKind) {
     EXPECT_EQ(h.at(4, 7)->getZOrder(), 200);
 }
 
-TEST_F(GravityTest, CellUnderAGapUnderFrostIsFilledFromTheSide) {
+TEST_F(BoardGravity, CellUnderAGapUnderFrostIsFilledFromTheSide) {
     // Nothing can fall through frost, and nothing rests in a gap: the cell under the gap
     // can only be reached by a slide from a neighbouring column.
     auto rows = baseRows();
@@ -367,7 +367,7 @@ TEST_F(GravityTest, CellUnderAGapUnderFrostIsFilledFromTheSide) {
 
 namespace {
 
-class LoopOrderTest : public GravityTest {
+class BoardLoopOrder : public BoardGravity {
 protected:
     void paint(int row, int col, int colour) {
         h.at(row, col)->setImgIndex(colour);
@@ -377,7 +377,7 @@ protected:
 
 }  // namespace
 
-TEST_F(LoopOrderTest, BusyPieceHoldsBackRefillAndScan) {
+TEST_F(BoardLoopOrder, BusyPieceHoldsBackRefillAndScan) {
     build(setupOf(baseRows()));
     paint(2, 4, 5);
     paint(3, 4, 5);
@@ -398,7 +398,7 @@ TEST_F(LoopOrderTest, BusyPieceHoldsBackRefillAndScan) {
     EXPECT_GE(h.chainsFound(), 1);
 }
 
-TEST_F(LoopOrderTest, PieceInAScriptedSequenceHoldsBackRefillAndScan) {
+TEST_F(BoardLoopOrder, PieceInAScriptedSequenceHoldsBackRefillAndScan) {
     build(setupOf(baseRows()));
     paint(2, 4, 5);
     paint(3, 4, 5);
@@ -416,7 +416,7 @@ TEST_F(LoopOrderTest, PieceInAScriptedSequenceHoldsBackRefillAndScan) {
     EXPECT_GE(h.chainsFound(), 1);
 }
 
-TEST_F(LoopOrderTest, PieceDroppingInsideItsColumnAlreadyCountsForTheScan) {
+TEST_F(BoardLoopOrder, PieceDroppingInsideItsColumnAlreadyCountsForTheScan) {
     // Column 4 has holes over its top and beside it there, so a drop in it brings no new
     // piece and no slide: only drops under tag 101, which the scan does not wait for.
     auto rows = baseRows();
@@ -436,7 +436,7 @@ TEST_F(LoopOrderTest, PieceDroppingInsideItsColumnAlreadyCountsForTheScan) {
     EXPECT_TRUE(dropping->getIsNeedRemove());
 }
 
-TEST_F(GravityTest, CellsBelowAWalledInPlantFillFromTheDiagonalBelowIt) {
+TEST_F(BoardGravity, CellsBelowAWalledInPlantFillFromTheDiagonalBelowIt) {
     // The plant's neighbours are sunflowers, so no slide can start at its height: the
     // fill below obstacles finds the first falling piece diagonally lower down instead.
     auto rows = baseRows();
@@ -461,11 +461,11 @@ struct RemovalCase {
     float seconds;  // from the scan until the pieces leave
 };
 
-class RemovalTiming : public ::testing::TestWithParam<RemovalCase> {};
+class BoardRemovalTiming : public ::testing::TestWithParam<RemovalCase> {};
 
 }  // namespace
 
-TEST_P(RemovalTiming, PiecesOfAChainOfThreeLeaveAfterTheirAnimation) {
+TEST_P(BoardRemovalTiming, PiecesOfAChainOfThreeLeaveAfterTheirAnimation) {
     const RemovalCase c = GetParam();
     BoardHarness h;
     BoardSpec setup = setupOf(baseRows());
@@ -491,7 +491,7 @@ TEST_P(RemovalTiming, PiecesOfAChainOfThreeLeaveAfterTheirAnimation) {
     EXPECT_EQ(h.targetReports().size(), c.target && !c.rotten ? 3u : 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, RemovalTiming,
+INSTANTIATE_TEST_SUITE_P(Kinds, BoardRemovalTiming,
                          ::testing::Values(RemovalCase{"plain: swell 0.2 s, shrink 0.2 s", false, false, 0.4f},
                                            RemovalCase{"target: swell 0.1 s, then to its icon", true, false, 0.1f},
                                            RemovalCase{"rotten: 0.05 s and 0.15 s", false, true, 0.2f},

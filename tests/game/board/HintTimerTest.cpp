@@ -14,12 +14,12 @@ struct HintCase {
     int row2, col2;  // the second tap, 4 s after a tap on (5, 5)
 };
 
-class HintTimerTest : public ::testing::TestWithParam<HintCase> {
+class BoardHintTimer : public ::testing::TestWithParam<HintCase> {
 protected:
     BoardHarness h;
 };
 
-TEST_P(HintTimerTest, TheNextHintComesFiveSecondsAfterTheLastTouch) {
+TEST_P(BoardHintTimer, TheNextHintComesFiveSecondsAfterTheLastTouch) {
     const HintCase c = GetParam();
     h.build(setupOf(baseRows()));
     h.skipOpening();
@@ -37,7 +37,7 @@ TEST_P(HintTimerTest, TheNextHintComesFiveSecondsAfterTheLastTouch) {
     EXPECT_EQ(h.effectCount("auto_tips"), 1) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Touches, HintTimerTest,
+INSTANTIATE_TEST_SUITE_P(Touches, BoardHintTimer,
                          ::testing::Values(HintCase{"deselect", 5, 5},   // a tap on the selected piece
                                            HintCase{"swap", 6, 5},       // a tap on a neighbour swaps
                                            HintCase{"reselect", 3, 3}),  // a tap elsewhere selects anew

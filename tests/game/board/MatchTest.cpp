@@ -22,7 +22,7 @@ constexpr int kWhite = 6;
 
 using Cell = std::pair<int, int>;
 
-class MatchTest : public ::testing::Test {
+class BoardMatch : public ::testing::Test {
 protected:
     GameLayer* build(BoardSpec setup) {
         GameLayer* b = h.build(setup);
@@ -56,7 +56,7 @@ protected:
 
 }  // namespace
 
-TEST_F(MatchTest, ChainsListThePieceFirstThenDownOrLeftThenUpOrRight) {
+TEST_F(BoardMatch, ChainsListThePieceFirstThenDownOrLeftThenUpOrRight) {
     GameLayer* board = build(setupOf(baseRows()));
     paint({{3, 1}, {3, 2}, {3, 3}, {3, 4}}, kViolet);  // a column
     paint({{1, 6}, {2, 6}, {4, 6}, {5, 6}}, kWhite);   // a row with a gap at (3, 6)
@@ -79,7 +79,7 @@ TEST_F(MatchTest, ChainsListThePieceFirstThenDownOrLeftThenUpOrRight) {
     EXPECT_EQ(cellsOf(list), (std::vector<Cell>{{3, 2}, {3, 1}, {3, 3}, {3, 4}}));
 }
 
-TEST_F(MatchTest, PlantsSunflowersAndCoinsHaveNoChains) {
+TEST_F(BoardMatch, PlantsSunflowersAndCoinsHaveNoChains) {
     auto rows = baseRows();
     setCell(rows, 5, 7, "P");
     setCell(rows, 6, 7, "S");
@@ -94,7 +94,7 @@ TEST_F(MatchTest, PlantsSunflowersAndCoinsHaveNoChains) {
     }
 }
 
-TEST_F(MatchTest, CrossingChainTakesTheFirstArmLongEnough) {
+TEST_F(BoardMatch, CrossingChainTakesTheFirstArmLongEnough) {
     GameLayer* board = build(setupOf(baseRows()));
     // An L: across (2,2) (3,2) (4,2) and up (4,3) (4,4) from its right end.
     paint({{2, 2}, {3, 2}, {4, 2}, {4, 3}, {4, 4}}, kViolet);
@@ -110,7 +110,7 @@ TEST_F(MatchTest, CrossingChainTakesTheFirstArmLongEnough) {
     EXPECT_EQ(untouched, h.at(0, 0));
 }
 
-TEST_F(MatchTest, LineOfThreeWithoutASwapKeepsItsLastScannedMemberFirst) {
+TEST_F(BoardMatch, LineOfThreeWithoutASwapKeepsItsLastScannedMemberFirst) {
     build(setupOf(baseRows()));
     paint({{2, 4}, {3, 4}, {4, 4}}, kViolet);
     h.step();
@@ -129,7 +129,7 @@ TEST_F(MatchTest, LineOfThreeWithoutASwapKeepsItsLastScannedMemberFirst) {
     ASSERT_TRUE(h.stepUntilStill()) << h.text();
 }
 
-TEST_F(MatchTest, VerticalLineKeepsItsFirstScannedPieceFirst) {
+TEST_F(BoardMatch, VerticalLineKeepsItsFirstScannedPieceFirst) {
     build(setupOf(baseRows()));
     paint({{5, 2}, {5, 3}, {5, 4}}, kViolet);
     h.step();
@@ -142,7 +142,7 @@ TEST_F(MatchTest, VerticalLineKeepsItsFirstScannedPieceFirst) {
     EXPECT_EQ(h.at(5, 4)->getIndex(), 1);
 }
 
-TEST_F(MatchTest, CornerPieceWithTwoArmsIsOneChainOfFive) {
+TEST_F(BoardMatch, CornerPieceWithTwoArmsIsOneChainOfFive) {
     build(setupOf(baseRows()));
     // An L with its corner at (2,2): the corner is scanned first, its two chains tie and
     // the row wins; the corner is the crossing and the keeper.
@@ -160,7 +160,7 @@ TEST_F(MatchTest, CornerPieceWithTwoArmsIsOneChainOfFive) {
     }
 }
 
-TEST_F(MatchTest, TOfFiveIsOneChainAndTheSharedPieceKeepsIt) {
+TEST_F(BoardMatch, TOfFiveIsOneChainAndTheSharedPieceKeepsIt) {
     GameLayer* board = build(setupOf(baseRows()));
     paint({{1, 5}, {2, 5}, {3, 5}, {2, 4}, {2, 3}}, kViolet);
     // Held, so that a new piece cannot be given the old one's address.
@@ -175,7 +175,7 @@ TEST_F(MatchTest, TOfFiveIsOneChainAndTheSharedPieceKeepsIt) {
     EXPECT_EQ(box->getFruitBoxType(), BOX_SKILL_HV) << "an L or T plants both lines";
 }
 
-TEST_F(MatchTest, LineOfFiveAndALaterLineOfThreeAreTwoChains) {
+TEST_F(BoardMatch, LineOfFiveAndALaterLineOfThreeAreTwoChains) {
     build(setupOf(baseRows()));
     paint({{1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}}, kViolet);
     paint({{4, 7}, {5, 7}, {6, 7}}, kWhite);
@@ -187,7 +187,7 @@ TEST_F(MatchTest, LineOfFiveAndALaterLineOfThreeAreTwoChains) {
     EXPECT_EQ(keepers().size(), 2u);
 }
 
-TEST_F(MatchTest, SwappedPieceIsTheKeeperOfItsLine) {
+TEST_F(BoardMatch, SwappedPieceIsTheKeeperOfItsLine) {
     GameLayer* board = build(setupOf(baseRows()));
     h.step();
     FruitSprite* moved = h.at(2, 1);
@@ -203,7 +203,7 @@ TEST_F(MatchTest, SwappedPieceIsTheKeeperOfItsLine) {
     EXPECT_FALSE(board->getSwapMatched());
 }
 
-TEST_F(MatchTest, FrostInAChainBreaksAndPlantsNothing) {
+TEST_F(BoardMatch, FrostInAChainBreaksAndPlantsNothing) {
     GameLayer* board = build(setupOf(baseRows()));
     paint({{2, 4}, {3, 4}, {4, 4}, {5, 4}}, kViolet);
     FruitSprite* frosted = h.at(3, 4);
@@ -223,7 +223,7 @@ TEST_F(MatchTest, FrostInAChainBreaksAndPlantsNothing) {
             EXPECT_EQ(board->boxAt(row, col)->getFruitBoxType(), BOX_SKILL_NONE) << row << "," << col;
 }
 
-TEST_F(MatchTest, RemovedTargetFruitsReportTheirBankedCount) {
+TEST_F(BoardMatch, RemovedTargetFruitsReportTheirBankedCount) {
     auto rows = baseRows();
     setCell(rows, 1, 0, "~R");  // a red target on a lawn shows x2
     BoardSpec setup = setupOf(rows);
@@ -254,7 +254,7 @@ TEST_F(MatchTest, RemovedTargetFruitsReportTheirBankedCount) {
     ASSERT_TRUE(h.stepUntilStill()) << h.text();
 }
 
-TEST_F(MatchTest, ChainWithARottenFruitGivesNoTargetCredit) {
+TEST_F(BoardMatch, ChainWithARottenFruitGivesNoTargetCredit) {
     BoardSpec setup = setupOf(baseRows());
     setup.targets[kViolet] = 10;
     build(setup);

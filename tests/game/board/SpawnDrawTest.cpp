@@ -81,7 +81,7 @@ void drawMany(GameLayer* board, long seed, int n, Check check) {
 
 }  // namespace
 
-TEST(SpawnDraw, OpeningLossHelpFavoursTheTargetColour) {
+TEST(BoardSpawnDraw, OpeningLossHelpFavoursTheTargetColour) {
     BoardHarness h;
     BoardSpec setup = drawBoard();
     setup.fruitWeights = {{200, 200, 200, 200, 200, 0, 0}};
@@ -107,7 +107,7 @@ TEST(SpawnDraw, OpeningLossHelpFavoursTheTargetColour) {
     EXPECT_NEAR(colour2 / double(n), 230.0 / 1029.0, 0.012);
 }
 
-TEST(SpawnDraw, OpeningWithoutLossesUsesTheWeightsAsRead) {
+TEST(BoardSpawnDraw, OpeningWithoutLossesUsesTheWeightsAsRead) {
     BoardHarness h;
     BoardSpec setup = drawBoard();
     setup.fruitWeights = {{100, 0, 300, 0, 0, 0, 100}};
@@ -129,7 +129,7 @@ TEST(SpawnDraw, OpeningWithoutLossesUsesTheWeightsAsRead) {
     EXPECT_NEAR(counts[7] / double(n), 100.0 / 599.0, 0.02);
 }
 
-TEST(SpawnDraw, AllZeroWeightsKeepTheStartingColour) {
+TEST(BoardSpawnDraw, AllZeroWeightsKeepTheStartingColour) {
     BoardHarness h;
     BoardSpec setup = drawBoard();
     setup.fruitWeights = {};
@@ -148,7 +148,7 @@ TEST(SpawnDraw, AllZeroWeightsKeepTheStartingColour) {
     EXPECT_EQ(counts[5] + counts[6] + counts[7], 0);
 }
 
-TEST(SpawnDraw, RefillWeightsSummingTo600LeaveFortyPercentToTheStartingColour) {
+TEST(BoardSpawnDraw, RefillWeightsSummingTo600LeaveFortyPercentToTheStartingColour) {
     BoardHarness h;
     BoardSpec setup = drawBoard();
     setup.fruitWeights = {{0, 0, 0, 0, 0, 300, 300}};  // colours 5 and 6; the start colour is 0..4
@@ -175,9 +175,9 @@ struct RotCase {
     double odds;
 };
 
-class SpawnRot : public ::testing::TestWithParam<RotCase> {};
+class BoardSpawnRot : public ::testing::TestWithParam<RotCase> {};
 
-TEST_P(SpawnRot, RefillPieceIsRottenWithTheLevelsOdds) {
+TEST_P(BoardSpawnRot, RefillPieceIsRottenWithTheLevelsOdds) {
     const RotCase c = GetParam();
     BoardHarness h;
     BoardSpec setup = drawBoard();
@@ -200,7 +200,7 @@ TEST_P(SpawnRot, RefillPieceIsRottenWithTheLevelsOdds) {
     EXPECT_NEAR(sick / double(n), c.odds, 0.01);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, SpawnRot,
+INSTANTIATE_TEST_SUITE_P(Levels, BoardSpawnRot,
                          ::testing::Values(RotCase{45, 15, 0.0}, RotCase{46, 15, 0.15}, RotCase{46, 9, 0.10},
                                            RotCase{50, 20, 0.20}, RotCase{50, 21, 0.10}));
 
@@ -209,9 +209,9 @@ struct CoinCase {
     double odds;
 };
 
-class SpawnCoin : public ::testing::TestWithParam<CoinCase> {};
+class BoardSpawnCoin : public ::testing::TestWithParam<CoinCase> {};
 
-TEST_P(SpawnCoin, BonusRefillDropsCoinsByPlayCount) {
+TEST_P(BoardSpawnCoin, BonusRefillDropsCoinsByPlayCount) {
     const CoinCase c = GetParam();
     BoardHarness h;
     BoardSpec setup = drawBoard();
@@ -237,7 +237,7 @@ TEST_P(SpawnCoin, BonusRefillDropsCoinsByPlayCount) {
     EXPECT_NEAR(coins / double(n), c.odds, 0.012);
 }
 
-INSTANTIATE_TEST_SUITE_P(PlayCounts, SpawnCoin,
+INSTANTIATE_TEST_SUITE_P(PlayCounts, BoardSpawnCoin,
                          ::testing::Values(CoinCase{0, 0.31}, CoinCase{2, 0.21}, CoinCase{4, 0.11}, CoinCase{9, 0.11}));
 
 struct CodeCase {
@@ -247,9 +247,9 @@ struct CodeCase {
     int level;
 };
 
-class LayoutCode : public ::testing::TestWithParam<CodeCase> {};
+class BoardLayoutCode : public ::testing::TestWithParam<CodeCase> {};
 
-TEST_P(LayoutCode, OpeningPieceFollowsTheCode) {
+TEST_P(BoardLayoutCode, OpeningPieceFollowsTheCode) {
     const CodeCase c = GetParam();
     BoardHarness h;
     BoardSpec setup = drawBoard();
@@ -265,7 +265,7 @@ TEST_P(LayoutCode, OpeningPieceFollowsTheCode) {
     engine::AutoreleasePool::shared().drain();
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, LayoutCode,
+INSTANTIATE_TEST_SUITE_P(Codes, BoardLayoutCode,
                          ::testing::Values(CodeCase{100, FRUIT_PLANT, 8, 1}, CodeCase{101, FRUIT_SUNFLOWER, 9, 1},
                                            CodeCase{201, FRUIT_FROST, 0, 1}, CodeCase{203, FRUIT_FROST, 2, 1},
                                            CodeCase{208, FRUIT_FROST, 7, 1}, CodeCase{303, FRUIT_NORMAL, 2, 1},
@@ -273,7 +273,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, LayoutCode,
                                            CodeCase{210, FRUIT_FROST_BUTTERFLY, 10, 1},
                                            CodeCase{310, FRUIT_BUTTERFLY, 10, 1}));
 
-TEST(LayoutCode, KindsReadFromTheCodeGrid) {
+TEST(BoardLayoutCode, KindsReadFromTheCodeGrid) {
     BoardHarness h;
     GameLayer* board = h.build(drawBoard());
     const struct {

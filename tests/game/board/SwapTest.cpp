@@ -16,7 +16,7 @@ namespace {
 // Bottom row R R Y ... with a red at (2, 1): moving it down to (2, 0) lines up three reds.
 std::vector<std::string> swapBoard() { return baseRows(); }
 
-class SwapTest : public ::testing::Test {
+class BoardSwap : public ::testing::Test {
 protected:
     GameLayer* build(BoardSpec setup) {
         GameLayer* b = h.build(setup);
@@ -30,7 +30,7 @@ protected:
 
 }  // namespace
 
-TEST_F(SwapTest, SwapThatMakesALineStandsAndSpendsAMove) {
+TEST_F(BoardSwap, SwapThatMakesALineStandsAndSpendsAMove) {
     GameLayer* board = build(setupOf(swapBoard()));
     FruitSprite* red = h.at(2, 1);
     FruitSprite* yellow = h.at(2, 0);
@@ -57,7 +57,7 @@ TEST_F(SwapTest, SwapThatMakesALineStandsAndSpendsAMove) {
         for (int col = 0; col < 8; ++col) EXPECT_NE(h.at(row, col), nullptr) << row << "," << col;
 }
 
-TEST_F(SwapTest, DragSwapsWithTheNeighbourTheFingerEnters) {
+TEST_F(BoardSwap, DragSwapsWithTheNeighbourTheFingerEnters) {
     build(setupOf(swapBoard()));
     FruitSprite* red = h.at(2, 1);
     h.drag(2, 1, 0, -1);
@@ -65,7 +65,7 @@ TEST_F(SwapTest, DragSwapsWithTheNeighbourTheFingerEnters) {
     EXPECT_EQ(h.at(2, 0), red);
 }
 
-TEST_F(SwapTest, SwapWithoutALineTurnsBackAndCostsNoMove) {
+TEST_F(BoardSwap, SwapWithoutALineTurnsBackAndCostsNoMove) {
     GameLayer* board = build(setupOf(baseRows()));
     FruitSprite* a = h.at(5, 5);
     FruitSprite* b = h.at(6, 5);
@@ -103,9 +103,9 @@ struct LifeCase {
     int livesAfter;
 };
 
-class SwapLife : public ::testing::TestWithParam<LifeCase> {};
+class BoardSwapLife : public ::testing::TestWithParam<LifeCase> {};
 
-TEST_P(SwapLife, FirstSwapTakesTheLevelsLifeOnce) {
+TEST_P(BoardSwapLife, FirstSwapTakesTheLevelsLifeOnce) {
     const LifeCase c = GetParam();
     BoardHarness h;
     BoardSpec setup = setupOf(baseRows());
@@ -128,11 +128,11 @@ TEST_P(SwapLife, FirstSwapTakesTheLevelsLifeOnce) {
     EXPECT_EQ(UserData::sharedUserData()->GetUserLives(), c.livesAfter) << "one life per board";
 }
 
-INSTANTIATE_TEST_SUITE_P(Unlock, SwapLife,
+INSTANTIATE_TEST_SUITE_P(Unlock, BoardSwapLife,
                          ::testing::Values(LifeCase{20, false, 5}, LifeCase{21, false, 4}, LifeCase{21, true, 5},
                                            LifeCase{60, false, 4}));
 
-TEST_F(SwapTest, TapThenTapAgainLeavesNothingSelected) {
+TEST_F(BoardSwap, TapThenTapAgainLeavesNothingSelected) {
     GameLayer* board = build(setupOf(baseRows()));
     h.tap(4, 4);
     EXPECT_EQ(board->getSelected(), h.at(4, 4));
@@ -145,7 +145,7 @@ TEST_F(SwapTest, TapThenTapAgainLeavesNothingSelected) {
     EXPECT_EQ(h.effectCount("select"), 1) << "the second tap plays nothing";
 }
 
-TEST_F(SwapTest, DiagonalTapSelectsTheSecondPiece) {
+TEST_F(BoardSwap, DiagonalTapSelectsTheSecondPiece) {
     GameLayer* board = build(setupOf(baseRows()));
     h.tap(4, 4);
     h.clock().advance(1.0);
@@ -158,7 +158,7 @@ TEST_F(SwapTest, DiagonalTapSelectsTheSecondPiece) {
     EXPECT_EQ(h.effectCount("select"), 2);
 }
 
-TEST_F(SwapTest, DraggingUpFromTheTopRowOnlySwitchesTouchesOffForAFrame) {
+TEST_F(BoardSwap, DraggingUpFromTheTopRowOnlySwitchesTouchesOffForAFrame) {
     GameLayer* board = build(setupOf(baseRows()));
     const std::string before = h.text();
     const engine::Vec2 from = h.cellPoint(3, 7);
@@ -175,7 +175,7 @@ TEST_F(SwapTest, DraggingUpFromTheTopRowOnlySwitchesTouchesOffForAFrame) {
     EXPECT_EQ(h.movesSpent(), 0);
 }
 
-TEST_F(SwapTest, OnlyTheFirstFingerPlays) {
+TEST_F(BoardSwap, OnlyTheFirstFingerPlays) {
     GameLayer* board = build(setupOf(baseRows()));
     engine::Touch second(1, h.cellPoint(2, 2));
     EXPECT_FALSE(board->onTouchBegan(&second));
@@ -183,7 +183,7 @@ TEST_F(SwapTest, OnlyTheFirstFingerPlays) {
     EXPECT_FALSE(board->getTouched());
 }
 
-TEST_F(SwapTest, FixedPiecesAreNotSwapped) {
+TEST_F(BoardSwap, FixedPiecesAreNotSwapped) {
     auto rows = swapBoard();
     setCell(rows, 2, 0, "FY");  // the cell the red would move into is frosted
     GameLayer* board = build(setupOf(rows));
@@ -197,7 +197,7 @@ TEST_F(SwapTest, FixedPiecesAreNotSwapped) {
     EXPECT_EQ(h.token(2, 0), "FY");
 }
 
-TEST_F(SwapTest, TouchesStayOffWhileASwapTurnsBack) {
+TEST_F(BoardSwap, TouchesStayOffWhileASwapTurnsBack) {
     GameLayer* board = build(setupOf(swapBoard()));
     h.tap(5, 5);
     h.tap(6, 5);  // turned back: both run a move for 0.4 s
@@ -208,7 +208,7 @@ TEST_F(SwapTest, TouchesStayOffWhileASwapTurnsBack) {
     EXPECT_EQ(h.movesSpent(), 0);
 }
 
-TEST_F(SwapTest, SelectionIsDroppedWhenTheSelectedPieceLeaves) {
+TEST_F(BoardSwap, SelectionIsDroppedWhenTheSelectedPieceLeaves) {
     GameLayer* board = build(setupOf(baseRows()));
     h.tap(4, 4);
     ASSERT_EQ(board->getSelected(), h.at(4, 4));
@@ -218,7 +218,7 @@ TEST_F(SwapTest, SelectionIsDroppedWhenTheSelectedPieceLeaves) {
     EXPECT_GE(h.effectCount("normal_eliminate"), 1);
 }
 
-TEST_F(SwapTest, CoinSwapStandsOnlyWhenTheFruitLinesUp) {
+TEST_F(BoardSwap, CoinSwapStandsOnlyWhenTheFruitLinesUp) {
     auto rows = baseRows();
     setCell(rows, 2, 0, "$");
     setCell(rows, 5, 5, "$");
@@ -237,7 +237,7 @@ TEST_F(SwapTest, CoinSwapStandsOnlyWhenTheFruitLinesUp) {
     EXPECT_EQ(h.token(2, 1), "$");
 }
 
-TEST_F(SwapTest, BusyPieceIsNotSwapped) {
+TEST_F(BoardSwap, BusyPieceIsNotSwapped) {
     GameLayer* board = build(setupOf(baseRows()));
     auto* wait = engine::DelayTime::create(1.0f);
     wait->setTag(board::kTagBusy);

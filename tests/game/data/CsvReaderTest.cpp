@@ -26,9 +26,9 @@ struct SplitCase {
 
 }  // namespace
 
-class CsvSplit : public ::testing::TestWithParam<SplitCase> {};
+class DataCsvSplit : public ::testing::TestWithParam<SplitCase> {};
 
-TEST_P(CsvSplit, GivesTheExpectedRowsAndCells) {
+TEST_P(DataCsvSplit, GivesTheExpectedRowsAndCells) {
     HCSVFile f(",");
     f.appendText(GetParam().text);
     EXPECT_EQ(f.getColCount(), GetParam().cols);
@@ -36,7 +36,7 @@ TEST_P(CsvSplit, GivesTheExpectedRowsAndCells) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, CsvSplit,
+    Cases, DataCsvSplit,
     ::testing::Values(
         SplitCase{"EmptyLinesAreNoRows", "a,b\n\n\nc\n", {{"a", "b"}, {"c", ""}}, 2},
         SplitCase{"NoFinalNewline", "1,2\n3,4", {{"1", "2"}, {"3", "4"}}, 2},
@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"RowsMayDifferInLength", "1\n1,2,3\n1,2\n", {{"1", "", ""}, {"1", "2", "3"}, {"1", "2", ""}}, 3}),
     [](const ::testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
 
-TEST(CsvReader, ARowHoldsExactlyTheFieldsOfItsLine) {
+TEST(DataCsvReader, ARowHoldsExactlyTheFieldsOfItsLine) {
     HCSVFile f;
     f.appendText("a,b\nc\n");
     EXPECT_STREQ(f.getData(1, 0), "c");
@@ -64,7 +64,7 @@ TEST(CsvReader, ARowHoldsExactlyTheFieldsOfItsLine) {
     EXPECT_STREQ(f.getData(4000000000u, 4000000000u), "");
 }
 
-TEST(CsvReader, FindColsDataFindsTheFirstMatchingRow) {
+TEST(DataCsvReader, FindColsDataFindsTheFirstMatchingRow) {
     HCSVFile empty;
     EXPECT_EQ(empty.findColsData(0, ""), -1);
     EXPECT_EQ(empty.findColsData(0, "x"), -1);
@@ -115,7 +115,7 @@ TEST_F(DataTest, FileBytesAreTakenAsTheyAre) {
     EXPECT_STREQ(f.getData(0, 1), "c");
 }
 
-TEST(CsvReader, OtherSeparatorSets) {
+TEST(DataCsvReader, OtherSeparatorSets) {
     HCSVFile f(";|");
     f.appendText("a;b|c,d\n");
     EXPECT_EQ(f.getColCount(), 3);

@@ -55,7 +55,7 @@ std::string integrityOf(const std::string& path) {
 
 }  // namespace
 
-TEST(ProfileSoak, AWriterKilledAtRandomMomentsNeverLosesOrRollsBackAFlushedValue) {
+TEST(DataProfileSoak, AWriterKilledAtRandomMomentsNeverLosesOrRollsBackAFlushedValue) {
     const bool longRun = std::getenv("FF_SOAK") && std::string(std::getenv("FF_SOAK")) == "long";
     const int kills = longRun ? 200 : 20;
     const char* seedText = std::getenv("FF_SOAK_SEED");

@@ -23,7 +23,7 @@ std::string scrambled(const std::string& text) {
 
 }  // namespace
 
-TEST(Scrambling, RoundTripsAndKeepsCharactersEqualToTheirKeyCharacter) {
+TEST(DataScrambling, RoundTripsAndKeepsCharactersEqualToTheirKeyCharacter) {
     const std::string key = "k3y!Q";
     // The second character equals the key's second character: it stays as it was.
     std::string text = "a3b!Qz9";
@@ -39,7 +39,7 @@ TEST(Scrambling, RoundTripsAndKeepsCharactersEqualToTheirKeyCharacter) {
     EXPECT_EQ(copy, text);
 }
 
-TEST(Scrambling, OnlyTheGivenRangeChanges) {
+TEST(DataScrambling, OnlyTheGivenRangeChanges) {
     std::string text = "0123456789";
     ASSERT_EQ(EncrytionUtil::XORM(text, 2, 4, "AB"), 0);
     EXPECT_EQ(text.substr(0, 2), "01");
@@ -49,7 +49,7 @@ TEST(Scrambling, OnlyTheGivenRangeChanges) {
     EXPECT_EQ(text.substr(5), "56789");
 }
 
-TEST(Scrambling, BadRangesAndEmptyInputsLeaveTheTextAlone) {
+TEST(DataScrambling, BadRangesAndEmptyInputsLeaveTheTextAlone) {
     struct Case {
         std::string text;
         int first, last;

@@ -7,7 +7,7 @@
 
 using namespace levelmap;
 
-TEST(LevelMapLayout, EveryLevelFrom1To230HasExactlyOneNodeAndNoOtherLevelHasOne) {
+TEST(MetaLevelMapLayout, EveryLevelFrom1To230HasExactlyOneNodeAndNoOtherLevelHasOne) {
     std::set<int> seen;
     int previous = 0;
     for (int page = 0; page < kPages; ++page)
@@ -23,7 +23,7 @@ TEST(LevelMapLayout, EveryLevelFrom1To230HasExactlyOneNodeAndNoOtherLevelHasOne)
     EXPECT_EQ(*seen.rbegin(), 230);
 }
 
-TEST(LevelMapLayout, PagesAtTheEdges) {
+TEST(MetaLevelMapLayout, PagesAtTheEdges) {
     struct Case {
         int page, picture, firstLevel, lastLevel, firstPos, lastPos;
     };
@@ -49,7 +49,7 @@ TEST(LevelMapLayout, PagesAtTheEdges) {
     EXPECT_TRUE(nodesOfPage(-1).empty());
 }
 
-TEST(LevelMapLayout, LevelsWhosePositionsRepeat) {
+TEST(MetaLevelMapLayout, LevelsWhosePositionsRepeat) {
     // Levels 41-48, 81-88, ..., 201-208 take the rows 41-48; the scroll target uses 1-8.
     for (int first : {41, 81, 121, 161, 201})
         for (int i = 0; i < 8; ++i) {
@@ -72,14 +72,14 @@ TEST(LevelMapLayout, LevelsWhosePositionsRepeat) {
     EXPECT_EQ(scrollPositionIdOfLevel(230), 30);
 }
 
-TEST(LevelMapLayout, ScrollOffsetStandsTheTargetLowOnTheScreenAndNeverAboveZero) {
+TEST(MetaLevelMapLayout, ScrollOffsetStandsTheTargetLowOnTheScreenAndNeverAboveZero) {
     EXPECT_FLOAT_EQ(scrollOffsetFor(132, 0, 1), 0);    // 800 - 132 - 180 > 0
     EXPECT_FLOAT_EQ(scrollOffsetFor(700, 0, 1), -80);  // 800 - 700 - 180
     EXPECT_FLOAT_EQ(scrollOffsetFor(300, 5, 1), 800 - 300 - 4000 - 180);
     EXPECT_FLOAT_EQ(scrollOffsetFor(300, 5, 1.5f), 800 - 300 - 6000 - 180);
 }
 
-TEST(LevelMapLayout, RatingPromptComesAtTheStoredLevelAndMovesOnBySix) {
+TEST(MetaLevelMapLayout, RatingPromptComesAtTheStoredLevelAndMovesOnBySix) {
     struct Case {
         bool rated;
         int rateLevel, unlocked;

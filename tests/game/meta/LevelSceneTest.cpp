@@ -20,7 +20,7 @@ using metatest::MetaTest;
 
 namespace {
 
-class LevelSceneTest : public MetaTest {
+class MetaLevelScene : public MetaTest {
 protected:
     // Where a level's node is on the screen now.
     Vec2 onScreen(LevelScene* map, int level) {
@@ -34,7 +34,7 @@ protected:
 
 }  // namespace
 
-TEST_F(LevelSceneTest, EveryLevelHasItsNodeAtItsPositionRowOnItsPage) {
+TEST_F(MetaLevelScene, EveryLevelHasItsNodeAtItsPositionRowOnItsPage) {
     user()->SetUnlockLevel(45);
     user()->SetLevelStarNum(3, 2);
     LevelScene* map = openMap();
@@ -70,7 +70,7 @@ TEST_F(LevelSceneTest, EveryLevelHasItsNodeAtItsPositionRowOnItsPage) {
     EXPECT_FLOAT_EQ(map->getScrollView()->getContentSize().height, 24 * map->getPageHeight());
 }
 
-TEST_F(LevelSceneTest, AFreshProfileHasTheMarkerOverLevelOneWhichGlows) {
+TEST_F(MetaLevelScene, AFreshProfileHasTheMarkerOverLevelOneWhichGlows) {
     store().setBoolForKey(UserData::kUnlockNewLevelKey, true);  // level 1 never animates
     UserData::currentLevel = 0;
     LevelScene* map = openMap();
@@ -85,7 +85,7 @@ TEST_F(LevelSceneTest, AFreshProfileHasTheMarkerOverLevelOneWhichGlows) {
     EXPECT_FALSE(map->getLevelNode(2)->isUnlocked());
 }
 
-TEST_F(LevelSceneTest, TheMapOpensAtThePlayersLevel) {
+TEST_F(MetaLevelScene, TheMapOpensAtThePlayersLevel) {
     struct Case {
         int unlocked, current, page, positionId;
     };
@@ -113,7 +113,7 @@ TEST_F(LevelSceneTest, TheMapOpensAtThePlayersLevel) {
 
 // Back on the map after a win (the win dialog's main-menu button keeps the level just
 // played as the current one): the map stands where the unlock plays, whatever the page.
-TEST_F(LevelSceneTest, AfterAWinTheMapStandsAtTheLevelBeingUnlocked) {
+TEST_F(MetaLevelScene, AfterAWinTheMapStandsAtTheLevelBeingUnlocked) {
     const int wins[] = {10, 40, 47, 80, 120, 229};
     for (int won : wins) {
         start();
@@ -132,7 +132,7 @@ TEST_F(LevelSceneTest, AfterAWinTheMapStandsAtTheLevelBeingUnlocked) {
     }
 }
 
-TEST_F(LevelSceneTest, TheBackKeyClosesTheRatingPromptOnceAndItsStartDialogOpensOnce) {
+TEST_F(MetaLevelScene, TheBackKeyClosesTheRatingPromptOnceAndItsStartDialogOpensOnce) {
     user()->SetUnlockLevel(11);
     store().setBoolForKey(UserData::kUnlockNewLevelKey, true);
     store().setIntegerForKey(UserData::kRateLevelKey, 11);
@@ -151,7 +151,7 @@ TEST_F(LevelSceneTest, TheBackKeyClosesTheRatingPromptOnceAndItsStartDialogOpens
     EXPECT_EQ(dialogs, 1) << "one start dialog, not one per press";
 }
 
-TEST_F(LevelSceneTest, AWonLevelPlaysTheUnlockAnimationOnceAndTheRatingPromptAtItsLevel) {
+TEST_F(MetaLevelScene, AWonLevelPlaysTheUnlockAnimationOnceAndTheRatingPromptAtItsLevel) {
     user()->SetUnlockLevel(11);
     store().setBoolForKey(UserData::kUnlockNewLevelKey, true);
     store().setIntegerForKey(UserData::kRateLevelKey, 11);
@@ -194,7 +194,7 @@ TEST_F(LevelSceneTest, AWonLevelPlaysTheUnlockAnimationOnceAndTheRatingPromptAtI
     EXPECT_EQ(again->getChildByTag(LevelScene::kFiveStarTag), nullptr);
 }
 
-TEST_F(LevelSceneTest, UnlockingPastTheRatingLevelMovesItOnBySixAndRatingEndsThePrompts) {
+TEST_F(MetaLevelScene, UnlockingPastTheRatingLevelMovesItOnBySixAndRatingEndsThePrompts) {
     user()->SetUnlockLevel(12);
     store().setBoolForKey(UserData::kUnlockNewLevelKey, true);
     store().setIntegerForKey(UserData::kRateLevelKey, 11);
@@ -225,7 +225,7 @@ TEST_F(LevelSceneTest, UnlockingPastTheRatingLevelMovesItOnBySixAndRatingEndsThe
     EXPECT_EQ(map->getChildByTag(LevelScene::kFiveStarTag), nullptr);
 }
 
-TEST_F(LevelSceneTest, TapsOnNodesOpenTheStartDialogOnlyForUnlockedLevelsAndNotWhileBusy) {
+TEST_F(MetaLevelScene, TapsOnNodesOpenTheStartDialogOnlyForUnlockedLevelsAndNotWhileBusy) {
     user()->SetUnlockLevel(3);
     UserData::currentLevel = 0;
     LevelScene* map = openMap();
@@ -253,7 +253,7 @@ TEST_F(LevelSceneTest, TapsOnNodesOpenTheStartDialogOnlyForUnlockedLevelsAndNotW
     EXPECT_EQ(startDialog(map)->getLevel(), 2);
 }
 
-TEST_F(LevelSceneTest, OnPlayWaitsLongerForTheNewlyUnlockedLevel) {
+TEST_F(MetaLevelScene, OnPlayWaitsLongerForTheNewlyUnlockedLevel) {
     for (bool replay : {true, false}) {
         start();
         user()->SetUnlockLevel(6);
@@ -268,7 +268,7 @@ TEST_F(LevelSceneTest, OnPlayWaitsLongerForTheNewlyUnlockedLevel) {
     }
 }
 
-TEST_F(LevelSceneTest, TheBackKeyClosesTheStartDialogFirstThenGoesToTheMainMenu) {
+TEST_F(MetaLevelScene, TheBackKeyClosesTheStartDialogFirstThenGoesToTheMainMenu) {
     user()->SetUnlockLevel(3);
     LevelScene* map = openMap();
     runner->tap(onScreen(map, 2));
@@ -283,7 +283,7 @@ TEST_F(LevelSceneTest, TheBackKeyClosesTheStartDialogFirstThenGoesToTheMainMenu)
     EXPECT_NE(running<MainScene>(), nullptr);
 }
 
-TEST_F(LevelSceneTest, TheShopsOpenOverADimmingLayerOneAtATimeAndCloseByNotification) {
+TEST_F(MetaLevelScene, TheShopsOpenOverADimmingLayerOneAtATimeAndCloseByNotification) {
     LevelScene* map = openMap();
     map->menuAddLives(nullptr);
     ASSERT_NE(map->getBuyLivesLayer(), nullptr);
@@ -308,7 +308,7 @@ TEST_F(LevelSceneTest, TheShopsOpenOverADimmingLayerOneAtATimeAndCloseByNotifica
     EXPECT_EQ(map->getChildByTag(LevelScene::kDimTag), nullptr) << "the close faded the dimming away";
 }
 
-TEST_F(LevelSceneTest, ALivesShopShortOfCoinsLeavesTheCoinShopItOpensOverTheDimming) {
+TEST_F(MetaLevelScene, ALivesShopShortOfCoinsLeavesTheCoinShopItOpensOverTheDimming) {
     LevelScene* map = openMap();
     user()->SetUserGold(0);
     user()->SetUserLives(2);
@@ -331,7 +331,7 @@ TEST_F(LevelSceneTest, ALivesShopShortOfCoinsLeavesTheCoinShopItOpensOverTheDimm
     EXPECT_EQ(map->getChildByTag(LevelScene::kDimTag), nullptr);
 }
 
-TEST_F(LevelSceneTest, GoldValueChangedRewritesTheCoinLabel) {
+TEST_F(MetaLevelScene, GoldValueChangedRewritesTheCoinLabel) {
     user()->SetUserGold(120);
     LevelScene* map = openMap();
     EXPECT_EQ(map->getCoinLabel()->getString(), "120");
@@ -340,7 +340,7 @@ TEST_F(LevelSceneTest, GoldValueChangedRewritesTheCoinLabel) {
     EXPECT_EQ(map->getCoinLabel()->getString(), "75");
 }
 
-TEST_F(LevelSceneTest, LeavingTheStageSavesTheOnlineTimeAndStopsObserving) {
+TEST_F(MetaLevelScene, LeavingTheStageSavesTheOnlineTimeAndStopsObserving) {
     LevelScene* map = openMap();
     EXPECT_TRUE(engine::NotificationCenter::shared().hasObserver(map, "GoldValueChanged"));
     OnlineReward::times = 4321;
@@ -350,7 +350,7 @@ TEST_F(LevelSceneTest, LeavingTheStageSavesTheOnlineTimeAndStopsObserving) {
     EXPECT_EQ(engine::NotificationCenter::shared().observerCount(), 0);
 }
 
-TEST_F(LevelSceneTest, DraggingScrollsTheMapWithinItsPages) {
+TEST_F(MetaLevelScene, DraggingScrollsTheMapWithinItsPages) {
     user()->SetUnlockLevel(1);
     LevelScene* map = openMap();
     engine::ScrollView* view = map->getScrollView();
@@ -364,7 +364,7 @@ TEST_F(LevelSceneTest, DraggingScrollsTheMapWithinItsPages) {
     EXPECT_FLOAT_EQ(view->getContentOffset().y, 0);
 }
 
-TEST_F(LevelSceneTest, TheMouseWheelScrollsTheMapOverItAndStopsAtItsEnds) {
+TEST_F(MetaLevelScene, TheMouseWheelScrollsTheMapOverItAndStopsAtItsEnds) {
     user()->SetUnlockLevel(1);
     LevelScene* map = openMap();
     engine::ScrollView* view = map->getScrollView();

@@ -10,7 +10,7 @@
 
 using metatest::MetaTest;
 
-TEST(LivesClockMath, CatchUpCases) {
+TEST(MetaLivesClockMath, CatchUpCases) {
     const long N = 1'000'000;
     struct Case {
         const char* what;
@@ -43,7 +43,7 @@ TEST(LivesClockMath, CatchUpCases) {
     EXPECT_EQ(livesclock::countdownText(7200), "120:00");
 }
 
-TEST(LivesClockMath, TickCreditsOnePeriodAtATimeAndTreatsAClockGoneBackAsNow) {
+TEST(MetaLivesClockMath, TickCreditsOnePeriodAtATimeAndTreatsAClockGoneBackAsNow) {
     const long T = 5000;
     livesclock::Tick t = livesclock::tick(T, T + 1199, 1200);
     EXPECT_FALSE(t.credit);
@@ -65,9 +65,9 @@ TEST(LivesClockMath, TickCreditsOnePeriodAtATimeAndTreatsAClockGoneBackAsNow) {
     EXPECT_EQ(t.countdown, 1200);
 }
 
-class LivesBoxTest : public MetaTest {};
+class MetaLivesBox : public MetaTest {};
 
-TEST_F(LivesBoxTest, ALongAbsenceFillsTheLivesAndShowsFull) {
+TEST_F(MetaLivesBox, ALongAbsenceFillsTheLivesAndShowsFull) {
     user()->SetUserLives(3);
     user()->SetLastUseLifeTime(now() - 2500);
     store().setBoolForKey(UserData::kBuyLivesKey, true);
@@ -82,7 +82,7 @@ TEST_F(LivesBoxTest, ALongAbsenceFillsTheLivesAndShowsFull) {
     EXPECT_EQ(user()->GetNowDate(), engine::Clock::shared().localDate());
 }
 
-TEST_F(LivesBoxTest, APartialAbsenceCreditsOneLifeAndCountsDownTheNext) {
+TEST_F(MetaLivesBox, APartialAbsenceCreditsOneLifeAndCountsDownTheNext) {
     user()->SetUserLives(3);
     const long built = now();
     user()->SetLastUseLifeTime(built - 1300);
@@ -109,7 +109,7 @@ TEST_F(LivesBoxTest, APartialAbsenceCreditsOneLifeAndCountsDownTheNext) {
     EXPECT_FALSE(store().getBoolForKey(UserData::kBuyLivesKey, true));
 }
 
-TEST_F(LivesBoxTest, TheClockGoneBackCreditsNothingAndTheBoxStaysSane) {
+TEST_F(MetaLivesBox, TheClockGoneBackCreditsNothingAndTheBoxStaysSane) {
     user()->SetUserLives(2);
     user()->SetLastUseLifeTime(now() + 86400);  // a day in the future
     LevelScene* map = openMap();
@@ -130,7 +130,7 @@ TEST_F(LivesBoxTest, TheClockGoneBackCreditsNothingAndTheBoxStaysSane) {
     EXPECT_EQ(user()->GetUserLives(), 3);
 }
 
-TEST_F(LivesBoxTest, LivesAboveTheMaximumAreCutAndNeverGrow) {
+TEST_F(MetaLivesBox, LivesAboveTheMaximumAreCutAndNeverGrow) {
     user()->SetUserLives(8);
     user()->SetLastUseLifeTime(now() - 5000);
     LevelScene* map = openMap();
@@ -142,7 +142,7 @@ TEST_F(LivesBoxTest, LivesAboveTheMaximumAreCutAndNeverGrow) {
     EXPECT_TRUE(map->getLivesFull()->isVisible());
 }
 
-TEST_F(LivesBoxTest, TheUnlimitedWindowShowsItsIconAndTimeLeftInsteadOfFull) {
+TEST_F(MetaLivesBox, TheUnlimitedWindowShowsItsIconAndTimeLeftInsteadOfFull) {
     user()->SetUserLives(5);
     user()->SetLimitUseLifeNum(1);
     user()->SetLimitUseLifeTime(now() - 600);
@@ -157,7 +157,7 @@ TEST_F(LivesBoxTest, TheUnlimitedWindowShowsItsIconAndTimeLeftInsteadOfFull) {
     EXPECT_EQ(left, 6599);
 }
 
-TEST_F(LivesBoxTest, AClosedWindowHidesTheIcon) {
+TEST_F(MetaLivesBox, AClosedWindowHidesTheIcon) {
     user()->SetLimitUseLifeTime(now() - 7201);
     LevelScene* map = openMap();
     EXPECT_FALSE(map->getUnlimitedIcon()->isVisible());
@@ -165,7 +165,7 @@ TEST_F(LivesBoxTest, AClosedWindowHidesTheIcon) {
     EXPECT_FALSE(map->getUnlimitedIcon()->isVisible());
 }
 
-TEST_F(LivesBoxTest, LivesValueChangedRefreshesTheNumberAndTheFullPicture) {
+TEST_F(MetaLivesBox, LivesValueChangedRefreshesTheNumberAndTheFullPicture) {
     LevelScene* map = openMap();
     ASSERT_TRUE(map->getLivesFull()->isVisible());
     user()->SetUserLives(2);

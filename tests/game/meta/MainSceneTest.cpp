@@ -21,9 +21,9 @@ int loginEvents(const RecordingHostServices& host) {
 
 }  // namespace
 
-class MainSceneTest : public MetaTest {};
+class MetaMainScene : public MetaTest {};
 
-TEST_F(MainSceneTest, TheFirstVisitOfADayIsReportedOnceWithTheUnlockedLevel) {
+TEST_F(MetaMainScene, TheFirstVisitOfADayIsReportedOnceWithTheUnlockedLevel) {
     user()->SetUnlockLevel(7);
     openMenu();
     EXPECT_EQ(host->events(), (std::vector<std::string>{"login_game/login_game_max_level/7"}));
@@ -45,7 +45,7 @@ TEST_F(MainSceneTest, TheFirstVisitOfADayIsReportedOnceWithTheUnlockedLevel) {
     EXPECT_EQ(host->events().back(), "login_game/login_game_max_level/9");
 }
 
-TEST_F(MainSceneTest, EnteringStampsThePushKeysAndStartsTheMusic) {
+TEST_F(MetaMainScene, EnteringStampsThePushKeysAndStartsTheMusic) {
     store().setBoolForKey("HAS_PUSH_LIFE_RECOVER_MSG", true);
     openMenu();
     EXPECT_FALSE(store().getBoolForKey("HAS_PUSH_LIFE_RECOVER_MSG", true));
@@ -60,7 +60,7 @@ TEST_F(MainSceneTest, EnteringStampsThePushKeysAndStartsTheMusic) {
     EXPECT_EQ(pages(), (std::vector<std::string>{"hideBanner"}));
 }
 
-TEST_F(MainSceneTest, TheSwitchesFollowTheProfileAndTheMusicStaysPausedWhileOff) {
+TEST_F(MetaMainScene, TheSwitchesFollowTheProfileAndTheMusicStaysPausedWhileOff) {
     user()->SetIsMusicOn(false);
     MainScene* menu = openMenu();
     EXPECT_EQ(menu->getSoundSwitch()->getSelectedIndex(), 0u);
@@ -81,7 +81,7 @@ TEST_F(MainSceneTest, TheSwitchesFollowTheProfileAndTheMusicStaysPausedWhileOff)
     EXPECT_FALSE(runner->audio().isBackgroundMusicPlaying());
 }
 
-TEST_F(MainSceneTest, TheBarButtonsOpenTheHostsPagesAndBackAsksTheHost) {
+TEST_F(MetaMainScene, TheBarButtonsOpenTheHostsPagesAndBackAsksTheHost) {
     MainScene* menu = openMenu();
     menu->onMore(nullptr);
     menu->onRank(nullptr);
@@ -92,7 +92,7 @@ TEST_F(MainSceneTest, TheBarButtonsOpenTheHostsPagesAndBackAsksTheHost) {
     EXPECT_EQ(menu->getMenu()->getTouchPriority(), -210);
 }
 
-TEST_F(MainSceneTest, PlayOpensTheMapAtTheHighestUnlockedLevel) {
+TEST_F(MetaMainScene, PlayOpensTheMapAtTheHighestUnlockedLevel) {
     user()->SetUnlockLevel(30);
     UserData::currentLevel = 12;
     openMenu();

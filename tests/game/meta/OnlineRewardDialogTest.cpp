@@ -31,14 +31,14 @@ std::vector<OnlineRewardsData> table(std::initializer_list<int> times, std::init
 
 }  // namespace
 
-TEST(RewardRowsMath, DueTimesRepeatInCyclesOfTheLastRow) {
+TEST(MetaRewardRowsMath, DueTimesRepeatInCyclesOfTheLastRow) {
     const auto rows = table({3600, 7200, 10800, 14400});
     const long expected[] = {3600, 7200, 10800, 14400, 18000, 21600, 25200, 28800, 32400};
     for (int k = 0; k < 9; ++k) EXPECT_EQ(rewardrows::dueTime(rows, k), expected[k]) << k;
     EXPECT_EQ(rewardrows::dueTime({}, 0), -1);
 }
 
-TEST(RewardRowsMath, HourLabelsOfTheGroupAndTheGroupAfterItsLastCollection) {
+TEST(MetaRewardRowsMath, HourLabelsOfTheGroupAndTheGroupAfterItsLastCollection) {
     const auto rows = table({3600, 7200, 10800, 14400});
     for (int h = 0; h < 4; ++h)
         for (int i = 0; i < 4; ++i) EXPECT_EQ(rewardrows::hourLabel(rows, h, i), i + 1) << h << " " << i;
@@ -51,7 +51,7 @@ TEST(RewardRowsMath, HourLabelsOfTheGroupAndTheGroupAfterItsLastCollection) {
     EXPECT_EQ(rewardrows::groupOf(8, 9).collected, 1);
 }
 
-TEST(RewardRowsMath, ProgressThroughTheGroup) {
+TEST(MetaRewardRowsMath, ProgressThroughTheGroup) {
     const auto rows = table({3600, 7200, 10800, 14400});
     EXPECT_FLOAT_EQ(rewardrows::groupProgress(rows, 0, 3700), 100.0f * 3700 / 14400);
     EXPECT_FLOAT_EQ(rewardrows::groupProgress(rows, 4, 18000), 100.0f * (18000 - 14400) / 14400);
@@ -59,7 +59,7 @@ TEST(RewardRowsMath, ProgressThroughTheGroup) {
     EXPECT_FLOAT_EQ(rewardrows::groupProgress(eight, 4, 9000), 100.0f * (9000 - 2400) / (14400 - 2400));
 }
 
-TEST(RewardRowsMath, OnlineTimeLabelsSwitchToDaysFromOneDayOn) {
+TEST(MetaRewardRowsMath, OnlineTimeLabelsSwitchToDaysFromOneDayOn) {
     const rewardrows::TimeLabels below = rewardrows::timeLabels(2 * 3600 + 35 * 60 + 8);
     EXPECT_FALSE(below.days);
     EXPECT_EQ(below.first, "02");
@@ -73,7 +73,7 @@ TEST(RewardRowsMath, OnlineTimeLabelsSwitchToDaysFromOneDayOn) {
     EXPECT_EQ(rewardrows::timeLabels(12 * 86400).third, "12");
 }
 
-TEST(RewardRowsMath, TypesAndTheBoostersTheyGive) {
+TEST(MetaRewardRowsMath, TypesAndTheBoostersTheyGive) {
     EXPECT_EQ(rewardrows::boosterOfType(1), 2);
     EXPECT_EQ(rewardrows::boosterOfType(2), 4);
     EXPECT_EQ(rewardrows::boosterOfType(3), 5);
@@ -83,9 +83,9 @@ TEST(RewardRowsMath, TypesAndTheBoostersTheyGive) {
     EXPECT_FALSE(rewardrows::knownType(-1));
 }
 
-class OnlineRewardMapTest : public MetaTest {};
+class MetaOnlineRewardMap : public MetaTest {};
 
-TEST_F(OnlineRewardMapTest, TheFirstDueRewardShowsTheGlowAndIsCollectedFromTheDialog) {
+TEST_F(MetaOnlineRewardMap, TheFirstDueRewardShowsTheGlowAndIsCollectedFromTheDialog) {
     // The shipped table: 3600, 7200, 10800 and 14400 s, the first row 50 coins.
     const auto& rows = LevelData::SharedLevelData()->GetOnlineRewardsData();
     ASSERT_EQ(rows.size(), 4u);
@@ -142,7 +142,7 @@ TEST_F(OnlineRewardMapTest, TheFirstDueRewardShowsTheGlowAndIsCollectedFromTheDi
 
 // The player's way: the dialog is open while the reward falls due, and a tap on the
 // collect button that then appears takes the reward.
-TEST_F(OnlineRewardMapTest, ARewardThatFallsDueWithTheDialogOpenIsCollectedByATapOnTheButton) {
+TEST_F(MetaOnlineRewardMap, ARewardThatFallsDueWithTheDialogOpenIsCollectedByATapOnTheButton) {
     OnlineReward::times = 3590;  // the first reward falls due at 3600 s
     user()->SetUserGold(100);
     LevelScene* map = openMap();
@@ -166,7 +166,7 @@ TEST_F(OnlineRewardMapTest, ARewardThatFallsDueWithTheDialogOpenIsCollectedByATa
     EXPECT_NE(map->getChildByTag(LevelScene::kRewardAnimationTag), nullptr);
 }
 
-TEST_F(OnlineRewardMapTest, TheBackKeyClosesWhatLiesOnTopOfTheMapFirst) {
+TEST_F(MetaOnlineRewardMap, TheBackKeyClosesWhatLiesOnTopOfTheMapFirst) {
     OnlineReward::times = 3700;
     store().setIntegerForKey("CAN_REWARD_TIMES", 1);
     LevelScene* map = openMap();
@@ -190,7 +190,7 @@ TEST_F(OnlineRewardMapTest, TheBackKeyClosesWhatLiesOnTopOfTheMapFirst) {
     EXPECT_NE(running<MainScene>(), nullptr);
 }
 
-TEST_F(OnlineRewardMapTest, CollectingTheLastOfAGroupRebuildsTheHourLabelsForTheNextCycle) {
+TEST_F(MetaOnlineRewardMap, CollectingTheLastOfAGroupRebuildsTheHourLabelsForTheNextCycle) {
     OnlineReward::times = 15000;
     store().setIntegerForKey("HAS_REWARD_TIMES", 3);
     store().setIntegerForKey("CAN_REWARD_TIMES", 1);
@@ -218,7 +218,7 @@ TEST_F(OnlineRewardMapTest, CollectingTheLastOfAGroupRebuildsTheHourLabelsForThe
         EXPECT_NE(map->getRewardPanel()->getChildByTag(LevelScene::kRewardSlotTag + i), nullptr) << i;
 }
 
-TEST_F(OnlineRewardMapTest, ALongOnlineTimeShowsDaysHoursAndMinutes) {
+TEST_F(MetaOnlineRewardMap, ALongOnlineTimeShowsDaysHoursAndMinutes) {
     OnlineReward::times = 86400 + 2 * 3600 + 5 * 60 + 42;
     LevelScene* map = openMap();
     map->GetOnlineReward(nullptr);
@@ -236,7 +236,7 @@ TEST_F(OnlineRewardMapTest, ALongOnlineTimeShowsDaysHoursAndMinutes) {
 }
 
 // A table with a row of an unknown type, written into the content search path.
-class BadRewardTypeTest : public MetaTest {
+class MetaBadRewardType : public MetaTest {
 protected:
     void SetUp() override {
         MetaTest::SetUp();
@@ -254,7 +254,7 @@ protected:
     testsupport::TempDir dir;
 };
 
-TEST_F(BadRewardTypeTest, ARowOfAnUnknownTypeCountsAsCollectedButGivesNothing) {
+TEST_F(MetaBadRewardType, ARowOfAnUnknownTypeCountsAsCollectedButGivesNothing) {
     OnlineReward::times = 130;
     store().setIntegerForKey("CAN_REWARD_TIMES", 2);
     user()->SetUserGold(10);

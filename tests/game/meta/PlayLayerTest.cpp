@@ -12,7 +12,7 @@
 using engine::Vec2;
 using metatest::MetaTest;
 
-class PlayLayerTest : public MetaTest {
+class MetaPlayLayer : public MetaTest {
 protected:
     PlayLayer* openDialog(LevelScene* map, int level) {
         UserData::currentLevel = level;
@@ -30,7 +30,7 @@ protected:
     }
 };
 
-TEST_F(PlayLayerTest, ItShowsTheLevelsTargetsAndWhatTheLastWinCollected) {
+TEST_F(MetaPlayLayer, ItShowsTheLevelsTargetsAndWhatTheLastWinCollected) {
     user()->SetUnlockLevel(5);
     const ProbabilityAndTarget row = LevelData::SharedLevelData()->GetProbabilityDataByLevel(5);
     std::vector<std::string> goals, records, none;
@@ -57,7 +57,7 @@ TEST_F(PlayLayerTest, ItShowsTheLevelsTargetsAndWhatTheLastWinCollected) {
     EXPECT_EQ(runner->audio().count(engine::AudioEvent::Kind::PlayEffect, "sound/level_play.mp3"), 1);
 }
 
-TEST_F(PlayLayerTest, OnlyTheFirstStarMarkEverShowsEarned) {
+TEST_F(MetaPlayLayer, OnlyTheFirstStarMarkEverShowsEarned) {
     for (int stars : {0, 1, 2, 3}) {
         start();
         user()->SetUnlockLevel(3);
@@ -73,7 +73,7 @@ TEST_F(PlayLayerTest, OnlyTheFirstStarMarkEverShowsEarned) {
     }
 }
 
-TEST_F(PlayLayerTest, WithoutLivesPlayAsksForTheLivesShopAndTheDialogGoesAtOnce) {
+TEST_F(MetaPlayLayer, WithoutLivesPlayAsksForTheLivesShopAndTheDialogGoesAtOnce) {
     user()->SetUnlockLevel(25);
     user()->SetUserLives(0);
     user()->SetLastUseLifeTime(now());
@@ -88,7 +88,7 @@ TEST_F(PlayLayerTest, WithoutLivesPlayAsksForTheLivesShopAndTheDialogGoesAtOnce)
     EXPECT_EQ(UserData::currentLevel, 24);
 }
 
-TEST_F(PlayLayerTest, WithoutLivesButInTheUnlimitedWindowTheLevelStarts) {
+TEST_F(MetaPlayLayer, WithoutLivesButInTheUnlimitedWindowTheLevelStarts) {
     user()->SetUnlockLevel(25);
     user()->SetUserLives(0);
     user()->SetLastUseLifeTime(now());

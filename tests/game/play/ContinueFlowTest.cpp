@@ -8,7 +8,7 @@
 
 namespace {
 
-class ContinueFlowTest : public PlayTest {
+class PlayContinueFlow : public PlayTest {
 protected:
     // One swap that lines up three, once the board is at rest.
     void playOneSwap() {
@@ -33,7 +33,7 @@ protected:
     }
 };
 
-TEST_F(ContinueFlowTest, PlayingOnBuysThreeMovesAndRunningOutAgainCostsThePriceAgain) {
+TEST_F(PlayContinueFlow, PlayingOnBuysThreeMovesAndRunningOutAgainCostsThePriceAgain) {
     PlayerRecord record;
     record.gold = 3700;
     // A level whose targets a handful of swaps cannot meet.

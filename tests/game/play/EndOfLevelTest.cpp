@@ -148,9 +148,9 @@ struct BonusScoreCase {
     bool scoreOn;
 };
 
-class BonusScoreTest : public PlayTest, public ::testing::WithParamInterface<BonusScoreCase> {};
+class PlayBonusScore : public PlayTest, public ::testing::WithParamInterface<BonusScoreCase> {};
 
-TEST_P(BonusScoreTest, BonusMovesAddATwentiethOfTheTargetsWhileTwoStarsOrFewerAreLit) {
+TEST_P(PlayBonusScore, BonusMovesAddATwentiethOfTheTargetsWhileTwoStarsOrFewerAreLit) {
     const BonusScoreCase c = GetParam();
     open(1);  // the tables are read through the runner's asset paths
     int level = levelWithTargetTotalAtLeast(c.minTotal);
@@ -172,7 +172,7 @@ TEST_P(BonusScoreTest, BonusMovesAddATwentiethOfTheTargetsWhileTwoStarsOrFewerAr
     if (T < 20) EXPECT_EQ(scene->getBonusScoreSum(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stars, BonusScoreTest,
+INSTANTIATE_TEST_SUITE_P(Stars, PlayBonusScore,
                          ::testing::Values(BonusScoreCase{"oneStar", 20, 0, true},
                                            BonusScoreCase{"threeStars", 20, -1, false},
                                            BonusScoreCase{"smallLevelGainsNothing", 0, 0, true}),
@@ -185,9 +185,9 @@ struct PassCase {
     std::vector<int> afterEachPass;
 };
 
-class BonusPassTest : public PlayTest, public ::testing::WithParamInterface<PassCase> {};
+class PlayBonusPass : public PlayTest, public ::testing::WithParamInterface<PassCase> {};
 
-TEST_P(BonusPassTest, APassSpendsUpToThreeMoves) {
+TEST_P(PlayBonusPass, APassSpendsUpToThreeMoves) {
     const PassCase c = GetParam();
     open(1);
     pastBanner();
@@ -203,7 +203,7 @@ TEST_P(BonusPassTest, APassSpendsUpToThreeMoves) {
     EXPECT_EQ(heard("reward"), static_cast<int>(c.afterEachPass.size())) << "no pass once the moves are gone";
 }
 
-INSTANTIATE_TEST_SUITE_P(Moves, BonusPassTest,
+INSTANTIATE_TEST_SUITE_P(Moves, PlayBonusPass,
                          ::testing::Values(PassCase{1, {0}}, PassCase{3, {0}}, PassCase{5, {2, 0}},
                                            PassCase{7, {4, 1, 0}}));
 

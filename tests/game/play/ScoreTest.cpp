@@ -13,14 +13,14 @@ struct PercentCase {
     float percent;
 };
 
-class ScorePercentTest : public ::testing::TestWithParam<PercentCase> {};
+class PlayScorePercent : public ::testing::TestWithParam<PercentCase> {};
 
-TEST_P(ScorePercentTest, CollectedPiecesAgainstTheTargetTotal) {
+TEST_P(PlayScorePercent, CollectedPiecesAgainstTheTargetTotal) {
     const PercentCase c = GetParam();
     EXPECT_NEAR(GameScene::percentFor(c.collected, c.total), c.percent, 1e-3) << c.collected << " of " << c.total;
 }
 
-INSTANTIATE_TEST_SUITE_P(Rule, ScorePercentTest,
+INSTANTIATE_TEST_SUITE_P(Rule, PlayScorePercent,
                          ::testing::Values(PercentCase{0, 12, 0}, PercentCase{6, 12, 16.665f},
                                            PercentCase{12, 12, 33.33f},   // every target met
                                            PercentCase{18, 12, 66.66f},   // one and a half times
@@ -31,7 +31,7 @@ INSTANTIATE_TEST_SUITE_P(Rule, ScorePercentTest,
 // Three stars at exactly twice the targets: one piece fewer is short of them, one more
 // keeps them, for small and large totals alike (the rounded thirds must not cost the
 // star at 2 T, nor at 2 T + 1 for a large T).
-TEST(ScorePercentTest, TheThirdStarBandStartsAtExactlyTwiceTheTargets) {
+TEST(PlayScorePercent, TheThirdStarBandStartsAtExactlyTwiceTheTargets) {
     for (int t : {1, 3, 7, 12, 20, 45, 100, 999, 10000, 123457}) {
         EXPECT_LT(GameScene::percentFor(2 * t - 1, t), 100.0f) << "2T - 1 for T = " << t;
         EXPECT_GE(GameScene::percentFor(2 * t, t), 100.0f) << "2T for T = " << t;
@@ -47,9 +47,9 @@ struct StarCase {
     int sounds;             // "star_lighten"
 };
 
-class StarBandTest : public PlayTest, public ::testing::WithParamInterface<StarCase> {};
+class PlayStarBand : public PlayTest, public ::testing::WithParamInterface<StarCase> {};
 
-TEST_P(StarBandTest, EachCallLightsTheBandItReaches) {
+TEST_P(PlayStarBand, EachCallLightsTheBandItReaches) {
     const StarCase c = GetParam();
     open(1);
     const int before = heard("star_lighten");
@@ -67,7 +67,7 @@ TEST_P(StarBandTest, EachCallLightsTheBandItReaches) {
     EXPECT_EQ(heard("star_lighten") - before, c.sounds);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bands, StarBandTest,
+INSTANTIATE_TEST_SUITE_P(Bands, PlayStarBand,
                          ::testing::Values(StarCase{"below", {20}, 0, {false, false, false}, 0},
                                            StarCase{"first", {40}, 1, {true, false, false}, 1},
                                            StarCase{"firstTwice", {40, 50}, 1, {true, false, false}, 1},

@@ -129,9 +129,9 @@ struct ScreenCase {
     int w, h;
 };
 
-class FlightGoalTest : public PlayTest, public ::testing::WithParamInterface<ScreenCase> {};
+class PlayFlightGoal : public PlayTest, public ::testing::WithParamInterface<ScreenCase> {};
 
-TEST_P(FlightGoalTest, AFlyingPieceLandsOnItsIconOnEveryScreenShape) {
+TEST_P(PlayFlightGoal, AFlyingPieceLandsOnItsIconOnEveryScreenShape) {
     pixelWidth = GetParam().w;
     pixelHeight = GetParam().h;
     open(1);
@@ -149,12 +149,12 @@ TEST_P(FlightGoalTest, AFlyingPieceLandsOnItsIconOnEveryScreenShape) {
     EXPECT_EQ(icon->getCollected(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, FlightGoalTest,
+INSTANTIATE_TEST_SUITE_P(Screens, PlayFlightGoal,
                          ::testing::Values(ScreenCase{480, 800}, ScreenCase{720, 1280}, ScreenCase{768, 1024}));
 
 // A level whose row asks for no target at all: the shipped tables have none, so the test
 // writes one (level 1 with its target columns at 0) ahead of them.
-class EmptyPanelTest : public PlayTest {
+class PlayEmptyPanel : public PlayTest {
 protected:
     void SetUp() override {
         std::ifstream in(std::string(FF_CONTENT_DIR) + "/CSV/probability.csv");
@@ -182,7 +182,7 @@ protected:
 // The scene's own rule for such a row (the scene factory refuses to start one, so the
 // fixture builds the scene itself): an empty panel, and a level that is never won by it,
 // not even at its first check before any move.
-TEST_F(EmptyPanelTest, ALevelWithoutTargetsHasAnEmptyPanelAndIsNotWonByIt) {
+TEST_F(PlayEmptyPanel, ALevelWithoutTargetsHasAnEmptyPanelAndIsNotWonByIt) {
     skipContentCheck = true;
     open(1);
     ASSERT_EQ(LevelData::SharedLevelData()->GetProbabilityDataByLevel(1).targetCounts[0], 0) << "the fixture's row";
@@ -203,7 +203,7 @@ TEST_F(EmptyPanelTest, ALevelWithoutTargetsHasAnEmptyPanelAndIsNotWonByIt) {
 
 // Such a level would count as all met at its first check and be won before its first
 // move: it is refused like an unplayable board, with one line naming the table.
-TEST_F(EmptyPanelTest, ALevelWithoutTargetsIsRefusedAndNeverWon) {
+TEST_F(PlayEmptyPanel, ALevelWithoutTargetsIsRefusedAndNeverWon) {
     engine::HeadlessRunner::Options options;
     options.searchFirst.push_back(contentFirst);
     runner = std::make_unique<engine::HeadlessRunner>(options);

@@ -5,7 +5,7 @@
 
 namespace {
 
-class WinTest : public PlayTest {
+class PlayWinRecord : public PlayTest {
 protected:
     void win(int extra = 0) {
         pastBanner();
@@ -21,9 +21,9 @@ struct UnlockCase {
     bool announced;
 };
 
-class UnlockTest : public WinTest, public ::testing::WithParamInterface<UnlockCase> {};
+class PlayUnlock : public PlayWinRecord, public ::testing::WithParamInterface<UnlockCase> {};
 
-TEST_P(UnlockTest, OnlyAWinOnTheHighestUnlockedLevelUnlocksTheNext) {
+TEST_P(PlayUnlock, OnlyAWinOnTheHighestUnlockedLevelUnlocksTheNext) {
     const UnlockCase c = GetParam();
     open(c.level, PlayerRecord{c.unlocked});
     win();
@@ -34,7 +34,7 @@ TEST_P(UnlockTest, OnlyAWinOnTheHighestUnlockedLevelUnlocksTheNext) {
     EXPECT_EQ(runner->settings().getBoolForKey("UNLOCK_NEW_LEVEL", false), c.announced);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, UnlockTest,
+INSTANTIATE_TEST_SUITE_P(Levels, PlayUnlock,
                          ::testing::Values(UnlockCase{1, 1, 2, true}, UnlockCase{7, 7, 8, true},
                                            UnlockCase{1, 5, 5, false},  // a lower level
                                            UnlockCase{229, 230, 230, false},
@@ -45,9 +45,9 @@ struct LivesCase {
     int livesAfter;
 };
 
-class LivesTest : public WinTest, public ::testing::WithParamInterface<LivesCase> {};
+class PlayLives : public PlayWinRecord, public ::testing::WithParamInterface<LivesCase> {};
 
-TEST_P(LivesTest, AWinGivesALifeBackOnlyBelowTheMaximum) {
+TEST_P(PlayLives, AWinGivesALifeBackOnlyBelowTheMaximum) {
     const LivesCase c = GetParam();
     // Lives count once more than 20 levels are unlocked.
     open(21, PlayerRecord{30, c.lives});
@@ -56,7 +56,7 @@ TEST_P(LivesTest, AWinGivesALifeBackOnlyBelowTheMaximum) {
     EXPECT_EQ(UserData::sharedUserData()->GetUserLives(), c.livesAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lives, LivesTest,
+INSTANTIATE_TEST_SUITE_P(Lives, PlayLives,
                          ::testing::Values(LivesCase{5, 5}, LivesCase{4, 5}, LivesCase{0, 1}, LivesCase{7, 7}));
 
 struct StarsCase {
@@ -65,9 +65,9 @@ struct StarsCase {
     int storedAfter;
 };
 
-class StoredStarsTest : public WinTest, public ::testing::WithParamInterface<StarsCase> {};
+class PlayStoredStars : public PlayWinRecord, public ::testing::WithParamInterface<StarsCase> {};
 
-TEST_P(StoredStarsTest, TheLevelsStarsAreRaisedNeverLowered) {
+TEST_P(PlayStoredStars, TheLevelsStarsAreRaisedNeverLowered) {
     const StarsCase c = GetParam();
     PlayerRecord record;
     record.storedStars = c.stored;
@@ -76,11 +76,11 @@ TEST_P(StoredStarsTest, TheLevelsStarsAreRaisedNeverLowered) {
     EXPECT_EQ(UserData::sharedUserData()->GetLevelStarNum(1), c.storedAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stars, StoredStarsTest,
+INSTANTIATE_TEST_SUITE_P(Stars, PlayStoredStars,
                          ::testing::Values(StarsCase{0, 0, 1}, StarsCase{3, 0, 3}, StarsCase{1, 7, 2},
                                            StarsCase{2, 13, 3}));
 
-TEST_F(WinTest, AWinCountsTheLevelsUseAndPlayAndRecordsEveryTargetsCount) {
+TEST_F(PlayWinRecord, AWinCountsTheLevelsUseAndPlayAndRecordsEveryTargetsCount) {
     open(3);  // two targets
     UserData* user = UserData::sharedUserData();
     const int uses = user->GetLevelUseCount(3);
@@ -99,9 +99,9 @@ struct GoldRecordCase {
     int stored, levelGold, storedAfter;
 };
 
-class GoldRecordTest : public WinTest, public ::testing::WithParamInterface<GoldRecordCase> {};
+class PlayGoldRecord : public PlayWinRecord, public ::testing::WithParamInterface<GoldRecordCase> {};
 
-TEST_P(GoldRecordTest, TheLevelsBestCoinsAreKept) {
+TEST_P(PlayGoldRecord, TheLevelsBestCoinsAreKept) {
     const GoldRecordCase c = GetParam();
     open(1);
     if (c.stored >= 0) runner->settings().setIntegerForKey("DEBUG_LV1_GOLD_CNT", c.stored);
@@ -110,7 +110,7 @@ TEST_P(GoldRecordTest, TheLevelsBestCoinsAreKept) {
     EXPECT_EQ(runner->settings().getIntegerForKey("DEBUG_LV1_GOLD_CNT", -1), c.storedAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(Coins, GoldRecordTest,
+INSTANTIATE_TEST_SUITE_P(Coins, PlayGoldRecord,
                          ::testing::Values(GoldRecordCase{-1, 2, 2}, GoldRecordCase{5, 2, 5}, GoldRecordCase{1, 3, 3},
                                            GoldRecordCase{-1, 0, -1}));
 

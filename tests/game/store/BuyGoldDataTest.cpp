@@ -10,7 +10,7 @@ using storetest::kTen;
 
 namespace {
 
-class BuyGoldDataTest : public storetest::StoreFixture {};
+class StoreBuyGoldData : public storetest::StoreFixture {};
 
 struct PackCase {
     const char* productId;
@@ -29,7 +29,7 @@ const PackCase kPackCases[] = {
     {"com.dorvel.coins6", 1, true, true, "iap_prop_6/com.dorvel.coins6/8"},
 };
 
-TEST_F(BuyGoldDataTest, EachPackCreditsItsCoinsWindowAndAdFree) {
+TEST_F(StoreBuyGoldData, EachPackCreditsItsCoinsWindowAndAdFree) {
     for (const PackCase& c : kPackCases) {
         SCOPED_TRACE(c.productId);
         // A fresh profile for each pack.
@@ -49,7 +49,7 @@ TEST_F(BuyGoldDataTest, EachPackCreditsItsCoinsWindowAndAdFree) {
     }
 }
 
-TEST_F(BuyGoldDataTest, CreditingWaitsATenthOfASecondOnTheScheduler) {
+TEST_F(StoreBuyGoldData, CreditingWaitsATenthOfASecondOnTheScheduler) {
     BuyGoldData::SharedBuyGoldData()->buySucc("com.dorvel.coins5");
     EXPECT_EQ(BuyGoldData::sku_id2, "com.dorvel.coins5");
     runner->step(5);
@@ -58,7 +58,7 @@ TEST_F(BuyGoldDataTest, CreditingWaitsATenthOfASecondOnTheScheduler) {
     EXPECT_EQ(user->GetUserGold(), 2000);
 }
 
-TEST_F(BuyGoldDataTest, PurchaseSuccComesBeforeGoldValueChangedAndBeforeTheCoins) {
+TEST_F(StoreBuyGoldData, PurchaseSuccComesBeforeGoldValueChangedAndBeforeTheCoins) {
     std::vector<int> goldAtPost;
     watch({"PurchaseSucc", "GoldValueChanged"});
     engine::NotificationCenter::shared().addObserver(&goldAtPost, "PurchaseSucc",
@@ -69,7 +69,7 @@ TEST_F(BuyGoldDataTest, PurchaseSuccComesBeforeGoldValueChangedAndBeforeTheCoins
     EXPECT_EQ(goldAtPost, (std::vector<int>{7}));
 }
 
-TEST_F(BuyGoldDataTest, ASecondPurchaseTheSameDayKeepsTheWindowsStart) {
+TEST_F(StoreBuyGoldData, ASecondPurchaseTheSameDayKeepsTheWindowsStart) {
     buy("com.dorvel.coins1");
     const long opened = user->GetLimitUseLifeTime();
     ASSERT_EQ(user->GetLimitUseLifeNum(), 1);
@@ -82,7 +82,7 @@ TEST_F(BuyGoldDataTest, ASecondPurchaseTheSameDayKeepsTheWindowsStart) {
     EXPECT_EQ(host->events().size(), 2u);
 }
 
-TEST_F(BuyGoldDataTest, APurchaseOnTheNextDayOpensANewWindow) {
+TEST_F(StoreBuyGoldData, APurchaseOnTheNextDayOpensANewWindow) {
     buy("com.dorvel.coins3");
     runner->clock().set(kTen + 86400);
     buy("com.dorvel.coins3");
@@ -90,7 +90,7 @@ TEST_F(BuyGoldDataTest, APurchaseOnTheNextDayOpensANewWindow) {
     EXPECT_EQ(user->GetLimitUseLifeDate(), 20261221);
 }
 
-TEST_F(BuyGoldDataTest, AWindowOpenedLateInTheEveningRunsPastMidnightForItsTwoHours) {
+TEST_F(StoreBuyGoldData, AWindowOpenedLateInTheEveningRunsPastMidnightForItsTwoHours) {
     TaskData::shareTaskData()->startLimitTimer();
     const long opened = kDay + 23 * 3600 + 1800;  // 23:30
     runner->clock().set(opened);
@@ -123,7 +123,7 @@ TEST_F(BuyGoldDataTest, AWindowOpenedLateInTheEveningRunsPastMidnightForItsTwoHo
     EXPECT_EQ(countPosted("notify_limit_update"), 1);
 }
 
-TEST_F(BuyGoldDataTest, AWindowOpenedTodayClosesAfterTwoHours) {
+TEST_F(StoreBuyGoldData, AWindowOpenedTodayClosesAfterTwoHours) {
     TaskData::shareTaskData()->startLimitTimer();
     buy("com.dorvel.coins6");
     runner->clock().set(kTen + 7200);
@@ -135,7 +135,7 @@ TEST_F(BuyGoldDataTest, AWindowOpenedTodayClosesAfterTwoHours) {
     EXPECT_EQ(user->GetLimitTime(), 1) << "the day flag stays set on the grant day";
 }
 
-TEST_F(BuyGoldDataTest, AClockMovedBeforeTheGrantDateClosesTheWindowAndPostsNothing) {
+TEST_F(StoreBuyGoldData, AClockMovedBeforeTheGrantDateClosesTheWindowAndPostsNothing) {
     buy("com.dorvel.coins1");
     TaskData::shareTaskData()->Limittimer(1);
     watch({"notify_limit_update"});
@@ -146,7 +146,7 @@ TEST_F(BuyGoldDataTest, AClockMovedBeforeTheGrantDateClosesTheWindowAndPostsNoth
     EXPECT_EQ(countPosted("notify_limit_update"), 0);
 }
 
-TEST_F(BuyGoldDataTest, TheLimitCheckRunsOnceASecondAndStartsOnce) {
+TEST_F(StoreBuyGoldData, TheLimitCheckRunsOnceASecondAndStartsOnce) {
     TaskData* task = TaskData::shareTaskData();
     task->startLimitTimer();
     task->startLimitTimer();
@@ -160,7 +160,7 @@ TEST_F(BuyGoldDataTest, TheLimitCheckRunsOnceASecondAndStartsOnce) {
     EXPECT_EQ(user->GetLimitUseLifeNum(), 0);
 }
 
-TEST_F(BuyGoldDataTest, AnUnknownProductIdCreditsNothingAndSaysSo) {
+TEST_F(StoreBuyGoldData, AnUnknownProductIdCreditsNothingAndSaysSo) {
     watch({"PurchaseSucc", "GoldValueChanged"});
     user->SetUserGold(300);
     engine::LogCapture log;
@@ -175,7 +175,7 @@ TEST_F(BuyGoldDataTest, AnUnknownProductIdCreditsNothingAndSaysSo) {
     EXPECT_TRUE(log.contains("unknown product id \"com.dorvel.coins9\""));
 }
 
-TEST_F(BuyGoldDataTest, TwoPurchasesReportedInOneFrameAreEachCreditedOnce) {
+TEST_F(StoreBuyGoldData, TwoPurchasesReportedInOneFrameAreEachCreditedOnce) {
     watch({"PurchaseSucc"});
     // The host's callback, twice before the engine's next frame.
     HostCallbacks::paySucc("com.dorvel.coins5");
@@ -189,14 +189,14 @@ TEST_F(BuyGoldDataTest, TwoPurchasesReportedInOneFrameAreEachCreditedOnce) {
     EXPECT_EQ(BuyGoldData::SharedBuyGoldData()->pendingCount(), 0);
 }
 
-TEST_F(BuyGoldDataTest, APurchaseSurvivesASceneChangeBeforeItIsCredited) {
+TEST_F(StoreBuyGoldData, APurchaseSurvivesASceneChangeBeforeItIsCredited) {
     HostCallbacks::paySucc("com.dorvel.coins3");
     engine::Director::shared().replaceScene(engine::Scene::create());
     runner->step(10);
     EXPECT_EQ(user->GetUserGold(), 22000);
 }
 
-TEST_F(BuyGoldDataTest, TeardownDropsWaitingCreditsAndTheirTimers) {
+TEST_F(StoreBuyGoldData, TeardownDropsWaitingCreditsAndTheirTimers) {
     HostCallbacks::paySucc("com.dorvel.coins3");
     engine::LogCapture log;
     BuyGoldData::destroyInstance();

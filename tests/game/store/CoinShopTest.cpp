@@ -33,7 +33,7 @@ public:
     int began = 0;
 };
 
-class CoinShopTest : public storetest::StoreFixture {
+class StoreCoinShop : public storetest::StoreFixture {
 protected:
     void open() {
         catcher = Catcher::create();
@@ -53,7 +53,7 @@ protected:
     BuyGoldLayer* shop = nullptr;
 };
 
-TEST_F(CoinShopTest, ThePanelSlidesInToTheCentreAboveEverything) {
+TEST_F(StoreCoinShop, ThePanelSlidesInToTheCentreAboveEverything) {
     open();
     const engine::Size visible = engine::Director::shared().getVisibleSize();
     EXPECT_NEAR(shop->getPanel()->getPositionX(), visible.width / 2, 0.01);
@@ -65,7 +65,7 @@ TEST_F(CoinShopTest, ThePanelSlidesInToTheCentreAboveEverything) {
     EXPECT_NE(engine::ArmatureDataManager::shared().animation("Gold3"), nullptr) << "building registers the animation";
 }
 
-TEST_F(CoinShopTest, EachButtonStartsThePurchaseOfItsPack) {
+TEST_F(StoreCoinShop, EachButtonStartsThePurchaseOfItsPack) {
     open();
     for (int i = 0; i < 5; ++i) {
         host->clear();
@@ -78,7 +78,7 @@ TEST_F(CoinShopTest, EachButtonStartsThePurchaseOfItsPack) {
     EXPECT_EQ(user->GetUserGold(), 0) << "the shop credits nothing itself";
 }
 
-TEST_F(CoinShopTest, TwoQuickTapsOnAPackStartOnePurchaseFlow) {
+TEST_F(StoreCoinShop, TwoQuickTapsOnAPackStartOnePurchaseFlow) {
     open();
     engine::Node* pack = button(102);
     const engine::Size s = pack->getContentSize();
@@ -94,7 +94,7 @@ TEST_F(CoinShopTest, TwoQuickTapsOnAPackStartOnePurchaseFlow) {
     EXPECT_EQ(host->count("launchPurchaseFlow"), 2);
 }
 
-TEST_F(CoinShopTest, TouchesOutsideThePanelReachNothingBelow) {
+TEST_F(StoreCoinShop, TouchesOutsideThePanelReachNothingBelow) {
     open();
     runner->tap(engine::Vec2(5, 5));
     runner->tap(engine::Vec2(470, 790));
@@ -104,7 +104,7 @@ TEST_F(CoinShopTest, TouchesOutsideThePanelReachNothingBelow) {
     EXPECT_EQ(shop->getParent(), scene);
 }
 
-TEST_F(CoinShopTest, APackPurchaseShowsTheRisingAmountAndTheCoinAnimation) {
+TEST_F(StoreCoinShop, APackPurchaseShowsTheRisingAmountAndTheCoinAnimation) {
     open();
     buy("com.dorvel.coins2");
     auto* label = dynamic_cast<engine::LabelAtlas*>(shop->getPanel()->getChildByTag(BuyGoldLayer::kAmountLabelTag));
@@ -126,7 +126,7 @@ TEST_F(CoinShopTest, APackPurchaseShowsTheRisingAmountAndTheCoinAnimation) {
     EXPECT_EQ(shop->getParent(), scene) << "the shop stays open";
 }
 
-TEST_F(CoinShopTest, TheSixthPackShowsTheSingleItemPicture) {
+TEST_F(StoreCoinShop, TheSixthPackShowsTheSingleItemPicture) {
     open();
     buy("com.dorvel.coins6");
     auto* label = dynamic_cast<engine::LabelAtlas*>(shop->getPanel()->getChildByTag(BuyGoldLayer::kAmountLabelTag));
@@ -139,14 +139,14 @@ TEST_F(CoinShopTest, TheSixthPackShowsTheSingleItemPicture) {
     EXPECT_EQ(shop->getPanel()->getChildByTag(BuyGoldLayer::kItemPictureTag), nullptr);
 }
 
-TEST_F(CoinShopTest, TheLimitUpdateStampsTodaysDate) {
+TEST_F(StoreCoinShop, TheLimitUpdateStampsTodaysDate) {
     open();
     user->SetNowDate("20200101");
     engine::NotificationCenter::shared().postNotification("notify_limit_update");
     EXPECT_EQ(user->GetNowDate(), 20261220);
 }
 
-TEST_F(CoinShopTest, AStoreLessHostShowsTheNoteAndCreditsNothing) {
+TEST_F(StoreCoinShop, AStoreLessHostShowsTheNoteAndCreditsNothing) {
     host->setHasStore(false);
     open();
     engine::LogCapture log;
@@ -172,14 +172,14 @@ TEST_F(CoinShopTest, AStoreLessHostShowsTheNoteAndCreditsNothing) {
     EXPECT_TRUE(shop->isReady()) << "and takes taps again";
 }
 
-TEST_F(CoinShopTest, AHostWithAStoreShowsNoNote) {
+TEST_F(StoreCoinShop, AHostWithAStoreShowsNoNote) {
     open();
     tapNode(button(103));
     EXPECT_EQ(host->count("launchPurchaseFlow"), 1);
     EXPECT_EQ(shop->getPanel()->getChildByTag(BuyGoldLayer::kNoStoreTag), nullptr);
 }
 
-TEST_F(CoinShopTest, ClosingSlidesAwayRemovesTheShopAndPostsGoldLayerClose) {
+TEST_F(StoreCoinShop, ClosingSlidesAwayRemovesTheShopAndPostsGoldLayerClose) {
     open();
     watch({"GoldLayerClose"});
     shop->retain();

@@ -9,7 +9,7 @@
 
 namespace {
 
-class LivesShopTest : public storetest::StoreFixture {
+class StoreLivesShop : public storetest::StoreFixture {
 protected:
     void open(int lives, int gold) {
         user->SetUserLives(lives);
@@ -29,7 +29,7 @@ protected:
     BuyLivesLayer* shop = nullptr;
 };
 
-TEST_F(LivesShopTest, ThePanelSlidesInAndSwallowsTouches) {
+TEST_F(StoreLivesShop, ThePanelSlidesInAndSwallowsTouches) {
     open(3, 0);
     const engine::Size visible = engine::Director::shared().getVisibleSize();
     ASSERT_NE(shop->getPanel(), nullptr);
@@ -40,7 +40,7 @@ TEST_F(LivesShopTest, ThePanelSlidesInAndSwallowsTouches) {
     EXPECT_TRUE(shop->getOfferButton()->isEnabled());
 }
 
-TEST_F(LivesShopTest, JustEnoughCoinsRefillTheLives) {
+TEST_F(StoreLivesShop, JustEnoughCoinsRefillTheLives) {
     open(3, 10000);
     tapNode(shop->getOfferButton());
     EXPECT_EQ(user->GetUserGold(), 0);
@@ -52,7 +52,7 @@ TEST_F(LivesShopTest, JustEnoughCoinsRefillTheLives) {
     EXPECT_EQ(posted, (std::vector<std::string>{"GoldValueChanged:10000", "LivesValueChanged:0", "LivesLayerClose:0"}));
 }
 
-TEST_F(LivesShopTest, MoreCoinsThanThePriceKeepTheRest) {
+TEST_F(StoreLivesShop, MoreCoinsThanThePriceKeepTheRest) {
     open(3, 12000);
     tapNode(shop->getOfferButton());
     EXPECT_EQ(user->GetUserGold(), 2000);
@@ -62,7 +62,7 @@ TEST_F(LivesShopTest, MoreCoinsThanThePriceKeepTheRest) {
     EXPECT_EQ(user->GetUserGold(), 2000);
 }
 
-TEST_F(LivesShopTest, OneCoinShortTakesNothingAndAsksForTheCoinShop) {
+TEST_F(StoreLivesShop, OneCoinShortTakesNothingAndAsksForTheCoinShop) {
     open(3, 9999);
     tapNode(shop->getOfferButton());
     EXPECT_EQ(user->GetUserGold(), 9999);
@@ -75,7 +75,7 @@ TEST_F(LivesShopTest, OneCoinShortTakesNothingAndAsksForTheCoinShop) {
     EXPECT_TRUE(host->events().empty());
 }
 
-TEST_F(LivesShopTest, FullLivesShowADisabledOfferThatCannotBeTapped) {
+TEST_F(StoreLivesShop, FullLivesShowADisabledOfferThatCannotBeTapped) {
     open(5, 50000);
     EXPECT_FALSE(shop->getOfferButton()->isEnabled());
     tapNode(shop->getOfferButton());
@@ -90,7 +90,7 @@ TEST_F(LivesShopTest, FullLivesShowADisabledOfferThatCannotBeTapped) {
     EXPECT_EQ(posted, (std::vector<std::string>{"LivesLayerClose:0"}));
 }
 
-TEST_F(LivesShopTest, FullLivesWithTheOfferShownCloseWithoutBuying) {
+TEST_F(StoreLivesShop, FullLivesWithTheOfferShownCloseWithoutBuying) {
     // The offer was built while lives were missing, and they filled up meanwhile.
     open(3, 50000);
     user->SetUserLives(5);

@@ -11,9 +11,9 @@
 
 namespace {
 
-class ShopFlowTest : public storetest::StoreFixture {};
+class StoreShopFlow : public storetest::StoreFixture {};
 
-TEST_F(ShopFlowTest, ShortOfCoinsOutOfMovesBuyAPackThenPlayOn) {
+TEST_F(StoreShopFlow, ShortOfCoinsOutOfMovesBuyAPackThenPlayOn) {
     UserData::currentLevel = 1;
     engine::Director::shared().replaceScene(GameScene::scene());
     runner->step(2);

@@ -15,7 +15,7 @@
 
 namespace {
 
-class ShopPictureTest : public storetest::StoreFixture {
+class StoreShopPicture : public storetest::StoreFixture {
 protected:
     void SetUp() override {
         engine::HeadlessRunner::Options options;
@@ -39,7 +39,7 @@ protected:
     }
 };
 
-TEST_F(ShopPictureTest, CoinShopInALevel) {
+TEST_F(StoreShopPicture, CoinShopInALevel) {
     UserData::currentLevel = 3;
     engine::Director::shared().replaceScene(GameScene::scene());
     runner->step(2);
@@ -56,7 +56,7 @@ TEST_F(ShopPictureTest, CoinShopInALevel) {
     EXPECT_LT(brightness(240, 780), bottomBefore * 0.75) << bottomBefore;
 }
 
-TEST_F(ShopPictureTest, CoinShopShowingAPurchase) {
+TEST_F(StoreShopPicture, CoinShopShowingAPurchase) {
     UserData::currentLevel = 3;
     engine::Director::shared().replaceScene(GameScene::scene());
     runner->step(2);
@@ -70,7 +70,7 @@ TEST_F(ShopPictureTest, CoinShopShowingAPurchase) {
     EXPECT_GT(std::abs(brightness(240, 400, 40) - before), 2.0);
 }
 
-TEST_F(ShopPictureTest, CoinShopOnAStoreLessDesktop) {
+TEST_F(StoreShopPicture, CoinShopOnAStoreLessDesktop) {
     host->setHasStore(false);
     UserData::currentLevel = 3;
     engine::Director::shared().replaceScene(GameScene::scene());
@@ -90,7 +90,7 @@ TEST_F(ShopPictureTest, CoinShopOnAStoreLessDesktop) {
     EXPECT_EQ(host->count("launchPurchaseFlow"), 0);
 }
 
-TEST_F(ShopPictureTest, LivesShopOnTheLevelMap) {
+TEST_F(StoreShopPicture, LivesShopOnTheLevelMap) {
     user->SetUserLives(2);
     user->SetLastUseLifeTime(storetest::kTen);  // a life was just spent: none recovered yet
     engine::Director::shared().replaceScene(LevelScene::scene());

@@ -46,7 +46,7 @@ Path shakeAndFollow(float delay) {
     return path;
 }
 
-TEST(DialogMotion, ThePanelShakesAfterItsDelayAndEndsWhereItLanded) {
+TEST(UiDialogMotion, ThePanelShakesAfterItsDelayAndEndsWhereItLanded) {
     // The delays the dialogs use: the level's dialogs, the start dialog and the coin
     // shop land at 0.4 s, the map's prompts and the lives shop at 0.6 s.
     for (float delay : {0.4f, 0.6f}) {
