@@ -40,9 +40,9 @@ public:
     // The first row whose cell in column col equals value exactly; -1 when none.
     int findColsData(int col, const std::string& value) const;
 
-    int getRowCount() const { return static_cast<int>(data.size()); }
+    int getRowCount() const { return static_cast<int>(m_data.size()); }
     // The largest number of fields found on any line read so far.
-    int getColCount() const { return cols; }
+    int getColCount() const { return m_cols; }
 
     // Splits text into the non-empty pieces between separator characters.
     int StringSplit(const std::string& text, std::vector<std::string>& parts, char separator) const;
@@ -54,7 +54,7 @@ private:
     size_t advquoted(const std::string& line, std::string& field, size_t start) const;
 
     // A deque keeps every row (and so every cell's text) in place as rows are added.
-    std::deque<std::vector<std::string>> data;
-    std::string fieldsep;
-    int cols = 0;
+    std::deque<std::vector<std::string>> m_data;
+    std::string m_fieldsep;
+    int m_cols = 0;
 };

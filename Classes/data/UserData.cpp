@@ -10,6 +10,7 @@
 #include <string>
 
 #include "data/EncrytionUtil.h"
+#include "data/NumberedText.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
@@ -35,10 +36,10 @@ std::string cut(std::string text) {
     return text;
 }
 
-// A key from a pattern whose only conversions are "%d" ("LV_%d_TAR_%d_CNT"), cut as
-// the store cuts keys. Made by hand: keys are made in frames (a booster's count), and
-// the printf family is a long way round for two numbers.
-std::string format(const char* pattern, int a, int b = 0) {
+std::string format(const char* pattern, int a) { return cut(text::numbered(pattern, a)); }
+
+// A key with two numbers ("LV_%d_TAR_%d_CNT"), made by hand for the same reason.
+std::string format(const char* pattern, int a, int b) {
     std::string key;
     const int numbers[2] = {a, b};
     int next = 0;

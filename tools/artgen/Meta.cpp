@@ -60,14 +60,21 @@ void mainBackground(Canvas& c) {
     sparkle(cr, 405, 446, 12, Rgb{1, 1, 0.6, 1});
 }
 
+// A band the menu stretches across the whole visible width: no ends of its own, so it
+// is never seen cut at the screen's edges. Uniform along x, so the stretch shows nothing.
 void bottomBar(Canvas& c) {
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height();
-    pathRoundRect(cr, 4, 10, w - 8, h - 16, (h - 16) / 2);
+    cairo_rectangle(cr, 0, 10, w, h - 14);
     setColor(cr, Rgb{0.05, 0.05, 0.2, 0.3});
     cairo_fill(cr);
-    pathRoundRect(cr, 2, 6, w - 8, h - 16, (h - 16) / 2);
+    cairo_rectangle(cr, 0, 6, w, h - 16);
     fillVertical(cr, 6, h - 10, hex(0x4a9af0, 0.85), hex(0x2a5ec0, 0.85));
+    cairo_new_path(cr);
+    for (double y : {7.25, h - 11.25}) {
+        cairo_move_to(cr, 0, y);
+        cairo_line_to(cr, w, y);
+    }
     strokeKeep(cr, hex(0xffffff, 0.9), 2.5);
     cairo_new_path(cr);
 }
@@ -201,6 +208,57 @@ void goldShopPanel(Canvas& c) {
 
 void priceButton(Canvas& c, const std::string& price) { paintButton(c, ButtonColor::Green, price, 24); }
 
+// The coin shop's purchase feedback: the balance chip in the gap under the title, the
+// ring shown on a pack that waits for the store, the tick on a pack just bought and
+// the note of a purchase that did not go through.
+void shopBalance(Canvas& c) {
+    livesTrack(c);
+    paintCoin(c.cr(), 22, c.height() / 2.0, c.height() / 2.0 - 5);
+}
+
+void shopWaitRing(Canvas& c) {
+    cairo_t* cr = c.cr();
+    const double s = c.width();
+    pathCircle(cr, s / 2, s / 2, s / 2 - 1);
+    setColor(cr, hex(0xffffff));
+    cairo_fill(cr);
+    // Eight dots, fading round the ring: turned, it reads as "busy".
+    for (int i = 0; i < 8; ++i) {
+        const double a = i * M_PI / 4;
+        pathCircle(cr, s / 2 + std::cos(a) * s * 0.3, s / 2 + std::sin(a) * s * 0.3, s * (0.045 + 0.01 * i));
+        setColor(cr, Rgb{0.14, 0.25, 0.54, 0.25 + 0.1 * i});
+        cairo_fill(cr);
+    }
+}
+
+void shopBoughtTick(Canvas& c) {
+    cairo_t* cr = c.cr();
+    const double s = c.width();
+    pathCircle(cr, s / 2, s / 2, s / 2 - 1);
+    setColor(cr, hex(0xffffff));
+    cairo_fill(cr);
+    paintTick(cr, s / 2, s / 2, s - 6);
+}
+
+void shopDeclinedNote(Canvas& c) {
+    cairo_t* cr = c.cr();
+    const double w = c.width(), h = c.height();
+    glossyPanel(cr, 4, 4, w - 8, h - 8, 22, hex(0xfff0f0), 4);
+    cairo_new_path(cr);
+    paintCoin(cr, 52, h / 2, 26);
+    paintCross(cr, 72, h / 2 + 20, 22, hex(0xe83a4a));
+    TextStyle st;
+    st.size = 26;
+    st.fill = st.fill2 = hex(0xa01830);
+    st.outlineWidth = 0;
+    st.shadow = false;
+    drawText(cr, "Not bought", w / 2 + 34, h * 0.36, st);
+    st.font = Font::Round;
+    st.size = 18;
+    st.fill = st.fill2 = hex(0x3a5aa8);
+    drawText(cr, "The store did not complete it.", w / 2 + 34, h * 0.66, st);
+}
+
 void livesShopPanel(Canvas& c) {
     paintPanel(c, "Lives");
     cairo_t* cr = c.cr();
@@ -314,8 +372,9 @@ void registerMeta(Registry& r) {
     r.frame(menu, "main_music_off.png", 54, 54, [](Canvas& c) { iconButton(c, ButtonColor::Grey, Glyph::MusicOff); });
     r.frame(menu, "main_share.png", 54, 54, [](Canvas& c) { iconButton(c, ButtonColor::Green, Glyph::Share); });
     r.frame(menu, "main_like.png", 54, 54, [](Canvas& c) { iconButton(c, ButtonColor::Pink, Glyph::Like); });
-    // The bar is 520 wide, so with its centre at (480 - 260 + 20) the five buttons
-    // land at x 32, 87, 197, 307 and 417 on a 480-wide screen without touching.
+    // The bar is 520 wide, so with its centre in the middle of a 480-wide screen the five
+    // buttons land at x 32, 87, 197, 307 and 417 without touching; the menu stretches
+    // the band to the screen's width.
     r.frame(menu, "bottom.png", 520, 80, bottomBar);
 
     // ---- level map -------------------------------------------------------------------
@@ -395,6 +454,10 @@ void registerMeta(Registry& r) {
         r.picture("UI/BuyUI/buy_btn_" + std::to_string(i + 1) + ".png", 136, 64,
                   [price](Canvas& c) { priceButton(c, price); });
     }
+    r.picture("UI/BuyUI/buy_balance.png", 180, 44, shopBalance);
+    r.picture("UI/BuyUI/buy_wait.png", 48, 48, shopWaitRing);
+    r.picture("UI/BuyUI/buy_tick.png", 48, 48, shopBoughtTick);
+    r.picture("UI/BuyUI/buy_declined.png", 400, 120, shopDeclinedNote);
     r.picture("UI/BuyUI/buy_btn_7.png", 220, 70, [](Canvas& c) { refillButton(c, true); });
     r.picture("UI/BuyUI/buy_btn_7_1.png", 220, 70, [](Canvas& c) { refillButton(c, false); });
     r.picture("UI/BuyUI/buy_close.png", 56, 56, [](Canvas& c) { iconButton(c, ButtonColor::Red, Glyph::Close); });
