@@ -61,6 +61,8 @@ bool GameLayer::initWithScene(BoardScene* owner) {
     else m_boardScale = (800 - h - 60) / (800 - h);
 
     m_cellSize = FruitSprite::getContentWidth();
+    m_topRowY = positionOfItem(0, board::kHeight - 1).y;
+    m_topEdge = m_topRowY + m_cellSize * m_boardScale / 2;
     m_touchEnabled = true;
     m_fruits.fill(nullptr);
     m_boxes.fill(nullptr);

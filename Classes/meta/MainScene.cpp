@@ -2,8 +2,9 @@
 // the stage does.
 //
 // Read first: every button is a sprite item whose pressed picture is a second sprite
-// of the same frame (UIUtil). The bottom bar is a picture, not a button; the five bar
-// buttons share its height and stand at fixed fractions of its width from its centre.
+// of the same frame (UIUtil). The bottom bar is a picture, not a button, stretched across
+// the screen; the five bar buttons share its height and stand at fixed fractions of its
+// width from the screen's middle.
 #include "meta/MainScene.h"
 
 #include <cstdio>
@@ -97,12 +98,16 @@ void MainScene::buildMenu() {
     more->setPosition(moreSize.width / 2, visible.height - moreSize.height / 2);
     m_menu->addChild(more);
 
-    // The bottom bar picture; the bar buttons share its y.
+    // The bottom bar picture; the bar buttons share its y. The bar is a band stretched
+    // across exactly the visible width, so it is never cut at the window's edges nor drawn
+    // onto the bars beside a landscape window; the buttons stand about the middle, which on
+    // a 480-wide screen is where "width - bar width / 2 + 20" puts them.
     engine::Sprite* bar = engine::Sprite::createWithSpriteFrameName("bottom.png");
     const engine::Size barSize = bar->getContentSize();
-    const float barX = visible.width - barSize.width / 2 + 20;
+    const float barX = visible.width / 2;
     const float barY = barSize.height / 2 + 80;
     bar->setPosition(barX, barY);
+    if (barSize.width > 0) bar->setScaleX(visible.width / barSize.width);
     addChild(bar, 50);
     const float bw = barSize.width;
 

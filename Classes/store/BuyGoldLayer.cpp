@@ -18,6 +18,7 @@
 #include "engine/nodes/Sprite.h"
 #include "host/OpJni.h"
 #include "store/BuyGoldData.h"
+#include "ui/DialogMotion.h"
 #include "ui/SoundController.h"
 #include "ui/UIUtil.h"
 
@@ -59,13 +60,6 @@ constexpr float kBoughtSeconds = 2.5f;
 // Long enough to read the note's two lines.
 constexpr float kNoteSeconds = 2.6f;
 
-// Down by 20, up by 30, down by 10, 0.05 s each.
-engine::FiniteTimeAction* shake() {
-    return engine::Sequence::create(engine::MoveBy::create(0.05f, Vec2(0, -20)),
-                                    engine::MoveBy::create(0.05f, Vec2(0, 30)),
-                                    engine::MoveBy::create(0.05f, Vec2(0, -10)));
-}
-
 }  // namespace
 
 const std::string BuyGoldLayer::skuIdArr[6] = {"com.dorvel.coins1", "com.dorvel.coins2", "com.dorvel.coins3",
@@ -103,7 +97,7 @@ void BuyGoldLayer::buildPanel() {
     addChild(m_panel);
     m_panel->runAction(engine::Sequence::create(
         engine::DelayTime::create(0.1f), engine::MoveTo::create(0.2f, Vec2(visible.width / 2, visible.height / 2))));
-    m_panel->runAction(engine::Sequence::create(engine::DelayTime::create(0.4f), shake()));
+    DialogMotion::shakePanel(m_panel, 0.4f);
 
     UIUtil* ui = UIUtil::sharedUIUtil();
     m_menu = engine::Menu::create();

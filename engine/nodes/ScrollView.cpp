@@ -228,9 +228,9 @@ void ScrollView::visitUnder(Renderer& renderer, const Affine& parentTransform, W
     Affine t = parentTransform * nodeToParentTransform();
     Vec2 p0 = t.apply({0, 0}), p1 = t.apply({_viewSize.width, _viewSize.height});
     Rect clip(std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y));
-    renderer.setClip(&clip);
+    renderer.pushClip(clip);
     Layer::visitUnder(renderer, parentTransform, parentStamp, parentOpacity);
-    renderer.setClip(nullptr);
+    renderer.popClip();
 }
 
 }  // namespace engine

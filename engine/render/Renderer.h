@@ -22,6 +22,7 @@
 // sdl/ (the window, SDL_RenderGeometry), software/ (an SDL surface, no window:
 // headless screenshots), null/ (draws nothing, no SDL).
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -64,8 +65,27 @@ public:
     virtual void drawQuads(TextureHandle texture, const Quad* quads, int count, BlendMode blend) = 0;
     // A filled, possibly rotated rectangle (four corners as in Quad) of one colour.
     virtual void fillQuad(const Vec2 corners[4], Color4B color) = 0;
-    // Limit drawing to a design-space rectangle (scroll views); pass nullptr to clear.
+    // Limit drawing to a design-space rectangle; pass nullptr to clear. Nodes clip
+    // through pushClip / popClip below, which keep nested clips apart.
     virtual void setClip(const Rect* designRect) = 0;
+    // Nested clips for the draw walk (a scroll view, the board's falling pieces):
+    // drawing keeps inside the pushed rectangle cut to every one pushed before it;
+    // popClip brings back the clip that was in force before the matching push.
+    void pushClip(const Rect& designRect) {
+        Rect clip = designRect;
+        if (!_clips.empty()) {
+            const Rect& outer = _clips.back();
+            const float x0 = std::max(clip.minX(), outer.minX()), x1 = std::min(clip.maxX(), outer.maxX());
+            const float y0 = std::max(clip.minY(), outer.minY()), y1 = std::min(clip.maxY(), outer.maxY());
+            clip = Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+        }
+        _clips.push_back(clip);
+        setClip(&_clips.back());
+    }
+    void popClip() {
+        if (!_clips.empty()) _clips.pop_back();
+        setClip(_clips.empty() ? nullptr : &_clips.back());
+    }
     virtual void endFrame() = 0;
 
     // Draw into a texture instead of the screen (render textures). Between
@@ -80,6 +100,9 @@ public:
 
     // How many quads were submitted since the last beginFrame (tests and benchmarks).
     virtual int quadsThisFrame() const = 0;
+
+private:
+    std::vector<Rect> _clips;  // pushClip's stack, innermost last
 };
 
 }  // namespace engine

@@ -94,6 +94,19 @@ const Case kCases[] = {
          r.drawQuads(big, &q, 1, BlendMode::Alpha);
          r.setClip(nullptr);
      }},
+    {"nested clips, and the outer one brought back",
+     [](Renderer& r, TextureHandle t, TextureHandle big) {
+         r.pushClip(Rect(10, 10, 90, 150));
+         r.pushClip(Rect(50, 0, 100, 60));
+         Quad q = quadAt(0, 0, 120, 200);
+         r.drawQuads(big, &q, 1, BlendMode::Alpha);
+         r.popClip();
+         Quad small = quadAt(0, 100, 64, 48);
+         r.drawQuads(t, &small, 1, BlendMode::Alpha);
+         r.popClip();
+         Quad after = quadAt(70, 150, 40, 40);
+         r.drawQuads(t, &after, 1, BlendMode::Alpha);
+     }},
     {"a render target drawn back",
      [](Renderer& r, TextureHandle t, TextureHandle) {
          const TextureHandle target = r.createTarget(64, 64);

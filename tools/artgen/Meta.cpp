@@ -60,14 +60,21 @@ void mainBackground(Canvas& c) {
     sparkle(cr, 405, 446, 12, Rgb{1, 1, 0.6, 1});
 }
 
+// A band the menu stretches across the whole visible width: no ends of its own, so it
+// is never seen cut at the screen's edges. Uniform along x, so the stretch shows nothing.
 void bottomBar(Canvas& c) {
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height();
-    pathRoundRect(cr, 4, 10, w - 8, h - 16, (h - 16) / 2);
+    cairo_rectangle(cr, 0, 10, w, h - 14);
     setColor(cr, Rgb{0.05, 0.05, 0.2, 0.3});
     cairo_fill(cr);
-    pathRoundRect(cr, 2, 6, w - 8, h - 16, (h - 16) / 2);
+    cairo_rectangle(cr, 0, 6, w, h - 16);
     fillVertical(cr, 6, h - 10, hex(0x4a9af0, 0.85), hex(0x2a5ec0, 0.85));
+    cairo_new_path(cr);
+    for (double y : {7.25, h - 11.25}) {
+        cairo_move_to(cr, 0, y);
+        cairo_line_to(cr, w, y);
+    }
     strokeKeep(cr, hex(0xffffff, 0.9), 2.5);
     cairo_new_path(cr);
 }
@@ -365,8 +372,9 @@ void registerMeta(Registry& r) {
     r.frame(menu, "main_music_off.png", 54, 54, [](Canvas& c) { iconButton(c, ButtonColor::Grey, Glyph::MusicOff); });
     r.frame(menu, "main_share.png", 54, 54, [](Canvas& c) { iconButton(c, ButtonColor::Green, Glyph::Share); });
     r.frame(menu, "main_like.png", 54, 54, [](Canvas& c) { iconButton(c, ButtonColor::Pink, Glyph::Like); });
-    // The bar is 520 wide, so with its centre at (480 - 260 + 20) the five buttons
-    // land at x 32, 87, 197, 307 and 417 on a 480-wide screen without touching.
+    // The bar is 520 wide, so with its centre in the middle of a 480-wide screen the five
+    // buttons land at x 32, 87, 197, 307 and 417 without touching; the menu stretches
+    // the band to the screen's width.
     r.frame(menu, "bottom.png", 520, 80, bottomBar);
 
     // ---- level map -------------------------------------------------------------------

@@ -213,6 +213,48 @@ TEST(EngineRenderSoftware, ClipRectLimitsDrawing) {
     EXPECT_EQ(rendertest::pixelAt(img, 90, 50), Color4B(0, 0, 0, 255));
 }
 
+// Clips pushed by nested nodes cut to each other; a pop brings back the one before it,
+// and the last pop draws everywhere again. Upright fills go through SDL, the turned
+// picture through the canvas rasterizer: both keep inside.
+TEST(EngineRenderSoftware, NestedClipsCutToEachOtherAndAPopBringsBackTheOuterOne) {
+    auto renderer = createSoftwareRenderer(100, 100);
+    renderer->setViewport(Rect(0, 0, 100, 100), 100, 100);
+    Ptr<Texture> white = Texture::createWithImage(rendertest::solidImage(4, 4, Color4B(255, 255, 255, 255)), "w");
+    Ptr<Sprite> turned = Sprite::createWithTexture(white.get());
+    turned->setPosition(50, 50);
+    turned->setScale(40);  // 160 x 160 turned: covers the whole output
+    turned->setRotation(30);
+    turned->setColor(Color3B(0, 0, 255));
+    const Vec2 all[4] = {Vec2(0, 0), Vec2(100, 0), Vec2(0, 100), Vec2(100, 100)};
+    const Color4B black(0, 0, 0, 255), red(255, 0, 0, 255), green(0, 255, 0, 255), blue(0, 0, 255, 255);
+    renderer->beginFrame(black);
+    renderer->pushClip(Rect(0, 0, 60, 100));  // the left 60
+    renderer->pushClip(Rect(40, 0, 60, 50));  // cut to x 40..60, the lower half
+    renderer->fillQuad(all, red);
+    renderer->popClip();                       // back to the left 60
+    renderer->pushClip(Rect(0, 80, 100, 20));  // cut to x 0..60, the top 20
+    turned->visit(*renderer, Affine::identity(), 255);
+    renderer->popClip();
+    renderer->popClip();  // no clip
+    const Vec2 strip[4] = {Vec2(90, 0), Vec2(100, 0), Vec2(90, 10), Vec2(100, 10)};
+    renderer->fillQuad(strip, green);
+    renderer->endFrame();
+    const Image img = renderer->readPixels();
+    struct Probe {
+        int x, y;  // design point, y up
+        Color4B want;
+        const char* what;
+    };
+    const Probe probes[] = {
+        {50, 25, red, "inside both clips"},         {30, 25, black, "left of the inner clip"},
+        {70, 25, black, "right of the outer clip"}, {50, 75, black, "above the inner clip"},
+        {30, 90, blue, "the second inner clip"},    {70, 90, black, "the second inner clip, cut by the outer"},
+        {30, 70, black, "below the second inner"},  {95, 5, green, "after the last pop"},
+    };
+    for (const Probe& p : probes)
+        EXPECT_EQ(rendertest::pixelAt(img, p.x, 99 - p.y), p.want) << p.what << " (" << p.x << ", " << p.y << ")";
+}
+
 TEST(EngineRenderSoftware, RenderTextureHoldsTheSceneBottomRowFirstAndSavesUpright) {
     auto renderer = createSoftwareRenderer(40, 20);
     renderer->setViewport(Rect(0, 0, 40, 20), 40, 20);

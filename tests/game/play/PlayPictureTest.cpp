@@ -101,7 +101,7 @@ TEST_F(PlayPicture, TheTargetCompleteBannerCrossesTheBoard) {
     pastBanner();
     scene->setMovesLeft(5);
     fillTargets();
-    ASSERT_TRUE(runner->stepUntil([&] { return scene->getTargetCompleteShown(); }, 600));
+    ASSERT_TRUE(runner->stepUntil([&] { return scene->snapshot().targetCompleteShown; }, 600));
     seconds(0.6f);  // landed in the middle
     const engine::Node* panel = scene->getChildByTag(GameScene::kCompleteBannerTag);
     ASSERT_NE(panel, nullptr);
@@ -123,21 +123,65 @@ TEST_F(PlayPicture, TheBoardDimsWhileTheLastCoinsFlyToTheCounter) {
     ASSERT_TRUE(runner->stepUntil([&] { return scene->getGameOver(); }, 1800));
     EXPECT_NE(scene->getChildByTag(GameScene::kWinDimTag), nullptr);
     seconds(0.5f);  // the dim is up; the win comes 0.2 s a coin after the collection began
-    ASSERT_EQ(scene->getWinLayer(), nullptr);
+    ASSERT_EQ(scene->snapshot().winLayer, nullptr);
     const engine::Image collecting = shot("final-collection-dimmed");
     const engine::Vec2 cell = board->convertToWorldSpace(board->positionOfItem(4, 4));
     EXPECT_LT(pixel(collecting, cell).sum(), pixel(before, cell).sum() * 0.7) << "the board is dimmed";
-    const engine::Vec2 counter = worldOf(scene->getCoinLabel());
+    const engine::Vec2 counter = worldOf(scene->snapshot().coinLabel);
     EXPECT_GT(pixel(collecting, counter + engine::Vec2(-40, 0)).sum(),
               0.85 * pixel(before, counter + engine::Vec2(-40, 0)).sum())
         << "the coin counter stays bright";
-    ASSERT_TRUE(runner->stepUntil([&] { return scene->getWinLayer() != nullptr; }, 600));
+    ASSERT_TRUE(runner->stepUntil([&] { return scene->snapshot().winLayer != nullptr; }, 600));
     seconds(1.5f);
     EXPECT_EQ(scene->getChildByTag(GameScene::kWinDimTag), nullptr) << "the win dialog's dim took over";
     int dims = 0;
     for (engine::Node* child : scene->getChildren()) dims += child->getZOrder() == GameScene::kWinDimZ;
     EXPECT_EQ(dims, 0) << "and the board's dim has gone";
     shot("final-collection-win");
+}
+
+// A piece falling into the top row shows from the board's top edge down: above the edge
+// the top bar, its icicle notches and the background stay as they were, and below it the
+// piece is drawn. Checked at every frame of the fall.
+TEST_F(PlayPicture, APieceFallingInShowsOnlyBelowTheBoardsTopEdge) {
+    open(1, PlayerRecord{}, 7, true);
+    pastBanner();
+    const int x = 3, top = board::kHeight - 1;
+    FruitSprite* old = board->fruitAt(x, top);
+    ASSERT_NE(old, nullptr);
+    // The same screen with the top cell empty.
+    old->setVisible(false);
+    runner->step();
+    const engine::Image empty = shot("falling-in-empty-cell");
+    old->setVisible(true);
+    board->removeThis(old);
+
+    const float edge = board->convertToWorldSpace(engine::Vec2(0, board->getTopEdge())).y;
+    const float half = board->getCellSize() * board->getBoardScale() / 2;
+    const float cx = cellPoint(x, top).x;
+    int framesAbove = 0, framesDrawnInside = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        runner->step();
+        FruitSprite* piece = board->fruitAt(x, top);
+        ASSERT_NE(piece, nullptr);
+        const float cy = board->convertToWorldSpace(piece->getPosition()).y;
+        if (cy <= cellPoint(x, top).y + 0.5f) break;  // landed
+        const engine::Image now = shot("falling-in-" + std::to_string(frame));
+        int changedAbove = 0, changedInside = 0;
+        for (int px = static_cast<int>(cx - half + 4); px < cx + half - 4; ++px)
+            for (int py = static_cast<int>(cy - half + 2); py < cy + half - 2; ++py) {
+                if (py < 1 || py > 798 || std::abs(py - edge) < 1.5f) continue;
+                const engine::Vec2 at(px + 0.5f, py + 0.5f);
+                const bool changed = std::abs(pixel(now, at).sum() - pixel(empty, at).sum()) > 30;
+                (py > edge ? changedAbove : changedInside) += changed;
+            }
+        EXPECT_EQ(changedAbove, 0) << "frame " << frame << ": the piece shows above the board's top edge";
+        framesAbove += cy + half > edge + 3;
+        framesDrawnInside += changedInside > 40;
+    }
+    EXPECT_GE(framesAbove, 3) << "the piece starts above the board";
+    EXPECT_GE(framesDrawnInside, 3) << "inside the board the piece is drawn";
+    ASSERT_TRUE(settle());
 }
 
 }  // namespace
