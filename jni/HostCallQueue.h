@@ -20,6 +20,7 @@ struct HostCall {
         SignSucc,
         ExitApp,
         PaySucc,
+        PayFail,
         CoinsReward,
         CoinsRewardByTapjoy,
         CoinsRewardFail,
@@ -34,7 +35,7 @@ struct HostCall {
     };
     explicit HostCall(Kind k) : kind(k) {}
     Kind kind;
-    std::string productId, ticket;  // PaySucc
+    std::string productId, ticket;  // PaySucc (PayFail: the product id only)
     int id = 0;                     // a touch's pointer id, or a reward's amount
     float x = 0, y = 0;             // a touch's position in surface pixels, or a surface's size
 };

@@ -127,6 +127,16 @@ JNIEXPORT void JNICALL Java_com_nusk_op_OpMain_paySucc(JNIEnv* env, jclass, jstr
     JniSession::shared().purchase(id);
 }
 
+// This game's own answer for a purchase that did not go through (declined, cancelled,
+// failed): nothing is credited, an open coin shop stops waiting and says so.
+JNIEXPORT void JNICALL Java_com_nusk_op_OpMain_payFail(JNIEnv* env, jclass, jstring productId) {
+    bool tooLong = false;
+    HostCall call{HostCall::Kind::PayFail};
+    call.productId = copyString(env, productId, PurchaseJournal::kMaxProductId, &tooLong);
+    if (tooLong) call.productId.clear();
+    JniSession::shared().post(std::move(call));
+}
+
 JNIEXPORT void JNICALL Java_com_nusk_op_OpMain_coinsReward(JNIEnv*, jclass, jint amount) {
     post(HostCall::Kind::CoinsReward, amount);
 }

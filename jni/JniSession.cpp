@@ -234,6 +234,7 @@ void JniSession::run(const HostCall& call) {
     case Kind::ExitApp: closeGame(); break;
     case Kind::CoinsReward: HostCallbacks::coinsReward(call.id); break;
     case Kind::CoinsRewardByTapjoy: HostCallbacks::coinsRewardByTapjoy(call.id); break;
+    case Kind::PayFail: HostCallbacks::payFail(call.productId.c_str()); break;
     case Kind::CoinsRewardFail: HostCallbacks::coinsRewardFail(); break;
     case Kind::TouchBegan: touches.queueTouch(engine::TouchDispatcher::Phase::Began, call.id, at); break;
     case Kind::TouchMoved: touches.queueTouch(engine::TouchDispatcher::Phase::Moved, call.id, at); break;

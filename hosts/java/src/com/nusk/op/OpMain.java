@@ -38,6 +38,7 @@ public final class OpMain {
     public static void callLaunchPurchaseFlow(String productId) {
         calls.add("callLaunchPurchaseFlow " + productId);
         if (approvePurchases) paySucc(productId);
+        else payFail(productId);
     }
 
     public static void hideBanner() { calls.add("hideBanner"); }
@@ -57,6 +58,9 @@ public final class OpMain {
     public static native void signSucc();
     public static native void exitApp();
     public static native void paySucc(String productId);
+
+    /** A purchase that did not go through: nothing is credited, the coin shop says so. */
+    public static native void payFail(String productId);
     public static native void coinsReward(int amount);
     public static native void coinsRewardByTapjoy(int amount);
     public static native void coinsRewardFail();
