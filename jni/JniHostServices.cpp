@@ -8,9 +8,9 @@
 
 namespace {
 
-JavaVM* s_vm = nullptr;
-jclass s_opMain = nullptr;
-jclass s_umeng = nullptr;
+JavaVM* g_vm = nullptr;
+jclass g_opMain = nullptr;
+jclass g_umeng = nullptr;
 
 jclass globalClass(JNIEnv* env, const char* path) {
     jclass local = env->FindClass(path);
@@ -27,14 +27,14 @@ jclass globalClass(JNIEnv* env, const char* path) {
 }  // namespace
 
 void JniHostServices::attachVm(JavaVM* vm) {
-    s_vm = vm;
+    g_vm = vm;
     JNIEnv* env = nullptr;
     if (!vm || vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_4) != JNI_OK || !env) return;
-    if (!s_opMain) s_opMain = globalClass(env, kOpMainClass);
-    if (!s_umeng) s_umeng = globalClass(env, kUmengClass);
+    if (!g_opMain) g_opMain = globalClass(env, kOpMainClass);
+    if (!g_umeng) g_umeng = globalClass(env, kUmengClass);
 }
 
-JavaVM* JniHostServices::vm() { return s_vm; }
+JavaVM* JniHostServices::vm() { return g_vm; }
 
 bool JniHostServices::clearException(JNIEnv* env, const char* during) {
     if (!env->ExceptionCheck()) return false;
@@ -63,7 +63,7 @@ jstring JniHostServices::newString(JNIEnv* env, const std::string& utf8) {
 }
 
 bool JniHostServices::lookup(Host host, const char* name, const char* signature, JNIEnv** env, Method* method) {
-    if (!s_vm || s_vm->GetEnv(reinterpret_cast<void**>(env), JNI_VERSION_1_4) != JNI_OK || !*env) {
+    if (!g_vm || g_vm->GetEnv(reinterpret_cast<void**>(env), JNI_VERSION_1_4) != JNI_OK || !*env) {
         engine::log("host: %s called on a thread the Java VM does not know; skipped", name);
         return false;
     }
@@ -71,7 +71,7 @@ bool JniHostServices::lookup(Host host, const char* name, const char* signature,
     auto it = m_methods.find(key);
     if (it == m_methods.end()) {
         Method found;
-        found.cls = host == Host::OpMain ? s_opMain : s_umeng;
+        found.cls = host == Host::OpMain ? g_opMain : g_umeng;
         if (found.cls) {
             found.id = (*env)->GetStaticMethodID(found.cls, name, signature);
             // A missing method leaves a NoSuchMethodError pending; it is expected here.

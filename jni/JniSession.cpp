@@ -20,7 +20,7 @@
 
 namespace {
 
-const char s_observer = 0;  // the session's observer identity
+const char g_observer = 0;  // the session's observer identity
 
 }  // namespace
 
@@ -115,7 +115,7 @@ void JniSession::boot(int width, int height) {
     }
     m_boot->swapRenderer(engine::createGlRenderer());
     HostServices::setShared(std::make_shared<JniHostServices>());
-    engine::NotificationCenter::shared().addObserver(&s_observer, "event_come_to_foreground",
+    engine::NotificationCenter::shared().addObserver(&g_observer, "event_come_to_foreground",
                                                      [this](intptr_t) { ++m_foregroundPosts; });
     BuyGoldData::setCreditedListener([this](const std::string& ticket, const std::string& productId, bool known) {
         m_credited.push_back(Credit{ticket, productId, known});

@@ -2,6 +2,7 @@
 # headless program draws the first menu frame for comparison, then the host check runs
 # under -Xcheck:jni. Any JNI warning fails the test, except those JOGL's own natives
 # raise (their first stack line is in JOGL), which are counted and listed.
+include("${CMAKE_CURRENT_LIST_DIR}/java_command.cmake")
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/headless-data" "${WORK}/data")
 execute_process(
@@ -17,7 +18,7 @@ foreach(attempt 1 2 3)
   file(REMOVE_RECURSE "${WORK}/data")
   execute_process(
     COMMAND "${WITH_DISPLAY}" 800x1000x24
-            "${JAVA}" -Xcheck:jni -Djava.awt.headless=true -Djava.library.path=${LIBDIR} -cp "${CLASSES}"
+            ${java_command} -Xcheck:jni -Djava.awt.headless=true -Djava.library.path=${LIBDIR} -cp "${CLASSES}"
             com.frostfruit.desktopcheck.DesktopCheck "${ROOT}" "${WORK}/data" "${WORK}/menu.png"
     RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 240)
   message("${out}")

@@ -2,12 +2,13 @@
 # fails, does not say it passed, or the JVM printed any warning. MODES lists the runs
 # made one after the other on one data folder (emptied first); EXPECT_LOG, when given,
 # is a text the library's log must hold.
+include("${CMAKE_CURRENT_LIST_DIR}/java_command.cmake")
 file(REMOVE_RECURSE "${DATA}")
 file(MAKE_DIRECTORY "${DATA}")
 string(REPLACE "," ";" MODES "${MODES}")
 foreach(mode ${MODES})
   execute_process(
-    COMMAND "${JAVA}" -Xcheck:jni -Djava.library.path=${LIBDIR} -cp "${CLASSES}"
+    COMMAND ${java_command} -Xcheck:jni -Djava.library.path=${LIBDIR} -cp "${CLASSES}"
             com.frostfruit.hostcheck.HostDriver ${mode} "${ROOT}" "${DATA}"
     RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
   message("${out}")

@@ -14,6 +14,7 @@
 
 #include "board/GameLayer.h"
 #include "data/LevelData.h"
+#include "data/NumberedText.h"
 #include "data/UserData.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Log.h"
@@ -27,11 +28,7 @@ constexpr const char* kGoldPicture = "UI/GameUI/game_gold.png";
 constexpr const char* kSelectPicture = "UI/GameUI/game_box_select.png";
 constexpr const char* kNumPicture = "UI/GameUI/fruit_num.png";
 
-std::string frameName(const char* pattern, int number) {
-    char name[64];
-    std::snprintf(name, sizeof name, pattern, number);
-    return name;
-}
+std::string frameName(const char* pattern, int number) { return text::numbered(pattern, number); }
 
 // The refill's rot threshold out of 1000: players who have played a level 10 to 20
 // times see 10 per play, everyone else 100.
@@ -44,8 +41,20 @@ int& FruitSprite::flaggedMoving() {
     return pieces;
 }
 
+int& FruitSprite::eggCount() {
+    static int pieces = 0;
+    return pieces;
+}
+
+int& FruitSprite::sickCount() {
+    static int pieces = 0;
+    return pieces;
+}
+
 FruitSprite::~FruitSprite() {
     if (isMoiving) --flaggedMoving();
+    if (fruitType == FRUIT_BUTTERFLY) --eggCount();
+    if (isSick) --sickCount();
 }
 
 FruitSprite* FruitSprite::create(int row, int col, GameLayer* layer) {
@@ -115,39 +124,39 @@ int FruitSprite::GetFruitType(int r, int c) {
 }
 
 void FruitSprite::becomeFruit(int colour) {
-    fruitType = FRUIT_NORMAL;
+    setFruitType(FRUIT_NORMAL);
     imgIndex = colour;
     level = 1;
 }
 
 void FruitSprite::becomeButterflyEgg() {
-    fruitType = FRUIT_BUTTERFLY;
+    setFruitType(FRUIT_BUTTERFLY);
     imgIndex = 10;
     level = 1;
 }
 
 void FruitSprite::becomeGold() {
-    fruitType = FRUIT_GOLD;
+    setFruitType(FRUIT_GOLD);
     imgIndex = 500;
     level = 1;
 }
 
 void FruitSprite::drawFromLayout(int code) {
     if (code == FRUIT_PLANT) {
-        fruitType = FRUIT_PLANT;
+        setFruitType(FRUIT_PLANT);
         level = 1;
         imgIndex = 8;
     } else if (code == FRUIT_SUNFLOWER) {
-        fruitType = FRUIT_SUNFLOWER;
+        setFruitType(FRUIT_SUNFLOWER);
         level = 1;
         imgIndex = 9;
     } else if (code >= 201 && code <= 208) {
-        fruitType = FRUIT_FROST;
+        setFruitType(FRUIT_FROST);
         imgIndex = code - 201;
     } else if (code >= 301 && code <= 308) {
         becomeFruit(code - 301);
     } else if (code == FRUIT_FROST_BUTTERFLY) {
-        fruitType = FRUIT_FROST_BUTTERFLY;
+        setFruitType(FRUIT_FROST_BUTTERFLY);
         level = 1;
         imgIndex = 10;
     } else if (code == FRUIT_BUTTERFLY) {
@@ -208,7 +217,7 @@ void FruitSprite::drawRefill() {
         }
     }
     // Only a plain fruit can be rotten: an egg or a coin never carries rot.
-    isSick = rotten && fruitType == FRUIT_NORMAL;
+    setisSick(rotten && fruitType == FRUIT_NORMAL);
 }
 
 void FruitSprite::showKindFrame() {

@@ -50,7 +50,10 @@ public:
     bool getIsRemove() const { return isRemove; }
     void setIsRemove(bool v) { isRemove = v; }
     FruitType getFruitType() const { return fruitType; }
-    void setFruitType(FruitType v) { fruitType = v; }
+    void setFruitType(FruitType v) {
+        if ((v == FRUIT_BUTTERFLY) != (fruitType == FRUIT_BUTTERFLY)) eggCount() += v == FRUIT_BUTTERFLY ? 1 : -1;
+        fruitType = v;
+    }
     int getRow() const { return row; }
     void setRow(int v) { row = v; }
     int getCol() const { return col; }
@@ -73,11 +76,18 @@ public:
     // How many pieces have isMoiving set, on any board: 0 answers "is a piece flagged
     // moving" without looking at the pieces.
     static int& flaggedMoving();
+    // How many pieces, on any board or off it, are eggs (FRUIT_BUTTERFLY) and how many are
+    // sick: 0 answers "is there one" for the refill's passes without looking.
+    static int& eggCount();
+    static int& sickCount();
     ~FruitSprite() override;
     bool getIgnoreCheck() const { return ignoreCheck; }
     void setIgnoreCheck(bool v) { ignoreCheck = v; }
     bool getisSick() const { return isSick; }
-    void setisSick(bool v) { isSick = v; }
+    void setisSick(bool v) {
+        if (v != isSick) sickCount() += v ? 1 : -1;
+        isSick = v;
+    }
     bool getisAddNum() const { return isAddNum; }
     void setisAddNum(bool v) { isAddNum = v; }
     FruitBoxType getRemoveCreateBox() const { return removeCreateBox; }

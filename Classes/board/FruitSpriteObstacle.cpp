@@ -13,6 +13,7 @@
 #include "board/FruitBox.h"
 #include "board/FruitSprite.h"
 #include "board/GameLayer.h"
+#include "data/NumberedText.h"
 #include "engine/actions/Actions.h"
 #include "ui/SoundController.h"
 
@@ -22,11 +23,7 @@ namespace {
 
 void playSound(const char* name) { SoundController::shareSoundController()->effectSound(name); }
 
-std::string format(const char* pattern, int n) {
-    char buf[96];
-    std::snprintf(buf, sizeof buf, pattern, n);
-    return buf;
-}
+std::string format(const char* pattern, int n) { return text::numbered(pattern, n); }
 
 // A flip-book at the piece's centre that removes itself when done. `size` scales the
 // pictures to that many design units across (0 keeps their own size).
@@ -46,7 +43,7 @@ void FruitSprite::changeFruitType(FruitType type) {
     case FRUIT_NORMAL: {
         if (fruitType != FRUIT_NORMAL && fruitType != FRUIT_FROST) return;
         const bool thawing = fruitType == FRUIT_FROST;
-        fruitType = FRUIT_NORMAL;
+        setFruitType(FRUIT_NORMAL);
         showKindFrame();
         if (thawing) {
             playOnPiece(this, "EFF/frost/%d.png", 13, 0.02f, 0);
@@ -86,7 +83,7 @@ void FruitSprite::changeFruitType(FruitType type) {
     }
     case FRUIT_FROST_BUTTERFLY:
         if (fruitType != FRUIT_FROST_BUTTERFLY) return;
-        fruitType = FRUIT_BUTTERFLY;
+        setFruitType(FRUIT_BUTTERFLY);
         level = 1;
         imgIndex = 10;
         showKindFrame();
@@ -97,7 +94,7 @@ void FruitSprite::changeFruitType(FruitType type) {
         if (fruitType != FRUIT_BUTTERFLY && fruitType != FRUIT_FROST_BUTTERFLY) return;
         level = std::min(level + 1, 3);
         imgIndex = 9 + level;
-        fruitType = FRUIT_BUTTERFLY;
+        setFruitType(FRUIT_BUTTERFLY);
         showKindFrame();
         playOnPiece(this, "EFF/egg/egg%d.png", 12, 1.0f / 24.0f, 100.0f);
         playSound("upgrade2");
@@ -116,7 +113,7 @@ void FruitSprite::changeFruitType(FruitType type) {
 }
 
 void FruitSprite::cureFruit() {
-    isSick = false;
+    setisSick(false);
     if (imgIndex >= 10) return;
     playSound("recovery");
     showKindFrame();

@@ -43,16 +43,7 @@ public:
     ~GameLayer() override;
 
     void SetGameScene(BoardScene* owner) { m_scene = owner; }
-    BoardScene* getGameScene() const { return m_scene; }
 
-    // ---- set-up (GameLayer.cpp) -----------------------------------------------------
-    void initMatrix();
-    void upMatrix();
-    void InitCreateAndDropFruit(int row, int col, int boxType);
-    bool resetFruit(int row, int col);
-    void InitCheck();
-    void FruitReset();
-    void InitFruitNum();
     // The screen point of a cell centre (any col, also above the board).
     engine::Vec2 positionOfItem(int row, int col);
     // A piece above the top row (one falling in) is drawn only below the board's top
@@ -60,151 +51,77 @@ public:
     float getTopRowY() const { return m_topRowY; }
     float getTopEdge() const { return m_topEdge; }
 
-    // ---- touches and swap (GameLayerTouch.cpp) ------------------------------------------
+    // ---- touches (GameLayerTouch.cpp): the scene passes those that begin over the board --
     bool onTouchBegan(engine::Touch* touch) override;
     void onTouchMoved(engine::Touch* touch) override;
     void onTouchEnded(engine::Touch* touch) override;
     FruitSprite* fruitOfPoint(const engine::Vec2& point);
     bool canMove(int row, int col);
-    void swapFruit();
     bool GetIsTouchEnable() const { return m_touchEnabled; }
 
-    // ---- matching and removal (GameLayerMatch.cpp) ---------------------------------------
-    // Each finder clears `list` first, then fills it in chain order.
-    void getRowChain(FruitSprite* piece, FruitList& list);
-    void getColChain(FruitSprite* piece, FruitList& list);
-    void getColAndRowChain(FruitSprite* piece, FruitList& list, FruitSprite*& cross);
-    void checkAndRemoveChain();
-    void RemoveFruit(const FruitList& chain, const FruitList& vertical, const FruitList& horizontal,
-                     FruitSprite* keeper);
-    void RemoveFrost(const FruitList& chain, const FruitList& vertical, const FruitList& horizontal,
-                     FruitSprite* keeper);
-    void RemoveButterfly(const FruitList& chain, const FruitList& vertical, const FruitList& horizontal,
-                         FruitSprite* keeper);
-    void markRemove(FruitSprite* piece, int index);
-    void removeFruit();
-    void RemoveNeedRemove(FruitSprite* piece, bool withNeighbours);
-    void explodeFruit(FruitSprite* piece, bool withNeighbours);
-    void removeThis(engine::Node* node);
-    void addTargetNum(engine::Node* node);
-    int getTargetByFruit(FruitSprite* piece);
-    bool isTarget(FruitSprite* piece) { return getTargetByFruit(piece) >= 1; }
-    bool checkGameOver();
-    // A removed coin goes to the coin counter.
-    void collectGold(engine::Node* node);
+    // ---- the per-frame loop (GameLayerGravity.cpp) ----------------------------------------
+    void update(float dt) override;
+    // An empty resting cell that a piece above can still fall into.
+    bool isMoveOn();
+    // A piece is marked for the next removal pass.
+    bool hasNeedMove();
 
-    // ---- bonus time and the final coin collection (GameLayerBonus.cpp) -------------------
+    // ---- what the scene asks of the board ---------------------------------------------------
     // One bonus pass: up to three of the scene's moves left become cross blasts.
     void bonusTime();
-    // 3 s after a pass: bonus time is no longer running (the scene may start the next).
-    void setBonusStarting(float dt);
-    // Every coin on the board flies to the scene's counter; then lastCollectGoldFinish.
+    // Every coin on the board flies to the scene's counter; then the level is won.
     void lastCollectGold();
-    // The level is won (the scene's gameWin).
-    void lastCollectGoldFinish(float dt);
-
-    // ---- the per-frame loop, gravity and refill (GameLayerGravity.cpp) ---------------------
-    void update(float dt) override;
-    void fillVacancies();
-    void fillVacanciesExisting();
-    void fillVacanciesExistingByRow(int row);
-    void fillVacanciesByRow(int row);
-    bool isMoveDown(int row, int col);
-    bool isMoveDown2(int row, int col);
-    bool isMoveOn();
-    void moveDownL(int row, int col);
-    void moveDownR(int row, int col);
-    void moveDownL2(int row, int col);
-    void moveDownR2(int row, int col);
-    void checkNearby();
-    void fillVacanciesByNearby(int row, int col);
-    void createAndDropFruitByPoint(int startRow, int startCol, int row, int col);
-    void moveEnd(engine::Node* node);
-    void moveEndRepair(engine::Node* node);
-    void moveEndFillVacancies(engine::Node* node);
-    bool hasNeedMove();
-    // The piece runs a move (tag 100) or a drop inside its column (tag 101).
-    bool isMove(FruitSprite* piece);
-    // A piece that comes to rest on a lawn cell: cured, and a target fruit shows x2.
-    void applyLawnRules(FruitSprite* piece);
-
-    // ---- Specials, obstacles, hints and frame (GameLayerSkill.cpp, GameLayerObstacle.cpp,
-    //      GameLayerStalemate.cpp, FruitBoxFrame.cpp) -------------------------------------
-    // Specials.
-    void CreateSkill(const FruitList& chain, const FruitList& vertical, const FruitList& horizontal,
-                     FruitSprite* keeper, bool fold = true);
-    void FoldFruit(const FruitList& chain, FruitSprite* keeper);
-    void RemoveCreateBox(FruitSprite* piece);
-    // Fires the armed marker of the fruit's cell (the fruit is being removed).
-    void fireMarker(FruitSprite* fruit);
-    void explodeFruitH(int row, int col);
-    void explodeFruitV(int row, int col);
-    void doExplodeFruitHAnim(int row, int col, int left, int right);
-    void doExplodeFruitVAnim(int row, int col, int down, int up);
-    void explodeFruitColor(FruitSprite* source);
-    void explodeFruitHCallBack(engine::Node* node);
-    void explodeFruitColorCallBack(engine::Node* node);
-    void animCallBack1(engine::Node* node, int data);
-    void animCallBack2(engine::Node* node);
-    void triggerSkill(int row, int col, FruitSprite* piece, float delay);
-    void triggerSkillCallBack(engine::Node* node, int data);
-    // Obstacles.
-    void changeFruitType(FruitSprite* piece, bool withNeighbours);
-    void AddNum(FruitSprite* piece);
-    void GameMove();
-    void explodeButterfly(engine::Node* node);
-    // Stalemate, reshuffle and hints.
-    bool CheckGameStalemate();
-    void CheckStalemate();
-    void StalemateMove();
+    // The hint timer: stopped while a dialog stands over the board, started again after.
     void scheduleTipsTimer();
     void unScheduleTipsTimer();
-    void tipsTimer(float dt);
-    void autoTips();
-    void playTipsAnim(const FruitList& pieces);
-    // Helpers of the blocks above.
-    // The process-wide count of generator reseeds made by bonus blasts (shared with bonus time).
-    static int& reseedCounter();
-    // Copies the pieces' keys into a search grid (board/MoveSearch.h).
-    void fillMoveGrid(struct MoveGrid& grid) const;
-    void collectMovablePieces();
-    void dealReshufflePool();
-    bool forceMoveByRecolouring();
-    // Kinds and keys of every cell: tells whether the board changed since a reshuffle gave up.
-    uint64_t boardSignature() const;
-    // Hits of one plant or sunflower, and of one egg at removal.
-    void hitGrower(FruitSprite* piece, bool fromNeighbour);
-    void hitEgg(FruitSprite* piece);
-    // Fires marker `type` of the cell (row, col) for the fruit being removed there.
-    void fireMarkerType(FruitBoxType type, int row, int col, FruitSprite* fruit);
-    bool m_stalemateGaveUp = false;
-    uint64_t m_stalemateGaveUpSignature = 0;
-    // ---- end of the specials block ----------------------------------------------------
-
-    // ---- boosters (GameLayerBooster.cpp) --------------------------------------------------
-    // Each takes a board point and apply: false previews (select marks on what use would
-    // hit), true uses the booster there. The scene clears the select marks before each call.
+    // The five boosters dragged onto the board (GameLayerBooster.cpp). Each takes a board
+    // point and apply: false previews (select marks on what use would hit), true uses the
+    // booster there. The scene clears the select marks before each call.
     void removeOneFruit(const engine::Vec2& point, bool apply);     // 1 knife
     void removeHFruit(const engine::Vec2& point, bool apply);       // 2 car
     void removeBombFruit(const engine::Vec2& point, bool apply);    // 3 juicer
     void removeAddNumFruit(const engine::Vec2& point, bool apply);  // 4 kettle
     void removeCrossFruit(const engine::Vec2& point, bool apply);   // 5 snowman
-    // A bought booster has acted: the scene's selected button takes an item or its price.
-    void usePropItem(int unused);
-    void removeOneFruitCallBack(engine::Node* node);
-    void removeHFruitCallBack(engine::Node* node);
-    void removeBombMoveFruit(engine::Node* node);
-    void removeBombFruitCallBack(engine::Node* node);
-    void removeAddNumFruitCallBack(engine::Node* node);
-    void removeCrossFruitCallBack(engine::Node* node);
-    void removeShowHl(engine::Node* node);
-    void toPalySoundSkill1();
-    void toPalySoundSkill2();
     // Decodes every flip-book picture of the boosters and the blasts, so that the first
     // use of an effect decodes nothing (the game scene calls it when it is built).
     static void preloadEffectPictures();
 
-    // ---- read access for the scene, the pieces, tools and tests -----------------------
+    // ---- what a piece asks of its board (FruitSprite) -------------------------------------
+    // Plants and arms the piece's marker in its cell (the piece leaves, or changed kind).
+    void RemoveCreateBox(FruitSprite* piece);
+    // A piece that comes to rest on a lawn cell: cured, and a target fruit shows x2.
+    void applyLawnRules(FruitSprite* piece);
+
+    // ---- board operations that tools, benchmarks and tests drive one at a time ------------
+    // Each finder clears `list` first, then fills it in chain order.
+    void getRowChain(FruitSprite* piece, FruitList& list);
+    void getColChain(FruitSprite* piece, FruitList& list);
+    void getColAndRowChain(FruitSprite* piece, FruitList& list, FruitSprite*& cross);
+    // The removal pass over every marked piece.
+    void removeFruit();
+    // A removed piece leaves its cell (the end of its removal).
+    void removeThis(engine::Node* node);
+    bool isTarget(FruitSprite* piece) { return getTargetByFruit(piece) >= 1; }
+    // The piece runs a move (tag 100) or a drop inside its column (tag 101).
+    bool isMove(FruitSprite* piece);
+    bool isMoveDown(int row, int col);
+    void FoldFruit(const FruitList& chain, FruitSprite* keeper);
+    void explodeFruitH(int row, int col);
+    void explodeFruitV(int row, int col);
+    void explodeFruitColor(FruitSprite* source);
+    // The bonus blast on a cell: the shock picture flies in and fires a cross blast.
+    void triggerSkill(int row, int col, FruitSprite* piece, float delay);
+    // True when at least one swap would make a line.
+    bool CheckGameStalemate();
+    // Shows one hint.
+    void autoTips();
+    // The process-wide count of generator reseeds made by bonus blasts (shared with bonus
+    // time); replays save and restore it.
+    static int& reseedCounter();
+    // Copies the pieces' keys into a search grid (board/MoveSearch.h).
+    void fillMoveGrid(struct MoveGrid& grid) const;
+
+    // ---- read access for the scene, the pieces, tools and the level bot -------------------
     FruitSprite* fruitAt(int row, int col) const {
         return board::inside(row, col) ? m_fruits[board::cellIndex(row, col)] : nullptr;
     }
@@ -219,33 +136,150 @@ public:
     // false: new pieces follow the layout's piece codes (the opening); true: the spawn weights.
     void setDropMode(bool on) { m_dropMode = on; }
     const std::vector<Level>& getPieceCodes() const { return m_pieceCodes; }
-    const std::vector<Level>& getCellKinds() const { return m_cellKinds; }
-    bool isReshuffling() const { return m_reshuffling; }
-    float getHudHeight() const { return m_hudHeight; }
+    bool getGoldEnabled() const { return m_goldEnabled; }
+    // Bonus time has begun: new pieces may be coins.
+    void setGoldEnabled(bool on) { m_goldEnabled = on; }
     float getBoardScale() const { return m_boardScale; }
+    // A cell's picture width, before the board scale.
     float getCellSize() const { return m_cellSize; }
+    bool isReshuffling() const { return m_reshuffling; }
     const ProbabilityAndTarget& getLevelParams() const { return m_levelParams; }
-    int getInitCheckCount() const { return m_initCheckCount; }
     int getIdleFrames() const { return m_idleFrames; }
-    bool getCheckMoving() const { return m_checkMoving; }
     FruitSprite* getSelected() const { return m_selected; }
     FruitSprite* getSwapTarget() const { return m_swapTarget; }
-    bool getGoldEnabled() const { return m_goldEnabled; }
-    void setGoldEnabled(bool on) { m_goldEnabled = on; }
     bool getSwapFailed() const { return m_swapFailed; }
-    bool getSwapMatched() const { return m_swapMatched; }
-    bool getAfterSwap() const { return m_afterSwap; }
-    bool getLifeSpent() const { return m_lifeSpent; }
-    bool getTouched() const { return m_touched; }
 
-    // The booster car while it drives (the per-frame loop pauses for its drive).
-    void setBoosterCar(engine::Node* car);
+    // ---- what a test reads ------------------------------------------------------------------
+    // The board's own state that no other part of the game reads, copied at one moment.
+    // Tests ask for it to check what set-up, a touch or a swap did; it is a plain copy, so
+    // reading it cannot change the board, and it does not follow the board afterwards.
+    struct Snapshot {
+        const BoardScene* scene = nullptr;  // the screen the board reports to (null: bare)
+        float hudHeight = 0;                // top and bottom bar, plus 20 on tall screens (the layout)
+        std::vector<Level> cellKinds;       // the level's cell-kind rows, top row first
+        int initCheckCount = 1;             // 1 + the opening's line checks (redrawn while a line stands)
+        bool checkMoving = true;            // touches wait until the pieces of a swap or pass stop
+        bool touched = false;               // a touch began since the last move's counters were banked
+        bool swapMatched = false;           // the last swap lined up three; its scan is still to come
+        bool afterSwap = false;             // the lines of a swap have been scanned
+        bool lifeSpent = false;             // the level's first swap has taken its life
+    };
+    Snapshot snapshot() const {
+        return {m_scene,   m_hudHeight,   m_cellKinds, m_initCheckCount, m_checkMoving,
+                m_touched, m_swapMatched, m_afterSwap, m_lifeSpent};
+    }
 
-protected:
+private:
     GameLayer() = default;
     bool initWithScene(BoardScene* owner);
     // The screen every call goes to: the scene, or the bare one when there is none.
     BoardScene& scene() const { return m_scene ? *m_scene : BoardScene::bare(); }
+
+    // ---- set-up (GameLayer.cpp) -----------------------------------------------------
+    void initMatrix();
+    void upMatrix();
+    void InitCreateAndDropFruit(int row, int col, int boxType);
+    bool resetFruit(int row, int col);
+    void InitCheck();
+    void FruitReset();
+    void InitFruitNum();
+
+    // ---- the swap (GameLayerTouch.cpp) ------------------------------------------------------
+    void swapFruit();
+
+    // ---- matching and removal (GameLayerMatch.cpp) ---------------------------------------
+    void checkAndRemoveChain();
+    void RemoveFruit(const FruitList& chain, const FruitList& vertical, const FruitList& horizontal,
+                     FruitSprite* keeper);
+    void RemoveFrost(const FruitList& chain, const FruitList& vertical, const FruitList& horizontal,
+                     FruitSprite* keeper);
+    void RemoveButterfly(const FruitList& chain, const FruitList& vertical, const FruitList& horizontal,
+                         FruitSprite* keeper);
+    void markRemove(FruitSprite* piece, int index);
+    void RemoveNeedRemove(FruitSprite* piece, bool withNeighbours);
+    void explodeFruit(FruitSprite* piece, bool withNeighbours);
+    void addTargetNum(engine::Node* node);
+    int getTargetByFruit(FruitSprite* piece);
+    bool checkGameOver();
+    // A removed coin goes to the coin counter.
+    void collectGold(engine::Node* node);
+
+    // ---- bonus time and the final coin collection (GameLayerBonus.cpp) -------------------
+    // 3 s after a pass: bonus time is no longer running (the scene may start the next).
+    void setBonusStarting(float dt);
+    // The level is won (the scene's gameWin).
+    void lastCollectGoldFinish(float dt);
+
+    // ---- gravity and refill (GameLayerGravity.cpp) ------------------------------------------
+    void fillVacancies();
+    void fillVacanciesExisting();
+    void fillVacanciesExistingByRow(int row);
+    void fillVacanciesByRow(int row);
+    bool isMoveDown2(int row, int col);
+    void moveDownL(int row, int col);
+    void moveDownR(int row, int col);
+    void moveDownL2(int row, int col);
+    void moveDownR2(int row, int col);
+    void checkNearby();
+    void fillVacanciesByNearby(int row, int col);
+    void createAndDropFruitByPoint(int startRow, int startCol, int row, int col);
+    void moveEnd(engine::Node* node);
+    void moveEndRepair(engine::Node* node);
+    void moveEndFillVacancies(engine::Node* node);
+
+    // ---- Specials, obstacles, hints and frame (GameLayerSkill.cpp, GameLayerObstacle.cpp,
+    //      GameLayerStalemate.cpp, FruitBoxFrame.cpp) -------------------------------------
+    // Specials.
+    void CreateSkill(const FruitList& chain, const FruitList& vertical, const FruitList& horizontal,
+                     FruitSprite* keeper, bool fold = true);
+    // Fires the armed marker of the fruit's cell (the fruit is being removed).
+    void fireMarker(FruitSprite* fruit);
+    void doExplodeFruitHAnim(int row, int col, int left, int right);
+    void doExplodeFruitVAnim(int row, int col, int down, int up);
+    void explodeFruitHCallBack(engine::Node* node);
+    void explodeFruitColorCallBack(engine::Node* node);
+    void animCallBack1(engine::Node* node, int data);
+    void animCallBack2(engine::Node* node);
+    void triggerSkillCallBack(engine::Node* node, int data);
+    // Obstacles.
+    void changeFruitType(FruitSprite* piece, bool withNeighbours);
+    void AddNum(FruitSprite* piece);
+    void GameMove();
+    void explodeButterfly(engine::Node* node);
+    // Stalemate, reshuffle and hints.
+    void CheckStalemate();
+    void StalemateMove();
+    void tipsTimer(float dt);
+    void playTipsAnim(const FruitList& pieces);
+    // Helpers of the blocks above.
+    void collectMovablePieces();
+    void dealReshufflePool();
+    bool forceMoveByRecolouring();
+    // Kinds and keys of every cell: tells whether the board changed since a reshuffle gave up.
+    uint64_t boardSignature() const;
+    // Hits of one plant or sunflower, and of one egg at removal.
+    void hitGrower(FruitSprite* piece, bool fromNeighbour);
+    void hitEgg(FruitSprite* piece);
+    // Fires marker `type` of the cell (row, col) for the fruit being removed there.
+    void fireMarkerType(FruitBoxType type, int row, int col, FruitSprite* fruit);
+    bool m_stalemateGaveUp = false;
+    uint64_t m_stalemateGaveUpSignature = 0;
+    // ---- end of the specials block ----------------------------------------------------
+
+    // ---- booster steps (GameLayerBooster.cpp) ---------------------------------------------
+    // A bought booster has acted: the scene's selected button takes an item or its price.
+    void usePropItem(int unused);
+    void removeOneFruitCallBack(engine::Node* node);
+    void removeHFruitCallBack(engine::Node* node);
+    void removeBombMoveFruit(engine::Node* node);
+    void removeBombFruitCallBack(engine::Node* node);
+    void removeAddNumFruitCallBack(engine::Node* node);
+    void removeCrossFruitCallBack(engine::Node* node);
+    void removeShowHl(engine::Node* node);
+    void toPalySoundSkill1();
+    void toPalySoundSkill2();
+    // The booster car while it drives (the per-frame loop pauses for its drive).
+    void setBoosterCar(engine::Node* car);
 
     // Placing a piece in the matrix: slot, row and col, and its screen point.
     void putFruit(int row, int col, FruitSprite* piece);
@@ -272,10 +306,12 @@ protected:
     bool hasEmptyRestingCell() const;
     // The longer of the piece's two chains, counted without building them.
     int longestChain(FruitSprite* piece) const;
-    // Marks the cells that stand in a run of three or more unmarked pieces of one key,
-    // across or up. Every piece with a chain of three is marked (and maybe a few more),
-    // so the scans only look closer at marked cells.
-    void markRunCells(std::array<bool, board::kCells>& inRun) const;
+    // The cells (bit col + row * 8) that stand in a run of three or more unmarked pieces of
+    // one key, across or up. Every piece with a chain of three is in (and maybe a few more),
+    // so the scans only look closer at those cells. Keys 0..15 go by bit masks; the rest
+    // (runCellsOneByOne) cell by cell.
+    uint64_t runCells() const;
+    uint64_t runCellsOneByOne() const;
     bool boosterCarDriving();
     // The hit a booster deals a piece (knife: isScale cleared too; snowman: its glow goes).
     enum class BoosterHit { Knife, Car, Juicer, Snowman };

@@ -11,6 +11,7 @@
 // first (the action slots by tag, the pieces flagged moving): only what they say may be
 // there is looked for on the pieces, once a frame, and again after the refill only when
 // the refill moved a piece.
+#include <array>
 #include <cmath>
 
 #include "board/FruitBox.h"
@@ -165,15 +166,17 @@ bool GameLayer::isMoveOn() {
 
 void GameLayer::fillVacancies() {
     // A line of eggs goes first: the scan takes it before anything falls.
-    for (FruitSprite* piece : m_fruits) {
-        if (!piece || piece->getFruitType() != FRUIT_BUTTERFLY) continue;
-        if (longestChain(piece) >= 3) return;
+    if (FruitSprite::eggCount() > 0) {
+        for (FruitSprite* piece : m_fruits) {
+            if (!piece || piece->getFruitType() != FRUIT_BUTTERFLY) continue;
+            if (longestChain(piece) >= 3) return;
+        }
     }
     m_checkMoving = true;
     // With every resting cell taken nothing can drop and no new piece has a cell to land in.
     if (hasEmptyRestingCell()) fillVacanciesExisting();
     for (int row = 0; row < board::kWidth; ++row) fillVacanciesByRow(row);
-    if (!isMoveOn() && !anyRunning(board::kTagMove)) {
+    if (FruitSprite::sickCount() > 0 && !isMoveOn() && !anyRunning(board::kTagMove)) {
         for (FruitSprite* piece : m_fruits) {
             if (piece && piece->getisSick() && cellKind(piece->getRow(), piece->getCol()) == board::kCellLawn)
                 piece->cureFruit();
@@ -195,7 +198,16 @@ void GameLayer::dropInColumn(FruitSprite* piece, int row, int toCol) {
 }
 
 void GameLayer::fillVacanciesExistingByRow(int row) {
-    for (int start = 0; start < board::kHeight; ++start) {
+    // A piece drops only into an empty resting cell at or above `start` (gaps count only
+    // after one): past the highest such cell no start can drop anything. A drop moves the
+    // column, so the highest is found again after each.
+    auto highestEmptyResting = [this, row] {
+        for (int k = board::kHeight - 1; k >= 0; --k)
+            if (!fruitAt(row, k) && isResting(cellKind(row, k))) return k;
+        return -1;
+    };
+    int highest = highestEmptyResting();
+    for (int start = 0; start <= highest; ++start) {
         int gaps = 0;
         for (int k = start; k < board::kHeight; ++k) {
             FruitSprite* piece = fruitAt(row, k);
@@ -207,6 +219,7 @@ void GameLayer::fillVacanciesExistingByRow(int row) {
             if (!piece && isResting(kind)) ++gaps;
             if (piece && gaps > 0) {
                 dropInColumn(piece, row, k - gaps);
+                highest = highestEmptyResting();
                 break;
             }
         }
@@ -271,7 +284,14 @@ void GameLayer::createAndDropFruitByPoint(int startRow, int startCol, int row, i
 // ---- diagonal slides ----------------------------------------------------------------------------
 
 void GameLayer::fillVacanciesByRow(int row) {
-    for (int h = 0; h < board::kHeight; ++h) {
+    // A slide here only fills cells of this column (its piece comes from the next one, and
+    // the column it left closes up there), so a cell taken at the start stays taken: only
+    // the cells empty at the start are looked at, in order.
+    const FruitSprite* const* column = &m_fruits[board::cellIndex(row, 0)];
+    unsigned empty = 0;
+    for (int h = 0; h < board::kHeight; ++h) empty |= static_cast<unsigned>(column[h] == nullptr) << h;
+    for (; empty; empty &= empty - 1) {
+        const int h = __builtin_ctz(empty);
         if (fruitAt(row, h) || !isMoveDown(row, h)) continue;
         if (rightFirst()) {
             moveDownR(row, h);
@@ -343,18 +363,42 @@ void GameLayer::checkNearby() {
         return cellKind(row, k) == board::kCellHole && noFallingNeighbour(row, k);
     };
     for (int row = 0; row < board::kWidth; ++row) {
-        // fillVacanciesByNearby does nothing for a blocker whose cell below holds a
-        // piece; a column without any other blocker is passed over (the usual board at rest).
+        // fillVacanciesByNearby does nothing for a blocker whose cell below holds a piece,
+        // so only the cells over an empty one are asked (the bits of `overEmpty`, read as
+        // the column is reached: the columns before may have moved pieces); a column
+        // without such a blocker is passed over (the usual board at rest).
+        const FruitSprite* const* column = &m_fruits[board::cellIndex(row, 0)];
+        unsigned overEmpty = 0;
+        for (int k = 1; k < board::kHeight; ++k) overEmpty |= static_cast<unsigned>(column[k - 1] == nullptr) << k;
         bool work = false;
-        for (int k = 1; k < board::kHeight && !work; ++k)
-            work = !fruitAt(row, k - 1) && (fixedBlocker(row, k) || holeBlocker(row, k));
+        for (unsigned cells = overEmpty; cells && !work; cells &= cells - 1) {
+            const int k = __builtin_ctz(cells);
+            work = fixedBlocker(row, k) || holeBlocker(row, k);
+        }
         if (!work) continue;
+        // The column's blockers, read again only after a fill moved a piece (every move
+        // goes through runTagged): the same answers the lambdas would give at each call.
+        std::array<bool, board::kHeight> fixedAt{}, holeAt{};
+        auto readBlockers = [&] {
+            for (int k = 1; k < board::kHeight; ++k) {
+                fixedAt[k] = fixedBlocker(row, k);
+                holeAt[k] = holeBlocker(row, k);
+            }
+        };
+        readBlockers();
+        uint64_t runs = taggedRuns();
+        auto fill = [&](int k) {
+            fillVacanciesByNearby(row, k);
+            if (taggedRuns() == runs) return;
+            runs = taggedRuns();
+            readBlockers();
+        };
         for (int j = 0; j < board::kHeight; ++j) {
             for (int k = j + 1; k < board::kHeight; ++k)
-                if (fixedBlocker(row, k)) fillVacanciesByNearby(row, k);
+                if (fixedAt[k]) fill(k);
             if (cellKind(row, j) != board::kCellNormal) continue;
             for (int k = j + 1; k < board::kHeight; ++k)
-                if (holeBlocker(row, k)) fillVacanciesByNearby(row, k);
+                if (holeAt[k]) fill(k);
         }
     }
 }

@@ -104,21 +104,43 @@ int GameLayer::longestChain(FruitSprite* piece) const {
     return std::max(vertical, horizontal);
 }
 
-void GameLayer::markRunCells(std::array<bool, board::kCells>& inRun) const {
+uint64_t GameLayer::runCells() const {
+    // One mask of cells per key; a column is 8 consecutive bits (index col + row * 8).
+    std::array<uint64_t, 16> byKey{};
+    for (int i = 0; i < board::kCells; ++i) {
+        const FruitSprite* p = m_fruits[i];
+        if (!p || neverMatches(p) || p->getIsNeedRemove()) continue;
+        const int key = p->getImgIndex();
+        if (key < 0 || key >= static_cast<int>(byKey.size())) return runCellsOneByOne();
+        byKey[key] |= uint64_t{1} << i;
+    }
+    // Three in a column start at cols 0..5 of a row's byte; three across, 8 and 16 bits on.
+    constexpr uint64_t kColsUpTo5 = 0x3f3f3f3f3f3f3f3fULL;
+    uint64_t cells = 0;
+    for (uint64_t m : byKey) {
+        const uint64_t up = m & (m >> 1) & (m >> 2) & kColsUpTo5;
+        const uint64_t across = m & (m >> 8) & (m >> 16);
+        cells |= up | up << 1 | up << 2 | across | across << 8 | across << 16;
+    }
+    return cells;
+}
+
+uint64_t GameLayer::runCellsOneByOne() const {
+    // Any key, cell by cell; an empty or unmatchable cell has a key of its own.
     std::array<int, board::kCells> key;
     for (int i = 0; i < board::kCells; ++i) {
         FruitSprite* p = m_fruits[i];
         key[i] = (p && !neverMatches(p) && !p->getIsNeedRemove()) ? p->getImgIndex() : -1 - i;
     }
-    inRun.fill(false);
-    // Runs up each column (index col + row * 8, so a column is 8 consecutive cells) ...
+    uint64_t cells = 0;
+    // Runs up each column ...
     for (int row = 0; row < board::kWidth; ++row) {
         int start = 0;
         for (int col = 1; col <= board::kHeight; ++col) {
             const int i = board::cellIndex(row, col);
             if (col < board::kHeight && key[i] == key[i - 1]) continue;
             if (col - start >= 3)
-                for (int c = start; c < col; ++c) inRun[board::cellIndex(row, c)] = true;
+                for (int c = start; c < col; ++c) cells |= uint64_t{1} << board::cellIndex(row, c);
             start = col;
         }
     }
@@ -128,10 +150,11 @@ void GameLayer::markRunCells(std::array<bool, board::kCells>& inRun) const {
         for (int row = 1; row <= board::kWidth; ++row) {
             if (row < board::kWidth && key[board::cellIndex(row, col)] == key[board::cellIndex(row - 1, col)]) continue;
             if (row - start >= 3)
-                for (int r = start; r < row; ++r) inRun[board::cellIndex(r, col)] = true;
+                for (int r = start; r < row; ++r) cells |= uint64_t{1} << board::cellIndex(r, col);
             start = row;
         }
     }
+    return cells;
 }
 
 void GameLayer::getColAndRowChain(FruitSprite* piece, FruitList& list, FruitSprite*& cross) {
@@ -157,11 +180,9 @@ void GameLayer::checkAndRemoveChain() {
 
     // Marks only ever shorten runs during the scan, so cells outside every run at its
     // start never hold a chain.
-    std::array<bool, board::kCells> inRun;
-    markRunCells(inRun);
-    for (int i = 0; i < board::kCells; ++i) {
-        FruitSprite* piece = m_fruits[i];
-        if (!inRun[i] || !piece || piece->getIsNeedRemove() || piece->getIgnoreCheck()) continue;
+    for (uint64_t inRun = runCells(); inRun; inRun &= inRun - 1) {
+        FruitSprite* piece = m_fruits[__builtin_ctzll(inRun)];
+        if (!piece || piece->getIsNeedRemove() || piece->getIgnoreCheck()) continue;
         if (longestChain(piece) < 3) continue;
         getColChain(piece, m_scanV);
         getRowChain(piece, m_scanH);
@@ -280,7 +301,9 @@ void GameLayer::removeFruit() {
     m_checkMoving = true;
     for (int i = 0; i < board::kCells; ++i) {
         FruitSprite* piece = m_fruits[i];
-        if (!piece || runsTag(piece, board::kTagMove) || runsTag(piece, board::kTagBusy)) continue;
+        // Only a marked piece leaves (RemoveNeedRemove passes over the rest): asked first.
+        if (!piece || !piece->getIsNeedRemove()) continue;
+        if (runsTag(piece, board::kTagMove) || runsTag(piece, board::kTagBusy)) continue;
         RemoveNeedRemove(piece, true);
     }
 }
@@ -359,11 +382,9 @@ void GameLayer::addTargetNum(engine::Node* node) {
 
 bool GameLayer::checkGameOver() {
     if (anyRunning(board::kTagMove)) return false;
-    std::array<bool, board::kCells> inRun;
-    markRunCells(inRun);
-    for (int i = 0; i < board::kCells; ++i) {
-        FruitSprite* piece = m_fruits[i];
-        if (!inRun[i] || !piece || piece->getIsNeedRemove() || piece->getIgnoreCheck()) continue;
+    for (uint64_t inRun = runCells(); inRun; inRun &= inRun - 1) {
+        FruitSprite* piece = m_fruits[__builtin_ctzll(inRun)];
+        if (!piece || piece->getIsNeedRemove() || piece->getIgnoreCheck()) continue;
         if (makesLine(piece)) return false;
     }
     if (scene().hasFlyingTarget()) return false;

@@ -14,6 +14,7 @@
 #include "board/FruitSprite.h"
 #include "board/GameLayer.h"
 #include "board/MoveSearch.h"
+#include "engine/actions/ActionManager.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Log.h"
 #include "ui/SoundController.h"
@@ -30,9 +31,17 @@ constexpr int kMaxReshuffleDeals = 30;
 }  // namespace
 
 bool GameLayer::CheckGameStalemate() {
+    // Asked every frame at rest, mostly about the board of the frame before: the answer
+    // for the last grid is kept (the search is a function of the grid alone).
+    static MoveGrid last;
+    static bool lastHasMove = false, known = false;
     MoveGrid grid;
     fillMoveGrid(grid);
-    return findFirstMove(grid);
+    if (known && grid.key == last.key && grid.movable == last.movable) return lastHasMove;
+    last = grid;
+    lastHasMove = findFirstMove(grid);
+    known = true;
+    return lastHasMove;
 }
 
 void GameLayer::fillMoveGrid(MoveGrid& grid) const {
@@ -50,9 +59,12 @@ void GameLayer::fillMoveGrid(MoveGrid& grid) const {
 
 void GameLayer::CheckStalemate() {
     if (m_reshuffling) return;
-    for (int i = 0; i < 64; ++i) {
-        FruitSprite* piece = m_fruits[i];
-        if (piece && (runsTag(piece, board::kTagMove) || runsTag(piece, board::kTagDrop))) return;
+    // No node runs a move or a drop: no piece does either.
+    if (ActionManager::slotsWithTag(board::kTagMove) > 0 || ActionManager::slotsWithTag(board::kTagDrop) > 0) {
+        for (int i = 0; i < 64; ++i) {
+            FruitSprite* piece = m_fruits[i];
+            if (piece && (runsTag(piece, board::kTagMove) || runsTag(piece, board::kTagDrop))) return;
+        }
     }
     if (CheckGameStalemate()) return;
     if (!scene().isCheckStalemate()) return;

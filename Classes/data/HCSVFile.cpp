@@ -10,9 +10,9 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 
-HCSVFile::HCSVFile(std::string sep) : fieldsep(std::move(sep)) {}
+HCSVFile::HCSVFile(std::string sep) : m_fieldsep(std::move(sep)) {}
 
-HCSVFile::HCSVFile(std::istream&, std::string sep) : fieldsep(std::move(sep)) {}
+HCSVFile::HCSVFile(std::istream&, std::string sep) : m_fieldsep(std::move(sep)) {}
 
 bool HCSVFile::openFile(const char* name) {
     const std::string path = engine::Assets::shared().fullPath(name ? name : "");
@@ -21,10 +21,11 @@ bool HCSVFile::openFile(const char* name) {
     if (!ec && size > kMaxFileBytes) {
         engine::log("%s is %ju bytes, more than any table may be (%zu); it is not read", name,
                     static_cast<uintmax_t>(size), kMaxFileBytes);
-        return true;
+        return false;
     }
     auto bytes = engine::Assets::shared().readFile(name ? name : "");
-    if (bytes) appendText(*bytes, name);
+    if (!bytes) return false;
+    appendText(*bytes, name);
     return true;
 }
 
@@ -42,23 +43,23 @@ void HCSVFile::appendText(const std::string& text, const char* name) {
                             getRowCount(), end - pos, kMaxLineBytes);
         } else {
             int n = split(fields, text.substr(pos, end - pos));
-            if (n > cols) cols = n;
+            if (n > m_cols) m_cols = n;
         }
-        data.push_back(std::move(fields));
+        m_data.push_back(std::move(fields));
         pos = end;
     }
     if (longLines > 1) engine::log("%s: %d rows in all were too long and read as empty", name, longLines);
 }
 
 const char* HCSVFile::getData(unsigned row, unsigned col) const {
-    if (row >= data.size() || col >= data[row].size()) return "";
-    return data[row][col].c_str();
+    if (row >= m_data.size() || col >= m_data[row].size()) return "";
+    return m_data[row][col].c_str();
 }
 
 int HCSVFile::findColsData(int col, const std::string& value) const {
     static const std::string empty;
-    for (size_t row = 0; row < data.size(); ++row) {
-        const auto& fields = data[row];
+    for (size_t row = 0; row < m_data.size(); ++row) {
+        const auto& fields = m_data[row];
         const std::string& cell = col >= 0 && static_cast<size_t>(col) < fields.size() ? fields[col] : empty;
         if (cell == value) return static_cast<int>(row);
     }
@@ -97,7 +98,7 @@ int HCSVFile::split(std::vector<std::string>& fields, const std::string& line) c
 }
 
 size_t HCSVFile::advplain(const std::string& line, std::string& field, size_t start) const {
-    size_t end = line.find_first_of(fieldsep, start);
+    size_t end = line.find_first_of(m_fieldsep, start);
     if (end == std::string::npos) end = line.size();
     field = line.substr(start, end - start);
     return end;
@@ -114,7 +115,7 @@ size_t HCSVFile::advquoted(const std::string& line, std::string& field, size_t s
                 continue;
             }
             // The closing quote: keep what follows up to the next separator.
-            size_t end = line.find_first_of(fieldsep, j);
+            size_t end = line.find_first_of(m_fieldsep, j);
             if (end == std::string::npos) end = line.size();
             field.append(line, j, end - j);
             return end;

@@ -22,8 +22,9 @@ public:
     explicit HCSVFile(std::string sep = ",");
     HCSVFile(std::istream& unused, std::string sep);
 
-    // Appends the rows of the named content file ("CSV/level.csv"). A missing
-    // file adds no rows (the file access logs it). Always returns true.
+    // Appends the rows of the named content file ("CSV/level.csv"). False when the
+    // file could not be read (missing, unreadable or larger than kMaxFileBytes): it
+    // adds no rows, and that has been said in one line already.
     bool openFile(const char* name);
     // Appends the rows of text already in memory (what openFile does after reading).
     // `name` only names the file in a log line.
@@ -39,9 +40,9 @@ public:
     // The first row whose cell in column col equals value exactly; -1 when none.
     int findColsData(int col, const std::string& value) const;
 
-    int getRowCount() const { return static_cast<int>(data.size()); }
+    int getRowCount() const { return static_cast<int>(m_data.size()); }
     // The largest number of fields found on any line read so far.
-    int getColCount() const { return cols; }
+    int getColCount() const { return m_cols; }
 
     // Splits text into the non-empty pieces between separator characters.
     int StringSplit(const std::string& text, std::vector<std::string>& parts, char separator) const;
@@ -53,7 +54,7 @@ private:
     size_t advquoted(const std::string& line, std::string& field, size_t start) const;
 
     // A deque keeps every row (and so every cell's text) in place as rows are added.
-    std::deque<std::vector<std::string>> data;
-    std::string fieldsep;
-    int cols = 0;
+    std::deque<std::vector<std::string>> m_data;
+    std::string m_fieldsep;
+    int m_cols = 0;
 };

@@ -4,7 +4,6 @@
 #include "data/LevelData.h"
 
 #include "data/CellConversion.h"
-#include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -14,10 +13,8 @@ LevelData* g_instance = nullptr;
 // Reads a table into a fresh reader; the first data row is 0 or 1 (after a header).
 std::unique_ptr<HCSVFile> openTable(const char* name) {
     auto file = std::make_unique<HCSVFile>(",");
-    file->openFile(name);
-    // A missing file has been logged by the file access; an empty one is said here.
-    if (file->getRowCount() == 0 && !engine::Assets::shared().fullPath(name).empty())
-        engine::log("%s holds no rows; its table is empty", name);
+    // A file that could not be read has been named in its own line; an empty one is said here.
+    if (file->openFile(name) && file->getRowCount() == 0) engine::log("%s holds no rows; its table is empty", name);
     return file;
 }
 
@@ -61,31 +58,31 @@ void LevelData::destroyInstance() {
 }
 
 void LevelData::initData() {
-    if (_pointFile) return;
+    if (m_pointFile) return;
     const char* name = "CSV/Point.csv";
-    _pointFile = openTable(name);
+    m_pointFile = openTable(name);
     CellConversion convert;
-    const HCSVFile& f = *_pointFile;
+    const HCSVFile& f = *m_pointFile;
     for (int r = 1; r < f.getRowCount(); ++r) {
         UserLevelData row;
         row.id = convert.integer(cellOf(f, r, 0), r, 0);
         row.x = convert.real(cellOf(f, r, 1), r, 1);
         row.y = convert.real(cellOf(f, r, 2), r, 2);
-        _positions.push_back(row);
+        m_positions.push_back(row);
     }
     convert.report(name);
 }
 
-void LevelData::initLevelData() { readBoardRows("CSV/level.csv", _levelFile, _levelRows); }
+void LevelData::initLevelData() { readBoardRows("CSV/level.csv", m_levelFile, m_levelRows); }
 
-void LevelData::initLevelBoxData() { readBoardRows("CSV/levelfruit.csv", _fruitFile, _fruitRows); }
+void LevelData::initLevelBoxData() { readBoardRows("CSV/levelfruit.csv", m_fruitFile, m_fruitRows); }
 
 void LevelData::initProbabilityData() {
-    if (_probabilityFile) return;
+    if (m_probabilityFile) return;
     const char* name = "CSV/probability.csv";
-    _probabilityFile = openTable(name);
+    m_probabilityFile = openTable(name);
     CellConversion convert;
-    const HCSVFile& f = *_probabilityFile;
+    const HCSVFile& f = *m_probabilityFile;
     for (int r = 1; r < f.getRowCount(); ++r) {
         ProbabilityAndTarget row;
         row.level = convert.integer(cellOf(f, r, 0), r, 0);
@@ -95,17 +92,17 @@ void LevelData::initProbabilityData() {
         for (int k = 0; k < ProbabilityAndTarget::kTargetKinds; ++k)
             row.targetCounts[k] = convert.truncated(cellOf(f, r, 9 + k), r, 9 + k);
         row.moves = convert.truncated(cellOf(f, r, 19), r, 19);
-        _probabilities.push_back(row);
+        m_probabilities.push_back(row);
     }
     convert.report(name);
 }
 
 void LevelData::initOnlineData() {
-    if (_rewardFile) return;
+    if (m_rewardFile) return;
     const char* name = "CSV/reward.csv";
-    _rewardFile = openTable(name);
+    m_rewardFile = openTable(name);
     CellConversion convert;
-    const HCSVFile& f = *_rewardFile;
+    const HCSVFile& f = *m_rewardFile;
     for (int r = 1; r < f.getRowCount(); ++r) {
         OnlineRewardsData row;
         row.time = convert.integer(cellOf(f, r, 0), r, 0);
@@ -113,27 +110,29 @@ void LevelData::initOnlineData() {
         row.icon = cellOf(f, r, 2);  // paths stay exactly as written
         row.type = convert.integer(cellOf(f, r, 3), r, 3);
         row.picture = cellOf(f, r, 4);
-        _onlineRewards.push_back(row);
+        m_onlineRewards.push_back(row);
     }
     convert.report(name);
 }
 
 UserLevelData LevelData::GetUserLevelDataByID(int id) {
-    _lastPosition = UserLevelData();
-    for (const auto& row : _positions) {
-        _lastPosition = row;
+    m_lastPosition = UserLevelData();
+    for (const auto& row : m_positions) {
+        m_lastPosition = row;
         if (row.id == id) break;
     }
-    return _lastPosition;
+    return m_lastPosition;
 }
 
 ProbabilityAndTarget LevelData::GetProbabilityDataByLevel(int level) {
-    _lastProbability = ProbabilityAndTarget();
-    for (const auto& row : _probabilities) {
-        _lastProbability = row;
+    // The level's row, else the last row; every refill piece asks, so only the answer is copied.
+    const ProbabilityAndTarget* found = nullptr;
+    for (const auto& row : m_probabilities) {
+        found = &row;
         if (row.level == level) break;
     }
-    return _lastProbability;
+    m_lastProbability = found ? *found : ProbabilityAndTarget();
+    return m_lastProbability;
 }
 
 bool LevelData::boardCell(const std::vector<Level>& rows, int level, int x, int y, int& code) {
@@ -172,14 +171,14 @@ std::string whyParametersUnusable(const std::vector<ProbabilityAndTarget>& rows,
 
 std::string LevelData::whyUnplayable(int level) const {
     const long first = static_cast<long>(kRowsPerLevel) * (level - 1) + 1, last = first + 7;
-    if (level < 1 || last >= static_cast<long>(_levelRows.size())) {
-        return "its board is not in CSV/level.csv (the table has " + std::to_string(_levelRows.size()) +
+    if (level < 1 || last >= static_cast<long>(m_levelRows.size())) {
+        return "its board is not in CSV/level.csv (the table has " + std::to_string(m_levelRows.size()) +
                " rows; the level needs rows " + std::to_string(first + 1) + " to " + std::to_string(last + 1) + ")";
     }
     auto rests = [&](int x, int y) {
         if (x < 0 || x > 7 || y < 0 || y > 7) return false;
         int code = 0;
-        boardCell(_levelRows, level, x, y, code);
+        boardCell(m_levelRows, level, x, y, code);
         return code == 1 || code == 3;  // a normal or a lawn cell
     };
     int cells = 0;
@@ -193,17 +192,17 @@ std::string LevelData::whyUnplayable(int level) const {
     if (!line)
         return "its board in CSV/level.csv has " + std::to_string(cells) +
                " cell(s) where pieces rest and no three of them in a row or a column";
-    if (last >= static_cast<long>(_fruitRows.size())) {
-        return "its pieces are not in CSV/levelfruit.csv (the table has " + std::to_string(_fruitRows.size()) +
+    if (last >= static_cast<long>(m_fruitRows.size())) {
+        return "its pieces are not in CSV/levelfruit.csv (the table has " + std::to_string(m_fruitRows.size()) +
                " rows; the level needs rows " + std::to_string(first + 1) + " to " + std::to_string(last + 1) + ")";
     }
-    return whyParametersUnusable(_probabilities, level);
+    return whyParametersUnusable(m_probabilities, level);
 }
 
 bool LevelData::checkPlayable(int level) {
     const std::string why = whyUnplayable(level);
     if (why.empty()) return true;
-    if (_refusedLevels.insert(level).second)
+    if (m_refusedLevels.insert(level).second)
         engine::log("level %d cannot be played: %s; it is not started", level, why.c_str());
     return false;
 }

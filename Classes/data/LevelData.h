@@ -29,11 +29,11 @@ public:
     void initProbabilityData();  // "CSV/probability.csv"
     void initOnlineData();       // "CSV/reward.csv"
 
-    const std::vector<Level>& GetLevelData() const { return _levelRows; }
-    const std::vector<Level>& GetLevelFruitData() const { return _fruitRows; }
-    const std::vector<OnlineRewardsData>& GetOnlineRewardsData() const { return _onlineRewards; }
-    const std::vector<UserLevelData>& GetUserLevelData() const { return _positions; }
-    const std::vector<ProbabilityAndTarget>& GetProbabilityData() const { return _probabilities; }
+    const std::vector<Level>& GetLevelData() const { return m_levelRows; }
+    const std::vector<Level>& GetLevelFruitData() const { return m_fruitRows; }
+    const std::vector<OnlineRewardsData>& GetOnlineRewardsData() const { return m_onlineRewards; }
+    const std::vector<UserLevelData>& GetUserLevelData() const { return m_positions; }
+    const std::vector<ProbabilityAndTarget>& GetProbabilityData() const { return m_probabilities; }
 
     // The first row with that id; the last row when none matches; zeros when the table is empty.
     UserLevelData GetUserLevelDataByID(int id);
@@ -58,18 +58,18 @@ public:
 private:
     LevelData() = default;
 
-    std::vector<UserLevelData> _positions;
-    std::vector<Level> _levelRows;
-    std::vector<Level> _fruitRows;
-    std::vector<ProbabilityAndTarget> _probabilities;
-    std::vector<OnlineRewardsData> _onlineRewards;
-    std::set<int> _refusedLevels;
-    UserLevelData _lastPosition;
-    ProbabilityAndTarget _lastProbability;
+    std::vector<UserLevelData> m_positions;
+    std::vector<Level> m_levelRows;
+    std::vector<Level> m_fruitRows;
+    std::vector<ProbabilityAndTarget> m_probabilities;
+    std::vector<OnlineRewardsData> m_onlineRewards;
+    std::set<int> m_refusedLevels;
+    UserLevelData m_lastPosition;
+    ProbabilityAndTarget m_lastProbability;
 
-    std::unique_ptr<HCSVFile> _pointFile;
-    std::unique_ptr<HCSVFile> _levelFile;
-    std::unique_ptr<HCSVFile> _fruitFile;
-    std::unique_ptr<HCSVFile> _probabilityFile;
-    std::unique_ptr<HCSVFile> _rewardFile;
+    std::unique_ptr<HCSVFile> m_pointFile;
+    std::unique_ptr<HCSVFile> m_levelFile;
+    std::unique_ptr<HCSVFile> m_fruitFile;
+    std::unique_ptr<HCSVFile> m_probabilityFile;
+    std::unique_ptr<HCSVFile> m_rewardFile;
 };

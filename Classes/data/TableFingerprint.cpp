@@ -75,32 +75,32 @@ TableText TableText::read() {
         f.add(name);
         for (const std::string& row : rows) f.add(row);
         const std::string n = name;
-        if (n == "CSV/level.csv") t._level = std::move(rows);
-        else if (n == "CSV/levelfruit.csv") t._fruit = std::move(rows);
-        else if (n == "CSV/probability.csv") t._probability = std::move(rows);
+        if (n == "CSV/level.csv") t.m_level = std::move(rows);
+        else if (n == "CSV/levelfruit.csv") t.m_fruit = std::move(rows);
+        else if (n == "CSV/probability.csv") t.m_probability = std::move(rows);
     }
-    t._fingerprint = f.text();
+    t.m_fingerprint = f.text();
     return t;
 }
 
 std::string TableText::levelRows(int level) const {
-    const std::string* probability = probabilityRow(_probability, level);
-    if (!hasBlock(_level, level) || !hasBlock(_fruit, level) || !probability) return "";
+    const std::string* probability = probabilityRow(m_probability, level);
+    if (!hasBlock(m_level, level) || !hasBlock(m_fruit, level) || !probability) return "";
     Fnv f;
-    addBlock(f, _level, level);
-    addBlock(f, _fruit, level);
+    addBlock(f, m_level, level);
+    addBlock(f, m_fruit, level);
     f.add(*probability);
     return f.text();
 }
 
 std::string TableText::whyMissing(int level) const {
-    if (!hasBlock(_level, level))
-        return "its board is not in CSV/level.csv (" + std::to_string(_level.size() / LevelData::kRowsPerLevel) +
+    if (!hasBlock(m_level, level))
+        return "its board is not in CSV/level.csv (" + std::to_string(m_level.size() / LevelData::kRowsPerLevel) +
                " levels there)";
-    if (!hasBlock(_fruit, level))
-        return "its pieces are not in CSV/levelfruit.csv (" + std::to_string(_fruit.size() / LevelData::kRowsPerLevel) +
-               " levels there)";
-    if (!probabilityRow(_probability, level)) return "it has no row in CSV/probability.csv";
+    if (!hasBlock(m_fruit, level))
+        return "its pieces are not in CSV/levelfruit.csv (" +
+               std::to_string(m_fruit.size() / LevelData::kRowsPerLevel) + " levels there)";
+    if (!probabilityRow(m_probability, level)) return "it has no row in CSV/probability.csv";
     return "";
 }
 

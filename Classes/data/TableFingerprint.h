@@ -20,7 +20,7 @@ public:
     static TableText read();
 
     // The fingerprint of all five tables.
-    const std::string& fingerprint() const { return _fingerprint; }
+    const std::string& fingerprint() const { return m_fingerprint; }
     // The fingerprint of one level's rows; "" when the tables hold no such level.
     std::string levelRows(int level) const;
     // Why the tables cannot start the level ("" when they can): its block in either board
@@ -30,8 +30,8 @@ public:
     int levelCount() const;
 
 private:
-    std::vector<std::string> _level, _fruit, _probability;
-    std::string _fingerprint;
+    std::vector<std::string> m_level, m_fruit, m_probability;
+    std::string m_fingerprint;
 };
 
 }  // namespace tables

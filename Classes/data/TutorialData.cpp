@@ -118,17 +118,17 @@ bool TutorialData::loadTutorialText(const char* text, size_t size) {
         std::vector<_TD> steps;
         for (const XMLElement* step = level->FirstChildElement("step"); step; step = step->NextSiblingElement("step"))
             steps.push_back(readStep(step));
-        _levels[intAttribute(level, "id")] = std::move(steps);
+        m_levels[intAttribute(level, "id")] = std::move(steps);
     }
     return true;
 }
 
 bool TutorialData::isTutorial(int level) const {
-    auto found = _levels.find(level);
-    return found != _levels.end() && !found->second.empty();
+    auto found = m_levels.find(level);
+    return found != m_levels.end() && !found->second.empty();
 }
 
 std::vector<_TD> TutorialData::getTutorialData(int level) const {
-    auto found = _levels.find(level);
-    return found == _levels.end() ? std::vector<_TD>() : found->second;
+    auto found = m_levels.find(level);
+    return found == m_levels.end() ? std::vector<_TD>() : found->second;
 }

@@ -52,5 +52,5 @@ public:
 
 private:
     TutorialData() = default;
-    std::map<int, std::vector<_TD>> _levels;
+    std::map<int, std::vector<_TD>> m_levels;
 };

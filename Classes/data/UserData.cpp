@@ -10,6 +10,7 @@
 #include <set>
 
 #include "data/EncrytionUtil.h"
+#include "data/NumberedText.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
@@ -35,11 +36,7 @@ std::string cut(std::string text) {
     return text;
 }
 
-std::string format(const char* pattern, int a) {
-    char buffer[kMaxText + 1];
-    std::snprintf(buffer, sizeof buffer, pattern, a);
-    return buffer;
-}
+std::string format(const char* pattern, int a) { return cut(text::numbered(pattern, a)); }
 
 std::string format(const char* pattern, int a, int b) {
     char buffer[kMaxText + 1];

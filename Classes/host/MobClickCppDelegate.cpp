@@ -8,21 +8,21 @@
 namespace {
 
 // The scheduler's target for the hook; only its address matters.
-const char s_hookTarget = 0;
+const char g_hookTarget = 0;
 
 }  // namespace
 
 void MobClickCppDelegate::installMainLoop() {
     engine::Scheduler& scheduler = engine::Director::shared().getScheduler();
-    if (scheduler.isScheduled(kScheduleKey, &s_hookTarget)) return;
-    scheduler.schedule([](float dt) { MobClickCpp::mainloop(dt); }, &s_hookTarget, kScheduleKey, 0,
+    if (scheduler.isScheduled(kScheduleKey, &g_hookTarget)) return;
+    scheduler.schedule([](float dt) { MobClickCpp::mainloop(dt); }, &g_hookTarget, kScheduleKey, 0,
                        engine::kRepeatForever, 0, false);
 }
 
 void MobClickCppDelegate::uninstallMainLoop() {
-    engine::Director::shared().getScheduler().unschedule(kScheduleKey, &s_hookTarget);
+    engine::Director::shared().getScheduler().unschedule(kScheduleKey, &g_hookTarget);
 }
 
 bool MobClickCppDelegate::isMainLoopInstalled() {
-    return engine::Director::shared().getScheduler().isScheduled(kScheduleKey, &s_hookTarget);
+    return engine::Director::shared().getScheduler().isScheduled(kScheduleKey, &g_hookTarget);
 }

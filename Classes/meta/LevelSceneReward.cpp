@@ -31,6 +31,7 @@
 #include "host/OpJni.h"
 #include "meta/LevelScene.h"
 #include "meta/RewardRows.h"
+#include "ui/DialogMotion.h"
 #include "ui/MenuEx.h"
 #include "ui/SoundController.h"
 #include "ui/UIUtil.h"
@@ -146,9 +147,7 @@ void LevelScene::GetOnlineReward(engine::Ref*) {
     back->addChild(m_rewardPanel, 1, kRewardPanelTag);
     m_rewardPanel->runAction(engine::Sequence::create(
         engine::DelayTime::create(0.2f), engine::MoveTo::create(0.4f, Vec2(visible.width / 2, visible.height / 2))));
-    m_rewardPanel->runAction(engine::Sequence::create(
-        engine::DelayTime::create(0.6f), engine::MoveBy::create(0.05f, Vec2(0, -20)),
-        engine::MoveBy::create(0.05f, Vec2(0, 30)), engine::MoveBy::create(0.05f, Vec2(0, -10))));
+    DialogMotion::shakePanel(m_rewardPanel, 0.6f);
 
     // 3. The progress through the group.
     m_progressBg = engine::Sprite::create("UI/OnlineReward/reward_progress_bg.png");

@@ -21,6 +21,7 @@
 #include "host/OpJni.h"
 #include "meta/LevelMapLayout.h"
 #include "meta/LevelScene.h"
+#include "ui/DialogMotion.h"
 #include "ui/SoundController.h"
 
 using engine::Vec2;
@@ -107,9 +108,7 @@ void LevelScene::FiveStar() {
 
     panel->runAction(engine::Sequence::create(
         engine::DelayTime::create(0.22f), engine::MoveTo::create(0.3f, Vec2(visible.width / 2, visible.height / 2))));
-    panel->runAction(engine::Sequence::create(
-        engine::DelayTime::create(0.6f), engine::MoveBy::create(0.05f, Vec2(0, -20)),
-        engine::MoveBy::create(0.05f, Vec2(0, 30)), engine::MoveBy::create(0.05f, Vec2(0, -10))));
+    DialogMotion::shakePanel(panel, 0.6f);
     back->runAction(engine::Sequence::create(engine::FadeTo::create(0, 0), engine::DelayTime::create(0.4f),
                                              engine::FadeTo::create(0.5f, 200)));
 }

@@ -25,6 +25,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "host/MobClickCpp.h"
 #include "meta/LevelScene.h"
+#include "ui/DialogMotion.h"
 #include "ui/Navigator.h"
 #include "ui/SoundController.h"
 #include "ui/UIUtil.h"
@@ -168,9 +169,7 @@ void PlayLayer::buildPanel() {
     m_menu->setHandlerPriority(kMenuPriority);
     m_panel->addChild(m_menu, 100);
 
-    m_panel->runAction(engine::Sequence::create(
-        engine::DelayTime::create(0.4f), engine::MoveBy::create(0.05f, Vec2(0, -20)),
-        engine::MoveBy::create(0.05f, Vec2(0, 30)), engine::MoveBy::create(0.05f, Vec2(0, -10))));
+    DialogMotion::shakePanel(m_panel, 0.4f);
 }
 
 void PlayLayer::onEnter() {

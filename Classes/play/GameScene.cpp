@@ -319,3 +319,36 @@ void GameScene::onExit() {
     removeDialogObservers();
     Layer::onExit();
 }
+
+GameScene::Snapshot GameScene::snapshot() const {
+    Snapshot s;
+    s.targetTotal = m_targetTotal;
+    s.collected = m_collected;
+    s.targetCompleteShown = m_targetCompleteShown;
+    s.bonusScoreSum = m_bonusScoreSum;
+    s.bonusScoreOn = m_bonusScoreOn;
+    s.lastBonusStep = m_lastBonusStep;
+    s.forwardingToBoard = m_forwardToBoard;
+    s.boardTouchFloor = m_boardTouchFloor;
+    s.topBarUnscaledHeight = getTopBarUnscaledHeight();
+    s.panelScale = m_panelScale;
+    s.targetArea = targetArea();
+    s.background = m_background;
+    s.topBar = m_topBar;
+    s.bottomBar = m_bottomBar;
+    s.boosterBar = m_boosterBar;
+    s.targetPanel = m_targetPanel;
+    s.movesLabel = m_movesLabel;
+    s.levelLabel = m_levelLabel;
+    s.scoreBar = m_scoreBar;
+    s.scoreBarBackground = m_scoreBarBg;
+    for (int i = 0; i < 3; ++i) s.starMarks[i] = m_starMarks[i];
+    s.coinPanel = m_coinPanel;
+    s.coinLabel = m_coinLabel;
+    s.pauseMenu = m_pauseMenu;
+    s.helpMenu = m_helpMenu;
+    s.winLayer = getWinLayer();
+    s.playOnLayer = getPlayOnLayer();
+    s.helpLayer = getHelpLayer();
+    return s;
+}

@@ -14,7 +14,7 @@
 
 namespace {
 
-BuyGoldData* s_instance = nullptr;
+BuyGoldData* g_instance = nullptr;
 
 BuyGoldData::CreditedListener& creditedListener() {
     static BuyGoldData::CreditedListener listener;
@@ -32,14 +32,14 @@ const BuyGoldData::Pack BuyGoldData::kPacks[kPackCount] = {
 };
 
 BuyGoldData* BuyGoldData::SharedBuyGoldData() {
-    if (!s_instance) s_instance = new BuyGoldData();
-    return s_instance;
+    if (!g_instance) g_instance = new BuyGoldData();
+    return g_instance;
 }
 
 void BuyGoldData::destroyInstance() {
-    if (!s_instance) return;
-    BuyGoldData* gone = s_instance;
-    s_instance = nullptr;
+    if (!g_instance) return;
+    BuyGoldData* gone = g_instance;
+    g_instance = nullptr;
     if (!gone->m_pending.empty())
         engine::log("purchase: %d credit(s) still waiting at shutdown are dropped", gone->pendingCount());
     gone->release();

@@ -10,6 +10,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/store/SettingsStore.h"
 #include "host/OpJni.h"
+#include "ui/DialogMotion.h"
 #include "ui/SoundController.h"
 #include "ui/UIUtil.h"
 
@@ -37,9 +38,7 @@ bool BuyLivesLayer::init() {
     panel->runAction(
         engine::Sequence::create(engine::DelayTime::create(0.2f),
                                  engine::MoveTo::create(0.4f, Vec2(visible.width / 2, visible.height * 0.52f))));
-    panel->runAction(engine::Sequence::create(
-        engine::DelayTime::create(0.6f), engine::MoveBy::create(0.05f, Vec2(0, -20)),
-        engine::MoveBy::create(0.05f, Vec2(0, 30)), engine::MoveBy::create(0.05f, Vec2(0, -10))));
+    DialogMotion::shakePanel(panel, 0.6f);
 
     UIUtil* ui = UIUtil::sharedUIUtil();
     m_close =

@@ -1,10 +1,12 @@
-// DialogMotion: how the level's dialogs come and go.
+// DialogMotion: how the game's dialogs come and go.
 //
 // Read first: every dialog of a level enters from above and leaves upwards the same way,
 // so the steps live here once. A dialog is a full-screen layer placed one screen height
 // up (0, H) that slides to (0, 0); its panel shakes as it lands; a black dimming layer
 // behind it goes clear at once and darkens again. Closing dips the panel, waits, slides
 // the dialog back up and only then runs what the button does. Sounds are the caller's.
+// The map's dialogs and the shops bring their panels in their own way, but land them
+// with the same shake (shakePanel).
 #pragma once
 
 #include <cstdint>

@@ -4,6 +4,7 @@
 #include "ui/SoundController.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "data/UserData.h"
 #include "engine/audio/Audio.h"
@@ -21,7 +22,7 @@ long nowMillis() {
 }  // namespace
 
 int SoundController::m_bgmId = 0;
-std::map<std::string, long> SoundController::s_lastPlayed;
+std::map<std::string, long> SoundController::m_lastPlayed;
 
 SoundController* SoundController::shareSoundController() {
     static SoundController* instance = new SoundController();
@@ -30,7 +31,7 @@ SoundController* SoundController::shareSoundController() {
 
 void SoundController::resetState() {
     m_bgmId = 0;
-    s_lastPlayed.clear();
+    m_lastPlayed.clear();
 }
 
 void SoundController::backgroundSound(int music, bool) {
@@ -47,14 +48,18 @@ void SoundController::backgroundSound(int music, bool) {
 }
 
 void SoundController::effectSound(std::string name) {
-    std::string path = "sound/" + name + ".mp3";
-    auto last = s_lastPlayed.find(path);
-    if (last != s_lastPlayed.end()) {
+    // The board plays a dozen effects a move: the path is built in one piece and looked up once.
+    std::string path;
+    path.reserve(name.size() + 10);
+    path.append("sound/").append(name).append(".mp3");
+    auto last = m_lastPlayed.find(path);
+    if (last != m_lastPlayed.end()) {
         long r = lrand48() % 50;
         long gap = (nowMillis() - last->second) & kLow31;
         if (gap <= 199 + r) return;
     }
     if (!UserData::sharedUserData()->GetIsSoundOn()) return;
     engine::Audio::shared().playEffect(path, false);
-    s_lastPlayed[path] = nowMillis();
+    if (last != m_lastPlayed.end()) last->second = nowMillis();
+    else m_lastPlayed.emplace(std::move(path), nowMillis());
 }

@@ -29,5 +29,5 @@ private:
 
     static int m_bgmId;
     // Effect path -> when it last played, in milliseconds (low 31 bits).
-    static std::map<std::string, long> s_lastPlayed;
+    static std::map<std::string, long> m_lastPlayed;
 };

@@ -25,12 +25,6 @@ void releaseAll(std::vector<FiniteTimeAction*>& v) {
     for (FiniteTimeAction* a : v) a->release();
     v.clear();
 }
-float sumDurations(const std::vector<FiniteTimeAction*>& v) {
-    float s = 0;
-    for (auto* a : v)
-        if (a) s += a->getDuration();
-    return s;
-}
 float maxDuration(const std::vector<FiniteTimeAction*>& v) {
     float s = 0;
     for (auto* a : v)
@@ -41,20 +35,39 @@ float maxDuration(const std::vector<FiniteTimeAction*>& v) {
 
 // ---- Sequence ---------------------------------------------------------------------
 
-Sequence* Sequence::create(std::vector<FiniteTimeAction*> actions) {
-    auto* s = new Sequence(std::move(actions));
+ActionParts::ActionParts(FiniteTimeAction* const* parts, size_t count) {
+    if (count > kInPlace) {
+        _heap.resize(count);
+        _parts = _heap.data();
+    }
+    for (size_t i = 0; i < count; ++i)
+        if (parts[i]) {
+            parts[i]->retain();
+            _parts[_size++] = parts[i];
+        }
+}
+
+ActionParts::~ActionParts() {
+    for (size_t i = 0; i < _size; ++i) _parts[i]->release();
+}
+
+Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
+    return createFrom(actions.data(), actions.size());
+}
+
+Sequence* Sequence::createFrom(FiniteTimeAction* const* parts, size_t count) {
+    auto* s = new Sequence(parts, count);
     s->autorelease();
     return s;
 }
 
-Sequence::Sequence(std::vector<FiniteTimeAction*> actions)
-    : ActionInterval(sumDurations(actions)), _actions(retainAll(std::move(actions))) {
+Sequence::Sequence(FiniteTimeAction* const* parts, size_t count) : ActionInterval(0), _actions(parts, count) {
     float at = 0;
     for (auto* a : _actions) at += a->getDuration();
     _duration = at;  // exact sum of the (already whole-step) parts
 }
 
-Sequence::~Sequence() { releaseAll(_actions); }
+Sequence::~Sequence() = default;
 
 void Sequence::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

@@ -12,14 +12,34 @@
 
 namespace engine {
 
+// The parts of a sequence, retained (null parts are dropped). A few are kept in place, so
+// the usual sequence (a move, a pause, a callback) allocates nothing for its list.
+class ActionParts {
+public:
+    ActionParts(FiniteTimeAction* const* parts, size_t count);
+    ~ActionParts();
+    ActionParts(const ActionParts&) = delete;
+    ActionParts& operator=(const ActionParts&) = delete;
+    size_t size() const { return _size; }
+    FiniteTimeAction* operator[](size_t i) const { return _parts[i]; }
+    FiniteTimeAction* const* begin() const { return _parts; }
+    FiniteTimeAction* const* end() const { return _parts + _size; }
+
+private:
+    static constexpr size_t kInPlace = 4;
+    FiniteTimeAction* _inPlace[kInPlace];
+    std::vector<FiniteTimeAction*> _heap;
+    FiniteTimeAction** _parts = _inPlace;
+    size_t _size = 0;
+};
+
 class Sequence : public ActionInterval {
 public:
-    // The list is taken over (null parts are dropped), so building a sequence
-    // costs one list, not a copy of it.
-    static Sequence* create(std::vector<FiniteTimeAction*> actions);
+    static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
     template <class... A>
     static Sequence* create(FiniteTimeAction* first, A*... rest) {
-        return create(std::vector<FiniteTimeAction*>{first, rest...});
+        FiniteTimeAction* const parts[] = {first, rest...};
+        return createFrom(parts, 1 + sizeof...(rest));
     }
     ~Sequence() override;
     void startWithTarget(Node* target) override;
@@ -27,8 +47,9 @@ public:
     void stop() override;
 
 protected:
-    explicit Sequence(std::vector<FiniteTimeAction*> actions);
-    std::vector<FiniteTimeAction*> _actions;
+    static Sequence* createFrom(FiniteTimeAction* const* parts, size_t count);
+    Sequence(FiniteTimeAction* const* parts, size_t count);
+    ActionParts _actions;
     size_t _current = 0;
     float _currentStart = 0;  // when the current part starts (sum of the parts before it)
     bool _currentStarted = false;

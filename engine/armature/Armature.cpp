@@ -26,12 +26,12 @@ ArmatureDataManager& ArmatureDataManager::shared() {
 }
 
 bool ArmatureDataManager::addArmatureFileInfo(const std::string& path) {
-    if (auto seen = m_files.find(path); seen != m_files.end()) return seen->second;
+    if (auto seen = _files.find(path); seen != _files.end()) return seen->second;
     const std::optional<std::string> text = engine::Assets::shared().readFile(path);
     bool ok = false;
     if (!text) engine::log("animation: cannot read %s", path.c_str());
     else ok = addArmatureFromText(*text, path);
-    m_files[path] = ok;
+    _files[path] = ok;
     return ok;
 }
 
@@ -76,40 +76,40 @@ bool ArmatureDataManager::addArmatureFromText(const std::string& text, const std
     }
     if (anim.movements.empty()) engine::log("animation: %s has no movements", path.c_str());
     const std::string key = anim.name;
-    m_animations[key] = std::move(anim);
+    _animations[key] = std::move(anim);
     return true;
 }
 
 const ArmatureAnimation* ArmatureDataManager::animation(const std::string& name) const {
-    auto it = m_animations.find(name);
-    return it == m_animations.end() ? nullptr : &it->second;
+    auto it = _animations.find(name);
+    return it == _animations.end() ? nullptr : &it->second;
 }
 
 void ArmatureDataManager::removeAll() {
-    m_animations.clear();
-    m_files.clear();
+    _animations.clear();
+    _files.clear();
 }
 
 Armature* Armature::create(const std::string& name) {
     auto* armature = new Armature();
     armature->autorelease();
     armature->init();
-    armature->m_animation = ArmatureDataManager::shared().animation(name);
-    if (!armature->m_animation) engine::log("animation: \"%s\" is not registered", name.c_str());
-    else armature->setContentSize(armature->m_animation->size);
+    armature->_animation = ArmatureDataManager::shared().animation(name);
+    if (!armature->_animation) engine::log("animation: \"%s\" is not registered", name.c_str());
+    else armature->setContentSize(armature->_animation->size);
     return armature;
 }
 
 bool Armature::play(const std::string& movementName) {
-    if (!m_animation) return false;
-    for (size_t i = 0; i < m_animation->movements.size(); ++i)
-        if (m_animation->movements[i].name == movementName) return playByIndex(static_cast<int>(i));
+    if (!_animation) return false;
+    for (size_t i = 0; i < _animation->movements.size(); ++i)
+        if (_animation->movements[i].name == movementName) return playByIndex(static_cast<int>(i));
     return false;
 }
 
 bool Armature::playByIndex(int index) {
-    if (!m_animation || index < 0 || index >= static_cast<int>(m_animation->movements.size())) return false;
-    const ArmatureMovement& movement = m_animation->movements[index];
+    if (!_animation || index < 0 || index >= static_cast<int>(_animation->movements.size())) return false;
+    const ArmatureMovement& movement = _animation->movements[index];
     if (movement.framePaths.empty()) return false;
     engine::Animation* animation = engine::Animation::create();
     for (const std::string& path : movement.framePaths) {
@@ -117,7 +117,7 @@ bool Armature::playByIndex(int index) {
         const engine::Size size = texture->getContentSize();
         animation->addSpriteFrame(engine::SpriteFrame::create(texture, engine::Rect(0, 0, size.width, size.height)));
     }
-    animation->setDelayPerUnit(1.0f / m_animation->frameRate);
+    animation->setDelayPerUnit(1.0f / _animation->frameRate);
     stopActionByTag(kPlayTag);
     setDisplayFrame(animation->getFrames().front());
     engine::Action* action =
@@ -125,7 +125,7 @@ bool Armature::playByIndex(int index) {
                       : engine::Animate::create(animation);
     action->setTag(kPlayTag);
     runAction(action);
-    m_movement = index;
+    _movement = index;
     return true;
 }
 

@@ -46,8 +46,8 @@ public:
     void removeAll();
 
 private:
-    std::map<std::string, ArmatureAnimation> m_animations;
-    std::map<std::string, bool> m_files;  // file path -> read successfully
+    std::map<std::string, ArmatureAnimation> _animations;
+    std::map<std::string, bool> _files;  // file path -> read successfully
 };
 
 class Armature : public Sprite {
@@ -58,17 +58,17 @@ public:
     // Plays a movement by index (0 is the first); false when there is no such movement.
     bool playByIndex(int index);
     bool play(const std::string& movementName);
-    bool hasAnimation() const { return m_animation != nullptr; }
-    const ArmatureAnimation* getAnimationData() const { return m_animation; }
+    bool hasAnimation() const { return _animation != nullptr; }
+    const ArmatureAnimation* getAnimationData() const { return _animation; }
     // The movement playing (or last played), -1 when none.
-    int currentMovement() const { return m_movement; }
+    int currentMovement() const { return _movement; }
 
     static constexpr int kPlayTag = 7301;
 
 private:
     Armature() = default;
-    const ArmatureAnimation* m_animation = nullptr;
-    int m_movement = -1;
+    const ArmatureAnimation* _animation = nullptr;
+    int _movement = -1;
 };
 
 }  // namespace engine

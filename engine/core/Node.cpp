@@ -19,6 +19,38 @@ unsigned g_orderOfArrival = 0;
 uint64_t g_lastWorldStamp = 0;
 constexpr float kPi = 3.14159265358979323846f;
 constexpr size_t kPrefetchAhead = 2;
+// The children as they were when a walk began, each held until the walk is over (a
+// child's callback may add or remove children, or drop the last other hold on one).
+// A few are kept in place, so the walks over a piece's one or two children allocate nothing.
+class HeldChildren {
+public:
+    explicit HeldChildren(const std::vector<Node*>& children) : _count(children.size()) {
+        if (_count > kInPlace) {
+            _heap.assign(children.begin(), children.end());
+            _nodes = _heap.data();
+        } else {
+            std::copy(children.begin(), children.end(), _inPlace);
+        }
+        for (size_t i = 0; i < _count; ++i)
+            if (_nodes[i]) _nodes[i]->retain();
+    }
+    ~HeldChildren() {
+        for (size_t i = 0; i < _count; ++i)
+            if (_nodes[i]) _nodes[i]->release();
+    }
+    HeldChildren(const HeldChildren&) = delete;
+    HeldChildren& operator=(const HeldChildren&) = delete;
+    Node* const* begin() const { return _nodes; }
+    Node* const* end() const { return _nodes + _count; }
+
+private:
+    static constexpr size_t kInPlace = 8;
+    size_t _count;
+    Node* _inPlace[kInPlace];
+    std::vector<Node*> _heap;
+    Node** _nodes = _inPlace;
+};
+
 }  // namespace
 
 Node* Node::create() {
@@ -310,21 +342,21 @@ void Node::resumeSchedulerAndActions() {
 void Node::onEnter() {
     _running = true;
     // Children may be added or removed by a child's onEnter; walk a copy.
-    std::vector<Ptr<Node>> kids(_children.begin(), _children.end());
-    for (auto& c : kids)
+    HeldChildren kids(_children);
+    for (Node* c : kids)
         if (c->_parent == this && !c->_running) c->onEnter();
     resumeSchedulerAndActions();
 }
 
 void Node::onEnterTransitionDidFinish() {
-    std::vector<Ptr<Node>> kids(_children.begin(), _children.end());
-    for (auto& c : kids)
+    HeldChildren kids(_children);
+    for (Node* c : kids)
         if (c->_parent == this) c->onEnterTransitionDidFinish();
 }
 
 void Node::onExitTransitionDidStart() {
-    std::vector<Ptr<Node>> kids(_children.begin(), _children.end());
-    for (auto& c : kids)
+    HeldChildren kids(_children);
+    for (Node* c : kids)
         if (c->_parent == this) c->onExitTransitionDidStart();
 }
 
@@ -332,16 +364,16 @@ void Node::onExit() {
     pauseSchedulerAndActions();
     _running = false;
     NotificationCenter::shared().removeAllObservers(this);
-    std::vector<Ptr<Node>> kids(_children.begin(), _children.end());
-    for (auto& c : kids)
+    HeldChildren kids(_children);
+    for (Node* c : kids)
         if (c->_parent == this && c->_running) c->onExit();
 }
 
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
-    std::vector<Ptr<Node>> kids(_children.begin(), _children.end());
-    for (auto& c : kids) c->cleanup();
+    HeldChildren kids(_children);
+    for (Node* c : kids) c->cleanup();
 }
 
 // ---- drawing -------------------------------------------------------------------------------

@@ -21,15 +21,26 @@ LabelAtlas* LabelAtlas::create(const std::string& text, const std::string& charM
 }
 
 void LabelAtlas::setString(const std::string& text) {
+    // The same text builds the same quads: a counter set to what it already shows (the
+    // board resets every piece's badge after each move) costs a compare.
+    if (_built && text == _text && getContentSize() == builtSize()) return;
     _text = text;
     rebuild();
 }
 
+Size LabelAtlas::builtSize() const {
+    return Size(static_cast<float>(_itemWidth) * static_cast<float>(_text.size()), static_cast<float>(_itemHeight));
+}
+
 void LabelAtlas::rebuild() {
+    _built = true;
     _quads.clear();
+    // One exact allocation: grown one quad at a time a ten-digit total asks the allocator
+    // five times, the last a block big enough to make it sweep its free lists in the frame.
+    _quads.reserve(_text.size());
     _placedStamp = kUnknownWorld;  // the next draw places the new text
     const float w = static_cast<float>(_itemWidth), h = static_cast<float>(_itemHeight);
-    setContentSize(Size(w * static_cast<float>(_text.size()), h));
+    setContentSize(builtSize());
     if (!_texture) return;
     const int tw = _texture->getPixelsWide(), th = _texture->getPixelsHigh();
     const int columns = tw / _itemWidth, rows = th / _itemHeight;

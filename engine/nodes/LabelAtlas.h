@@ -34,11 +34,14 @@ public:
 protected:
     LabelAtlas();
     void rebuild();
+    // The content size rebuild gives the text.
+    Size builtSize() const;
 
     std::string _text;
     Ptr<Texture> _texture;
     int _itemWidth = 0, _itemHeight = 0;
     int _startChar = 0;
+    bool _built = false;  // rebuild has run
     std::vector<Quad> _quads;
     // The quads as last drawn, the walked transform's number and the colour they were placed with.
     std::vector<Quad> _scratch;

@@ -50,12 +50,23 @@ bool Menu::onTouchBegan(Touch* touch) {
     _selectedItem = itemForTouch(touch);
     if (!_selectedItem) return false;
     _state = TrackingTouch;
+    _touchStart = touch->getLocation();
+    _travelled = false;
     _selectedItem->selected();
     return true;
 }
 
 void Menu::onTouchMoved(Touch* touch) {
     if (_state != TrackingTouch) return;
+    if (_tapSlop >= 0) {
+        // Taps only: the item the touch began on, until the touch travels too far.
+        if (!_travelled && touch->getLocation().distance(_touchStart) > _tapSlop) {
+            _travelled = true;
+            if (_selectedItem) _selectedItem->unselected();
+            _selectedItem = nullptr;
+        }
+        return;
+    }
     MenuItem* item = itemForTouch(touch);
     if (item == _selectedItem) return;
     if (_selectedItem) _selectedItem->unselected();
@@ -68,6 +79,11 @@ void Menu::onTouchEnded(Touch* touch) {
     _state = Waiting;
     MenuItem* item = _selectedItem;
     _selectedItem = nullptr;
+    if (item && _tapSlop >= 0 &&
+        (touch->getLocation().distance(_touchStart) > _tapSlop || itemForTouch(touch) != item)) {
+        item->unselected();
+        item = nullptr;
+    }
     if (item) {
         // Activation may remove the menu from the stage (and free it).
         Ptr<Menu> keep(this);

@@ -2,7 +2,9 @@
 // A touch that lands on an enabled, visible item is claimed (the menu swallows
 // it) and highlights the item; moving the finger highlights whatever item is
 // under it; lifting it activates the highlighted item. Default touch priority
-// -128. The menu sits at the centre of the visible area until moved (its
+// -128. A menu may take taps only (setTapSlop): then a touch activates the item it
+// began on, and only when it never travelled further than the slop (a drag or a
+// scroll across the items activates nothing). The menu sits at the centre of the visible area until moved (its
 // position names its lower-left corner, its items are placed relative to it).
 #pragma once
 #include <vector>
@@ -29,6 +31,12 @@ public:
     void setEnabled(bool enabled) { _enabled = enabled; }
     bool isEnabled() const { return _enabled; }
 
+    // Taps only: a touch that travels further than `slop` points from where it began
+    // activates nothing; a negative slop (the default) lets the item under the finger
+    // at the lift activate, wherever the touch began.
+    void setTapSlop(float slop) { _tapSlop = slop; }
+    float getTapSlop() const { return _tapSlop; }
+
     void alignItemsVertically(float padding = 5);
     void alignItemsHorizontally(float padding = 5);
 
@@ -47,6 +55,9 @@ protected:
     MenuItem* _selectedItem = nullptr;
     State _state = Waiting;
     bool _enabled = true;
+    float _tapSlop = -1;
+    Vec2 _touchStart;
+    bool _travelled = false;  // this touch went past the tap slop
 };
 
 }  // namespace engine

@@ -3,6 +3,10 @@
 // bin/ of an install and every program folder of the build tree.
 #include "AssetRoot.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -21,6 +25,15 @@ bool isDir(const fs::path& p) {
 
 // A folder laid out as an asset root: assets/ and content/ side by side.
 bool isRoot(const fs::path& p) { return isDir(p / "assets") && isDir(p / "content"); }
+
+// "" when the folder can be listed and its files opened, else why not.
+std::string whyUnreadable(const std::string& dir) {
+    if (access(dir.c_str(), R_OK | X_OK) != 0) return std::string("cannot be read (") + std::strerror(errno) + ")";
+    std::error_code ec;
+    fs::directory_iterator it(dir, ec);
+    if (ec) return "cannot be read (" + ec.message() + ")";
+    return "";
+}
 
 }  // namespace
 
@@ -45,9 +58,15 @@ std::string whyNotAssetRoot(const std::string& dir) {
     const fs::file_status status = fs::status(dir, ec);
     if (ec || !fs::exists(status)) return "no such folder";
     if (!fs::is_directory(status)) return "not a folder";
-    fs::directory_iterator it(dir, ec);
-    if (ec) return "cannot be read (" + ec.message() + ")";
-    if (it == fs::directory_iterator()) return "an empty folder: it holds neither assets/ nor content/";
+    if (const std::string why = whyUnreadable(dir); !why.empty()) return why;
+    if (fs::directory_iterator(dir, ec) == fs::directory_iterator())
+        return "an empty folder: it holds neither assets/ nor content/";
+    // Its assets/ and content/ are where every file is looked for: one that cannot be
+    // read would start a game of placeholders and refused levels.
+    for (const char* part : {"assets", "content"})
+        if (isDir(fs::path(dir) / part))
+            if (const std::string why = whyUnreadable((fs::path(dir) / part).string()); !why.empty())
+                return std::string(part) + "/ " + why;
     return "";
 }
 

@@ -21,7 +21,8 @@ std::vector<std::string> assetSearchPaths(const std::string& root);
 // "" (and one log line) when there is none.
 std::string findAssetRoot(const std::string& override = "");
 // Why `dir` cannot be an asset root given on the command line ("" when it
-// can): it is missing, not a folder, unreadable or empty.
+// can): it is missing, not a folder, unreadable or empty, or its assets/ or
+// content/ cannot be read.
 std::string whyNotAssetRoot(const std::string& dir);
 // The folder the running program lives in ("" when unknown).
 std::string programDir();

@@ -83,6 +83,7 @@ void DesktopHostServices::launchPurchaseFlow(const std::string& productId) {
     }
     if (m_store == Store::Decline) {
         engine::log("store: purchase of %s declined", productId.c_str());
+        HostCallbacks::payFail(productId.c_str());
         return;
     }
     engine::log("store: purchase of %s approved", productId.c_str());

@@ -10,8 +10,8 @@
 // For testing, a simulated store approves or declines every purchase
 // (--store approve|decline): an approved one is answered at once through
 // HostCallbacks::paySucc, the same callback the Java host makes, and is logged and
-// written as a "purchase" line; a declined one is logged only (a cancelled purchase
-// changes nothing). Adverts, sharing, ranking, the market page
+// written as a "purchase" line; a declined one is logged and answered through
+// HostCallbacks::payFail (nothing is credited; the shop says it was not bought). Adverts, sharing, ranking, the market page
 // and more games are logged; the Back press is not answered (false).
 #pragma once
 

@@ -11,6 +11,7 @@
 #include "engine/render/ImageCodec.h"
 #include "engine/render/SpriteFrameCache.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -107,6 +108,53 @@ TEST_F(ContentEngineLoad, TextFontParsesWithEveryPrintableCharacter) {
     ASSERT_EQ(font->pages.count(0), 1u);
     EXPECT_EQ(font->pages.at(0), "ddd.png");
     for (uint32_t c = 32; c < 127; ++c) EXPECT_NE(font->glyph(c), nullptr) << "no glyph for " << char(c);
+}
+
+// The map stacks its four pages bottom to top (1, 2, 3, 4, then 1 again), so where a page's
+// top edge meets the next page's bottom edge the trail must go on at the same place.
+TEST_F(ContentEngineLoad, TheMapsTrailGoesOnWhereTwoPagesMeet) {
+    auto page = [](int n) {
+        const std::string rel = "UI/LevelUI/map_" + std::to_string(n) + ".jpg";
+        return engine::ImageCodec::decode(bytesOf(kAssets + "/" + rel), rel);
+    };
+    // The middle of the run of the trail's colours nearest the page's middle, in one row of
+    // pixels (the picture's rows count from the top).
+    auto trailAt = [](const engine::Image& img, int row) {
+        // The sand and the dashes along its middle.
+        auto sand = [&](int x) {
+            const uint8_t* p = &img.pixels[(static_cast<size_t>(row) * img.width + x) * 4];
+            auto near = [p](int r, int g, int b) {
+                return std::abs(p[0] - r) < 16 && std::abs(p[1] - g) < 16 && std::abs(p[2] - b) < 16;
+            };
+            return near(246, 230, 200) || near(216, 184, 136);
+        };
+        int best = -1;
+        for (int x = 0; x < img.width; ++x)
+            if (sand(x) && (best < 0 || std::abs(x - img.width / 2) < std::abs(best - img.width / 2))) best = x;
+        if (best < 0) return -1.0;
+        // The run goes on over gaps of a few pixels (a dash across the middle, its edges blended by the JPEG).
+        auto sandWithin = [&](int from, int step) {
+            for (int k = 1; k <= 7; ++k) {
+                const int x = from + k * step;
+                if (x < 0 || x >= img.width) return 0;
+                if (sand(x)) return k;
+            }
+            return 0;
+        };
+        int lo = best, hi = best;
+        while (int k = sandWithin(lo, -1)) lo -= k;
+        while (int k = sandWithin(hi, +1)) hi += k;
+        return (lo + hi) / 2.0;
+    };
+    for (int lower = 1; lower <= 4; ++lower) {
+        const int upper = lower % 4 + 1;
+        const engine::Image a = page(lower), b = page(upper);
+        ASSERT_FALSE(a.empty() || b.empty());
+        const double top = trailAt(a, 1), bottom = trailAt(b, b.height - 2);
+        ASSERT_GE(top, 0) << "no trail at the top of map_" << lower;
+        ASSERT_GE(bottom, 0) << "no trail at the bottom of map_" << upper;
+        EXPECT_NEAR(top, bottom, 2.0) << "the trail jogs where map_" << lower << " meets map_" << upper;
+    }
 }
 
 }  // namespace

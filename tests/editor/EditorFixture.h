@@ -23,6 +23,7 @@
 #include "engine/core/Scene.h"
 #include "host/HostServices.h"
 #include "platform/headless/HeadlessRunner.h"
+#include "support/GameReset.h"
 #include "support/RecordingHostServices.h"
 #include "support/TempDir.h"
 #include "ui/SoundController.h"
@@ -59,10 +60,7 @@ protected:
             original[name] = readAll(std::string(FF_CONTENT_DIR) + "/" + name);
             content.write(name, original[name]);
         }
-        LevelData::destroyInstance();
-        UserData::destroyInstance();
-        TutorialData::destroyInstance();
-        SoundController::resetState();
+        testsupport::resetGameSingletons();
         engine::HeadlessRunner::Options options;
         options.software = true;
         runner = std::make_unique<engine::HeadlessRunner>(options);
@@ -76,9 +74,7 @@ protected:
     void TearDown() override {
         session.reset();
         runner.reset();
-        LevelData::destroyInstance();
-        UserData::destroyInstance();
-        TutorialData::destroyInstance();
+        testsupport::resetGameSingletons();
         HostServices::setShared(nullptr);
     }
 

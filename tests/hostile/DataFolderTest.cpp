@@ -1,6 +1,7 @@
 // Read first: one game per data folder. A second game started on a folder in
 // use says so in one line, exits with status 1 and writes nothing there; once
-// the first game is gone (even killed), the folder is free again. Inside one
+// the first game is gone (even killed), the folder is free again, and the
+// player's progress came through both games and the kill. Inside one
 // process the lock and the bootstrap tell the JNI host the same way.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -12,8 +13,11 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "RunProgram.h"
+#include "data/UserData.h"
+#include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
 #include "platform/boot/Bootstrap.h"
 #include "platform/boot/DataFolderLock.h"
@@ -29,6 +33,33 @@ std::map<std::string, std::pair<uintmax_t, fs::file_time_type>> snapshot(const f
     for (const auto& e : fs::directory_iterator(dir))
         files[e.path().filename().string()] = {e.file_size(), e.last_write_time()};
     return files;
+}
+
+// The player's coins and unlocked level in the folder's store, written or read the way the
+// game does (through its profile).
+void writeProgress(const fs::path& data, int coins, int level) {
+    fs::create_directories(data);
+    auto store = engine::SettingsStore::openFile((data / "settings.db").string());
+    engine::SettingsStore::setShared(store);
+    UserData::destroyInstance();
+    UserData::sharedUserData()->SetUserGold(coins);
+    UserData::sharedUserData()->SetUnlockLevel(level);
+    UserData::sharedUserData()->commitNow();
+    UserData::destroyInstance();
+    engine::SettingsStore::setShared(nullptr);
+}
+
+std::pair<int, int> readProgress(const fs::path& data, bool* setAside) {
+    engine::LogCapture log;
+    auto store = engine::SettingsStore::openFile((data / "settings.db").string());
+    engine::SettingsStore::setShared(store);
+    UserData::destroyInstance();
+    const std::pair<int, int> progress = {UserData::sharedUserData()->GetUserGold(),
+                                          UserData::sharedUserData()->GetUnlockLevel()};
+    UserData::destroyInstance();
+    engine::SettingsStore::setShared(nullptr);
+    *setAside = log.contains("moved it to");
+    return progress;
 }
 
 pid_t startGame(const fs::path& data) {
@@ -47,6 +78,7 @@ pid_t startGame(const fs::path& data) {
 TEST(HostileDataFolder, ASecondGameOnAFolderInUseSaysSoExitsAndWritesNothing) {
     testsupport::TempDir dir;
     const fs::path data = fs::path(dir.path()) / "data";
+    writeProgress(data, 55, 7);
     const pid_t first = startGame(data);
     ASSERT_GT(first, 0);
     // The first game has its lock and its store once the store's journal is there.
@@ -71,6 +103,11 @@ TEST(HostileDataFolder, ASecondGameOnAFolderInUseSaysSoExitsAndWritesNothing) {
     const auto third = testsupport::runProgram({"--headless", "--frames", "3", "--data-dir", data.string()});
     EXPECT_EQ(third.status, 0) << third.all();
     EXPECT_EQ(third.count("in use"), 0) << third.all();
+
+    // The player's progress came through both games and the kill.
+    bool setAside = true;
+    EXPECT_EQ(readProgress(data, &setAside), std::make_pair(55, 7));
+    EXPECT_FALSE(setAside);
 }
 
 TEST(HostileDataFolder, TheBootstrapOfASecondGameKeepsItsStoreInMemoryAndSaysWhy) {

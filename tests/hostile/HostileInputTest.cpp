@@ -1,13 +1,15 @@
 // Read first: hostile input is refused in bounded memory. Each case runs the
 // real program headless on one hostile thing (a replay from /dev/zero, a
 // 200 MB replay, a JPEG and a PNG whose headers claim 8192 x 8192, a table
-// with a 10 MB line, the largest window allowed, bad --assets folders) and
+// with a 10 MB line, the largest window allowed, bad --assets folders, an
+// unreadable one run as an unprivileged user) and
 // checks its exit status, the one line that tells what was refused, and its
 // peak memory against a run of the same program on the shipped content: a
 // refusal may cost no more than a small margin over what the game's own
 // content costs.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -99,6 +101,9 @@ struct Hostile {
     // A picture refused costs what the same picture missing costs (its placeholder): the
     // run to compare with has this file deleted.
     const char* missingInBaseline = nullptr;
+    // The case makes a folder unreadable, which root reads all the same: the program then
+    // runs as an unprivileged user.
+    bool unprivileged = false;
 };
 
 std::vector<std::string> headlessOn(const fs::path& root, std::vector<std::string> more = {}) {
@@ -192,7 +197,54 @@ const Hostile kCases[] = {
          return std::vector<std::string>{"--headless", "--frames", "1", "--assets", (root / "empty").string()};
      },
      2, "an empty folder"},
+    {"AssetsUnreadable",
+     [](const fs::path& root) {
+         fs::create_directories(root / "locked/assets");
+         fs::create_directories(root / "locked/content");
+         fs::permissions(root / "locked", fs::perms::none);
+         return std::vector<std::string>{"--headless", "--frames", "1", "--assets", (root / "locked").string()};
+     },
+     2, "locked: cannot be read (Permission denied)", 0, nullptr, true},
+    {"AssetsWithUnreadableContent",
+     [](const fs::path& root) {
+         fs::permissions(root / "game/content", fs::perms::none);
+         return headlessOn(root);
+     },
+     2, "content/ cannot be read (Permission denied)", 0, nullptr, true},
 };
+
+// Every folder under `root` open to its owner again (and to others for reading), so that
+// the case's folder can be removed afterwards and an unprivileged user can walk to it.
+void openUp(const fs::path& root) {
+    using fs::perms;
+    fs::permissions(root,
+                    perms::owner_all | perms::group_read | perms::group_exec | perms::others_read | perms::others_exec);
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(root, ec))
+        if (entry.is_directory(ec) && !entry.is_symlink(ec)) openUp(entry.path());
+}
+
+// How to run the program as a user who is refused what its permissions refuse: as
+// nobody when the tests run as root (who reads every folder), as it is otherwise.
+// Empty with `why` set when that cannot be done here.
+std::vector<std::string> unprivilegedWrapper(const fs::path& root, std::string* why) {
+    if (geteuid() != 0) return {};
+    const std::vector<std::vector<std::string>> ways = {
+        {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"},
+        {"runuser", "-u", "nobody", "--"},
+    };
+    std::ofstream(root / "probe") << "x";
+    for (const auto& way : ways) {
+        // The probe must reach the case's folder and be told what a plain file is.
+        const ProgramRun probe =
+            runProgram({"--headless", "--frames", "1", "--assets", (root / "probe").string()}, way);
+        if (probe.status == 2 && probe.count("not a folder") == 1) return way;
+        *why +=
+            way[0] + ": " + (probe.lines.empty() ? "status " + std::to_string(probe.status) : probe.lines[0]) + "; ";
+    }
+    *why = "cannot run the program as an unprivileged user here (" + *why + "), and root reads every folder";
+    return {};
+}
 
 // The peak of a plain run on the shipped content, or with one file missing.
 long baselineKiB(const char* missing) {
@@ -218,7 +270,16 @@ TEST_P(HostileInput, IsRefusedWithOneLineInBoundedMemory) {
     const fs::path root = dir.path();
     linkTree(FF_ASSET_DIR, root / "game/assets");
     linkTree(FF_CONTENT_DIR, root / "game/content");
-    const ProgramRun run = runProgram(c.make(root));
+    std::vector<std::string> wrapper;
+    if (c.unprivileged) {
+        openUp(root);
+        std::string why;
+        wrapper = unprivilegedWrapper(root, &why);
+        if (wrapper.empty() && !why.empty()) GTEST_SKIP() << why;
+    }
+    const std::vector<std::string> args = c.make(root);
+    const ProgramRun run = runProgram(args, wrapper);
+    if (c.unprivileged) openUp(root);
     EXPECT_EQ(run.status, c.status) << run.all();
     EXPECT_GE(run.count(c.line), 1) << run.all();
     const long base = baselineKiB(c.missingInBaseline);

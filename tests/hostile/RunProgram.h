@@ -35,7 +35,8 @@ inline std::string programPath() {
     return (std::filesystem::path(FF_ASSET_DIR).parent_path() / "platform/desktop/frostfruit").string();
 }
 
-inline ProgramRun runProgram(const std::vector<std::string>& args) {
+// `wrapper`: a program that runs the game in its place (setpriv, to run it as another user).
+inline ProgramRun runProgram(const std::vector<std::string>& args, const std::vector<std::string>& wrapper = {}) {
     ProgramRun run;
     int out[2];
     if (pipe(out) != 0) return run;
@@ -45,12 +46,14 @@ inline ProgramRun runProgram(const std::vector<std::string>& args) {
         dup2(out[1], STDERR_FILENO);
         close(out[0]);
         close(out[1]);
-        std::vector<std::string> all = {programPath()};
+        std::vector<std::string> all = wrapper;
+        all.push_back(programPath());
         all.insert(all.end(), args.begin(), args.end());
         std::vector<char*> argv;
         for (auto& a : all) argv.push_back(a.data());
         argv.push_back(nullptr);
-        execv(argv[0], argv.data());
+        if (wrapper.empty()) execv(argv[0], argv.data());
+        else execvp(argv[0], argv.data());
         _exit(127);
     }
     close(out[1]);

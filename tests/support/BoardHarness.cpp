@@ -21,6 +21,7 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Touch.h"
 #include "engine/store/SettingsStore.h"
+#include "support/GameReset.h"
 #include "ui/SoundController.h"
 
 namespace {
@@ -122,19 +123,13 @@ engine::BootOptions harnessBoot(const std::string& tables) {
 }
 }  // namespace
 
-BoardHarness::BoardHarness() : _dir(_tmp.path()), _boot(harnessBoot(_dir)) {
-    UserData::destroyInstance();
-    LevelData::destroyInstance();
-    SoundController::resetState();
-}
+BoardHarness::BoardHarness() : _dir(_tmp.path()), _boot(harnessBoot(_dir)) { testsupport::resetGameSingletons(); }
 
 BoardHarness::~BoardHarness() {
     engine::Director::shared().end();
     engine::Director::shared().setRenderer(nullptr);
     engine::AutoreleasePool::shared().drain();
-    UserData::destroyInstance();
-    LevelData::destroyInstance();
-    SoundController::resetState();
+    testsupport::resetGameSingletons();
     // The bootstrap puts the clock, audio, profile store and search paths back.
 }
 

@@ -71,12 +71,14 @@ void helpSheet(Canvas& c) {
         const char* line2;
     };
     const Row rows[] = {
-        {"Swap two neighbours to", "line up 3 of a kind."}, {"4 in a row leaves a", "line blast in the cell."},
-        {"An L or T shape leaves", "a cross blast."},       {"5 in a row leaves a", "colour blast."},
-        {"Break the ice, grow eggs", "into butterflies."},  {"Collect every target", "before the moves run out!"}};
-    for (int i = 0; i < 6; ++i) {
-        const double y = 112 + i * 80;
-        insetBox(cr, 30, y - 34, w - 60, 70);
+        {"Swap two neighbours to", "line up 3 of a kind."},   {"4 in a row leaves a", "line blast in the cell."},
+        {"An L or T shape leaves", "a cross blast."},         {"5 in a row leaves a", "colour blast."},
+        {"Break the ice, grow eggs", "into butterflies."},    {"A fruit marked x2 counts", "twice toward its target."},
+        {"Collect every target", "before the moves run out!"}};
+    // Seven rows of 64 under the title, 72 apart.
+    for (int i = 0; i < 7; ++i) {
+        const double y = 104 + i * 72;
+        insetBox(cr, 30, y - 32, w - 60, 64);
         const double ix = 78;
         switch (i) {
         case 0:
@@ -92,9 +94,9 @@ void helpSheet(Canvas& c) {
             for (int k = 0; k < 4; ++k) paintFruit(cr, 1, ix - 30 + k * 20, y, 9, FruitLook::Plain);
             break;
         case 2:
-            for (int k = 0; k < 3; ++k) paintFruit(cr, 2, ix - 20 + k * 20, y - 12, 9, FruitLook::Plain);
-            paintFruit(cr, 2, ix, y + 8, 9, FruitLook::Plain);
-            paintFruit(cr, 2, ix, y + 26, 9, FruitLook::Plain);
+            for (int k = 0; k < 3; ++k) paintFruit(cr, 2, ix - 20 + k * 20, y - 17, 9, FruitLook::Plain);
+            paintFruit(cr, 2, ix, y + 1, 9, FruitLook::Plain);
+            paintFruit(cr, 2, ix, y + 19, 9, FruitLook::Plain);
             break;
         case 3:
             for (int k = 0; k < 5; ++k) paintFruit(cr, 4, ix - 36 + k * 18, y, 8, FruitLook::Plain);
@@ -104,6 +106,32 @@ void helpSheet(Canvas& c) {
             paintIceBlock(cr, ix - 34, y - 16, 32);
             paintEgg(cr, ix + 22, y, 15, 2, false);
             break;
+        case 5: {
+            // The counter badge as the board shows it: a purple pill with "x2" in the
+            // fruit's bottom-right corner.
+            paintFruit(cr, 0, ix - 6, y - 2, 18, FruitLook::Plain);
+            const double bx = ix + 4, by = y + 2, bw = 30, bh = 22;
+            pathRoundRect(cr, bx, by, bw, bh, bh / 2);
+            fillVertical(cr, by, by + bh, hex(0x8a4af0), hex(0x4a1ab0));
+            strokeKeep(cr, hex(0xffffff), 2);
+            cairo_new_path(cr);
+            setColor(cr, hex(0xffffff));
+            cairo_set_line_width(cr, 2.2);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            cairo_move_to(cr, bx + 7, by + 7);
+            cairo_line_to(cr, bx + 13, by + 15);
+            cairo_move_to(cr, bx + 13, by + 7);
+            cairo_line_to(cr, bx + 7, by + 15);
+            cairo_stroke(cr);
+            TextStyle digit;
+            digit.font = Font::Bold;
+            digit.size = 15;
+            digit.fill = digit.fill2 = hex(0xffffff);
+            digit.outlineWidth = 0;
+            digit.shadow = false;
+            drawText(cr, "2", bx + 21, by + bh / 2, digit);
+            break;
+        }
         default:
             paintStar(cr, ix - 20, y, 14, true);
             paintStar(cr, ix + 4, y - 6, 16, true);

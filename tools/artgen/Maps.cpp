@@ -174,10 +174,12 @@ void paintPage(Canvas& c, int page, const std::map<int, Pt>& pts) {
     if (page == 3) runs = {{32, 33, 34, 35, 36, 37, 38, 39, 40}};
     std::vector<std::vector<Pt>> trails;
     for (size_t ri = 0; ri < runs.size(); ++ri) {
-        std::vector<Pt> via = {Pt{240, kH + 30}, Pt{240, kH - 20}};
+        // Straight up through the middle of both edges, so that where two pages meet the
+        // trail crosses the seam at the same place and in the same direction on each:
+        // the curve is straight between collinear points and leaves the last of them upright.
+        std::vector<Pt> via = {Pt{240, kH + 60}, Pt{240, kH + 30}, Pt{240, kH}, Pt{240, kH - 30}};
         for (int id : runs[ri]) via.push_back(pts.at(id));
-        via.push_back(Pt{240, 20});
-        via.push_back(Pt{240, -30});
+        for (double y : {30.0, 0.0, -30.0, -60.0}) via.push_back(Pt{240, y});
         // The second run of page 1 is drawn only where it differs from the first.
         if (ri == 1) {
             bool same = true;

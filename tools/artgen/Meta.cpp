@@ -208,6 +208,57 @@ void goldShopPanel(Canvas& c) {
 
 void priceButton(Canvas& c, const std::string& price) { paintButton(c, ButtonColor::Green, price, 24); }
 
+// The coin shop's purchase feedback: the balance chip in the gap under the title, the
+// ring shown on a pack that waits for the store, the tick on a pack just bought and
+// the note of a purchase that did not go through.
+void shopBalance(Canvas& c) {
+    livesTrack(c);
+    paintCoin(c.cr(), 22, c.height() / 2.0, c.height() / 2.0 - 5);
+}
+
+void shopWaitRing(Canvas& c) {
+    cairo_t* cr = c.cr();
+    const double s = c.width();
+    pathCircle(cr, s / 2, s / 2, s / 2 - 1);
+    setColor(cr, hex(0xffffff));
+    cairo_fill(cr);
+    // Eight dots, fading round the ring: turned, it reads as "busy".
+    for (int i = 0; i < 8; ++i) {
+        const double a = i * M_PI / 4;
+        pathCircle(cr, s / 2 + std::cos(a) * s * 0.3, s / 2 + std::sin(a) * s * 0.3, s * (0.045 + 0.01 * i));
+        setColor(cr, Rgb{0.14, 0.25, 0.54, 0.25 + 0.1 * i});
+        cairo_fill(cr);
+    }
+}
+
+void shopBoughtTick(Canvas& c) {
+    cairo_t* cr = c.cr();
+    const double s = c.width();
+    pathCircle(cr, s / 2, s / 2, s / 2 - 1);
+    setColor(cr, hex(0xffffff));
+    cairo_fill(cr);
+    paintTick(cr, s / 2, s / 2, s - 6);
+}
+
+void shopDeclinedNote(Canvas& c) {
+    cairo_t* cr = c.cr();
+    const double w = c.width(), h = c.height();
+    glossyPanel(cr, 4, 4, w - 8, h - 8, 22, hex(0xfff0f0), 4);
+    cairo_new_path(cr);
+    paintCoin(cr, 52, h / 2, 26);
+    paintCross(cr, 72, h / 2 + 20, 22, hex(0xe83a4a));
+    TextStyle st;
+    st.size = 26;
+    st.fill = st.fill2 = hex(0xa01830);
+    st.outlineWidth = 0;
+    st.shadow = false;
+    drawText(cr, "Not bought", w / 2 + 34, h * 0.36, st);
+    st.font = Font::Round;
+    st.size = 18;
+    st.fill = st.fill2 = hex(0x3a5aa8);
+    drawText(cr, "The store did not complete it.", w / 2 + 34, h * 0.66, st);
+}
+
 void livesShopPanel(Canvas& c) {
     paintPanel(c, "Lives");
     cairo_t* cr = c.cr();
@@ -403,6 +454,10 @@ void registerMeta(Registry& r) {
         r.picture("UI/BuyUI/buy_btn_" + std::to_string(i + 1) + ".png", 136, 64,
                   [price](Canvas& c) { priceButton(c, price); });
     }
+    r.picture("UI/BuyUI/buy_balance.png", 180, 44, shopBalance);
+    r.picture("UI/BuyUI/buy_wait.png", 48, 48, shopWaitRing);
+    r.picture("UI/BuyUI/buy_tick.png", 48, 48, shopBoughtTick);
+    r.picture("UI/BuyUI/buy_declined.png", 400, 120, shopDeclinedNote);
     r.picture("UI/BuyUI/buy_btn_7.png", 220, 70, [](Canvas& c) { refillButton(c, true); });
     r.picture("UI/BuyUI/buy_btn_7_1.png", 220, 70, [](Canvas& c) { refillButton(c, false); });
     r.picture("UI/BuyUI/buy_close.png", 56, 56, [](Canvas& c) { iconButton(c, ButtonColor::Red, Glyph::Close); });

@@ -31,6 +31,7 @@ enum class Damage {
     Truncate,
     Garble,
     Empty,
+    TooLarge,  // one byte more than any table may be
     RowOfLevelOneRemoved,
     RowOfLevelOneTargetsBlank,
     RowOfLevelOneMovesGarbled
@@ -50,6 +51,8 @@ const Case kCases[] = {
     {"level table deleted", "content/CSV/level.csv", Damage::Delete, "missing file: CSV/level.csv", false, true},
     {"level table empty", "content/CSV/level.csv", Damage::Empty, "CSV/level.csv holds no rows", false, true},
     {"level table cut", "content/CSV/level.csv", Damage::Truncate, "", false, true},
+    {"level table too large", "content/CSV/level.csv", Damage::TooLarge,
+     "CSV/level.csv is 4194305 bytes, more than any table may be", false, true},
     // Garbled cells read as 0 (holes), but enough of level 1 survives to be played.
     {"level table garbled", "content/CSV/level.csv", Damage::Garble, "CSV/level.csv: ", false, false},
     {"starting pieces garbled", "content/CSV/levelfruit.csv", Damage::Garble, "CSV/levelfruit.csv: ", false, false},
@@ -59,6 +62,10 @@ const Case kCases[] = {
      false, true, "it has no row in CSV/probability.csv"},
     {"level parameters empty", "content/CSV/probability.csv", Damage::Empty, "CSV/probability.csv holds no rows", false,
      true, "it has no row in CSV/probability.csv"},
+    // A table too large to be read is named once, in the line that says so (not also as empty).
+    {"level parameters too large", "content/CSV/probability.csv", Damage::TooLarge,
+     "CSV/probability.csv is 4194305 bytes, more than any table may be", false, true,
+     "it has no row in CSV/probability.csv"},
     {"level parameters garbled", "content/CSV/probability.csv", Damage::Garble, "CSV/probability.csv: ", false, true,
      "its row in CSV/probability.csv gives it no moves"},
     {"row of level 1 missing", "content/CSV/probability.csv", Damage::RowOfLevelOneRemoved, "", false, true,
@@ -107,6 +114,12 @@ void damage(const fs::path& file, Damage how) {
     switch (how) {
     case Damage::Delete: return;
     case Damage::Empty: std::ofstream(file, std::ios::binary); return;
+    case Damage::TooLarge: {
+        std::ofstream out(file, std::ios::binary);
+        out << original;
+        out << std::string((4u << 20) + 1 - std::min<size_t>(original.size(), 4u << 20), '\n');
+        return;
+    }
     case Damage::Truncate:
         std::ofstream(file, std::ios::binary) << original.substr(0, std::min<size_t>(100, original.size() / 3));
         return;
@@ -211,10 +224,13 @@ TEST_P(ContentBad, TheGameStartsWithOneClearLineAndAPlaceholderOrARefusal) {
     // the refusal of the level, naming the level and the file, when there is one.
     EXPECT_EQ(run.count(name), (*c.line ? 1 : 0) + (c.refused ? 1 : 0)) << run.all();
     EXPECT_EQ(run.count("level 1 cannot be played"), c.refused ? 1 : 0) << run.all();
-    if (c.refused) EXPECT_EQ(run.count(std::string("level 1 cannot be played: ") + c.refusal), 1) << run.all();
+    if (c.refused) { EXPECT_EQ(run.count(std::string("level 1 cannot be played: ") + c.refusal), 1) << run.all(); }
     const int checker = checkerPixels(root / "shot.png");
-    if (c.placeholder) EXPECT_GT(checker, 100) << "no placeholder on the screen";
-    else EXPECT_EQ(checker, 0) << "a placeholder on the screen";
+    if (c.placeholder) {
+        EXPECT_GT(checker, 100) << "no placeholder on the screen";
+    } else {
+        EXPECT_EQ(checker, 0) << "a placeholder on the screen";
+    }
 }
 
 TEST(ContentBadBaseline, TheShippedContentStartsWithoutAComplaint) {

@@ -17,6 +17,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/store/SettingsStore.h"
+#include "support/GameReset.h"
 
 namespace {
 
@@ -28,22 +29,17 @@ protected:
         engine::Assets::shared().addSearchPath(FF_ASSET_DIR);  // the board's pictures, when built
         engine::Assets::shared().addSearchPath(FF_SOURCE_DIR "/content");
         engine::SettingsStore::setShared(engine::SettingsStore::openInMemory());
-        LevelData::destroyInstance();
-        UserData::destroyInstance();
-        savedLevel = UserData::currentLevel;
+        testsupport::resetGameSingletons();
     }
     void TearDown() override {
-        UserData::currentLevel = savedLevel;
         engine::AutoreleasePool::shared().drain();
-        LevelData::destroyInstance();
-        UserData::destroyInstance();
+        testsupport::resetGameSingletons();
         engine::SettingsStore::setShared(nullptr);
         engine::Assets::shared().clearSearchPaths();
         for (const auto& p : savedPaths) engine::Assets::shared().addSearchPath(p);
     }
 
     std::vector<std::string> savedPaths;
-    int savedLevel = 0;
 };
 
 // The colour index a fixed layout code asks for, or -1 for a random piece.
@@ -81,7 +77,7 @@ TEST_F(ContentBoardOpening, EveryLevelOpensWithItsFixedPiecesInPlace) {
             }
         }
         if (allFixed) {
-            EXPECT_EQ(board->getInitCheckCount(), 2) << "level " << level << " was reshuffled at the start";
+            EXPECT_EQ(board->snapshot().initCheckCount, 2) << "level " << level << " was reshuffled at the start";
             for (int x = 0; x < content::kSize; ++x)
                 for (int y = 0; y < content::kSize; ++y) {
                     int code = 0;

@@ -17,6 +17,7 @@
 #include "data/TutorialData.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
+#include "support/GameReset.h"
 
 namespace {
 
@@ -28,13 +29,11 @@ protected:
         savedPaths = engine::Assets::shared().searchPaths();
         engine::Assets::shared().clearSearchPaths();
         engine::Assets::shared().addSearchPath(FF_SOURCE_DIR "/content");
-        LevelData::destroyInstance();
-        TutorialData::destroyInstance();
+        testsupport::resetGameSingletons();
         data = LevelData::SharedLevelData();
     }
     void TearDown() override {
-        LevelData::destroyInstance();
-        TutorialData::destroyInstance();
+        testsupport::resetGameSingletons();
         engine::Assets::shared().clearSearchPaths();
         for (const auto& p : savedPaths) engine::Assets::shared().addSearchPath(p);
     }

@@ -213,6 +213,52 @@ INSTANTIATE_TEST_SUITE_P(Moves, EngineMenuExSlop,
                                            SlopCase{{0, 20}, false}, SlopCase{{-20, 0}, false},
                                            SlopCase{{0, -20}, false}, SlopCase{{19.5f, 25}, false}));
 
+// A taps-only menu: the touch must stay within the slop of where it began all along,
+// so a finger that wanders out and comes back, or slides onto a neighbour, fires nothing.
+struct TapSlopCase {
+    std::vector<Vec2> path;  // from the start point, the moves and then the lift
+    int fired;               // item 1 (at 240, 400) counts 1, item 2 (at 240, 470) counts 10
+};
+
+class EngineMenuTapSlop : public EngineMenu, public ::testing::WithParamInterface<TapSlopCase> {};
+
+TEST_P(EngineMenuTapSlop, OnlyATouchThatNeverTravelsFiresTheItemItBeganOn) {
+    int fired = 0;
+    Menu* m = addMenu(Menu::create(), &fired);
+    MenuItem* second = MenuItem::create([&fired](Ref*) { fired += 10; });
+    second->setContentSize(Size(100, 60));
+    second->setPosition(240, 470);
+    m->addChild(second);
+    m->setTapSlop(12);
+    auto& td = Director::shared().getTouchDispatcher();
+    const Vec2 start(240, 400);
+    td.handleTouch(Phase::Began, 0, start);
+    const std::vector<Vec2>& path = GetParam().path;
+    for (size_t i = 0; i + 1 < path.size(); ++i) td.handleTouch(Phase::Moved, 0, start + path[i]);
+    td.handleTouch(Phase::Ended, 0, start + path.back());
+    EXPECT_EQ(fired, GetParam().fired);
+    EXPECT_EQ(m->getState(), Menu::Waiting);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, EngineMenuTapSlop,
+                         ::testing::Values(TapSlopCase{{{0, 0}}, 1},
+                                           TapSlopCase{{{5, -6}, {8, -8}}, 1},  // a trembling tap
+                                           TapSlopCase{{{0, 30}, {0, 0}}, 0},   // out and back
+                                           TapSlopCase{{{0, 35}, {0, 70}}, 0},  // onto the neighbour
+                                           TapSlopCase{{{0, 13}}, 0}));         // just past the slop
+
+TEST_F(EngineMenu, WithoutATapSlopTheItemUnderTheLiftFires) {
+    int fired = 0;
+    Menu* m = addMenu(Menu::create(), &fired);
+    MenuItem* second = MenuItem::create([&fired](Ref*) { fired += 10; });
+    second->setContentSize(Size(100, 60));
+    second->setPosition(240, 470);
+    m->addChild(second);
+    EXPECT_LT(m->getTapSlop(), 0) << "off unless asked for";
+    drag({240, 400}, {240, 470});
+    EXPECT_EQ(fired, 10) << "the engine menu's own rule: the item under the finger when it lifts";
+}
+
 TEST_F(EngineMenu, MenuExWithTouchDisabledNeverFires) {
     int fired = 0;
     MenuEx* m = MenuEx::create();

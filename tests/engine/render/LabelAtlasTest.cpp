@@ -43,3 +43,24 @@ TEST(EngineRenderLabelAtlas, GlyphsComeFromCellsCountedFromTheStartCharacter) {
     EXPECT_FLOAT_EQ(label->glyphQuads()[1].uv[2].x, 20 / 30.f);
     TextureCache::shared().removeAllTextures();
 }
+
+TEST(EngineRenderLabelAtlas, TheSameTextAgainKeepsTheLabelAsTheTextMakesIt) {
+    auto renderer = createNullRenderer();
+    rendertest::AssetFolder folder;
+    folder.writePicture("UI/digits.png", rendertest::solidImage(30, 80, Color4B(255, 255, 255, 255)));
+    TextureCache::shared().removeAllTextures();
+
+    // An empty text still gets its height; setting it again changes nothing.
+    Ptr<LabelAtlas> label = LabelAtlas::create("", "UI/digits.png", 10, 20, '0');
+    EXPECT_EQ(label->getContentSize(), Size(0, 20));
+    label->setString("7");
+    label->setString("7");
+    EXPECT_EQ(label->getContentSize(), Size(10, 20));
+    ASSERT_EQ(label->glyphQuads().size(), 1u);
+    // A size set from outside is put back by the same text, as a new text would.
+    label->setContentSize(Size(99, 99));
+    label->setString("7");
+    EXPECT_EQ(label->getContentSize(), Size(10, 20));
+    EXPECT_EQ(label->glyphQuads().size(), 1u);
+    TextureCache::shared().removeAllTextures();
+}

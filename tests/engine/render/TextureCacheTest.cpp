@@ -3,6 +3,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "RenderTestSupport.h"
 #include "engine/backends/Backends.h"
@@ -99,6 +104,47 @@ TEST_F(EngineRenderTextureCache, PictureClaimingAGiantSizeIsRefusedBeforeDecodin
     Texture* t = TextureCache::shared().addImage("UI/giant.png");
     EXPECT_TRUE(t->isPlaceholder());
     EXPECT_EQ(capture.count("unsupported size"), 1);
+}
+
+// libpng warns on stderr by itself about a damaged colour profile and decodes the picture
+// all the same: the warning must reach the log as a line naming the picture, and nothing
+// of it stderr as the decoder wrote it.
+TEST_F(EngineRenderTextureCache, WhatTheDecoderSaysIsALogLineNamingThePicture) {
+    folder.writePicture("UI/small.png", rendertest::solidImage(4, 4, Color4B(1, 2, 3, 255)));
+    std::string png = *readWholeFile((folder.path() / "UI/small.png").string());
+    // An iCCP chunk after the header (which ends at 33) whose profile is far too short.
+    std::string iccp =
+        std::string("iCCP") + std::string("junk\0\0", 6) + std::string("\x78\x9c\x03\x00\x00\x00\x00\x01", 8);
+    std::string chunk(4, '\0');
+    putBigEndian(chunk, 0, static_cast<uint32_t>(iccp.size() - 4));
+    chunk += iccp + std::string(4, '\0');
+    putBigEndian(chunk, chunk.size() - 4, pngCrc(iccp));
+    png.insert(33, chunk);
+    folder.writeText("UI/profiled.png", png);
+
+    std::fflush(stderr);
+    std::FILE* err = std::tmpfile();
+    ASSERT_TRUE(err);
+    const int saved = dup(STDERR_FILENO);
+    dup2(fileno(err), STDERR_FILENO);
+    LogCapture capture;
+    Texture* t = TextureCache::shared().addImage("UI/profiled.png");
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    std::rewind(err);
+    std::vector<std::string> raw;
+    char line[512];
+    while (std::fgets(line, sizeof line, err))
+        if (std::string(line).rfind("picture UI/profiled.png: the decoder says: ", 0) != 0) raw.push_back(line);
+    std::fclose(err);
+
+    ASSERT_TRUE(t);
+    EXPECT_FALSE(t->isPlaceholder()) << "the picture decodes all the same";
+    EXPECT_EQ(t->getContentSize(), Size(4, 4));
+    EXPECT_EQ(capture.count("picture UI/profiled.png: the decoder says: libpng warning: iCCP"), 1)
+        << (capture.lines().empty() ? "no line" : capture.lines()[0]);
+    EXPECT_TRUE(raw.empty()) << "on stderr as the decoder wrote it: " << raw[0];
 }
 
 TEST_F(EngineRenderTextureCache, JpegPicturesLoadToo) {

@@ -22,6 +22,7 @@
 #include "meta/MainScene.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "play/GameScene.h"
+#include "support/GameReset.h"
 #include "support/RecordingHostServices.h"
 #include "ui/SoundController.h"
 
@@ -60,31 +61,21 @@ private:
     engine::RecordingAudio* m_audio;
 };
 
-// Fresh singletons for every test: the app's teardown frees them, and these frees
-// cover a test that ends before it made an app.
-void freeSingletons() {
-    OnlineReward::destroyInstance();
-    UserData::destroyInstance();
-    TutorialData::destroyInstance();
-    LevelData::destroyInstance();
-    SoundController::resetState();
-    OnlineReward::times = 0;
-}
-
 class AppGameApp : public ::testing::Test {
 protected:
     void SetUp() override { start(480, 800); }
     void TearDown() override {
         app.reset();
         GameApp::setTeardownObserver(nullptr);
-        freeSingletons();
+        // The app's teardown frees the singletons; the reset covers a test that ends before it made one.
+        testsupport::resetGameSingletons();
         runner.reset();
         HostServices::setShared(nullptr);
     }
     void start(int w, int h) {
         app.reset();
         runner.reset();
-        freeSingletons();
+        testsupport::resetGameSingletons();
         engine::HeadlessRunner::Options options;
         options.pixelWidth = w;
         options.pixelHeight = h;
@@ -206,7 +197,7 @@ TEST_F(AppGameApp, AStartLevelRunsThatLevelsGameSceneInstead) {
     runner->step(2);
     GameScene* scene = GameScene::runningGameScene();
     ASSERT_NE(scene, nullptr);
-    EXPECT_EQ(scene->getLevelLabel()->getString(), "3");
+    EXPECT_EQ(scene->snapshot().levelLabel->getString(), "3");
     EXPECT_EQ(scene->getGameLayer()->getLevelParams().level, 3);
     EXPECT_EQ(scene->getTag(), GameScene::kSceneTag);
     UserData::currentLevel = 1;

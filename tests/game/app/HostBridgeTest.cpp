@@ -127,11 +127,15 @@ TEST_F(AppHostBridge, TheDesktopStoreApprovesThroughTheSuccessCallback) {
 TEST_F(AppHostBridge, TheDesktopStoreDeclinesAndNothingChanges) {
     HostServices::setShared(std::make_shared<DesktopHostServices>("", DesktopHostServices::Store::Decline));
     engine::LogCapture log;
+    watch({"PurchaseFail", "PurchaseSucc", "GoldValueChanged"});
     OpJni::callLaunchPurchaseFlow("com.dorvel.coins4");
     runner->step(8);
     EXPECT_EQ(user->GetUserGold(), 0);
     EXPECT_TRUE(log.contains("declined"));
     EXPECT_FALSE(log.contains("paySucc"));
+    // The decline is answered, so an open shop can say so: the pack of coins4 is the fourth.
+    EXPECT_TRUE(log.contains("payFail com.dorvel.coins4"));
+    EXPECT_EQ(posted, std::vector<std::string>{"PurchaseFail:4"});
 }
 
 TEST_F(AppHostBridge, TheDesktopHasNoStoreUnlessATestRunAsksForOne) {

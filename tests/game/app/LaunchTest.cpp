@@ -3,8 +3,6 @@
 #include "game/store/StoreFixture.h"
 
 #include "app/GameApp.h"
-#include "data/OnlineReward.h"
-#include "data/TutorialData.h"
 
 namespace {
 
@@ -18,8 +16,6 @@ protected:
     void TearDown() override {
         app.reset();
         GameApp::setTeardownObserver(nullptr);
-        OnlineReward::destroyInstance();
-        TutorialData::destroyInstance();
         storetest::StoreFixture::TearDown();
     }
     std::unique_ptr<EmptyStartApp> app;

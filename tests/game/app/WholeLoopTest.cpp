@@ -126,14 +126,14 @@ TEST_F(AppWholeLoop, FromLaunchToAWonLevelAndBackToTheMapWithTheNextLevelsStartD
     dismissTutorial(scene);
 
     playToTheEnd(scene);
-    ASSERT_TRUE(runner->stepUntil([&] { return scene->getWinLayer() != nullptr; }, 60 * 60));
+    ASSERT_TRUE(runner->stepUntil([&] { return scene->snapshot().winLayer != nullptr; }, 60 * 60));
     runner->step(60 * 4);  // the stars pop and the buttons show
     shot("5-win-dialog");
     EXPECT_GE(user()->GetLevelStarNum(1), 1);
     EXPECT_EQ(user()->GetUnlockLevel(), 2);
     EXPECT_TRUE(store().getBoolForKey(UserData::kUnlockNewLevelKey, false));
 
-    runner->tap(worldOf(scene->getWinLayer()->getNextButton()));
+    runner->tap(worldOf(scene->snapshot().winLayer->getNextButton()));
     runner->step(60);
     map = running<LevelScene>();
     ASSERT_NE(map, nullptr) << "next leads to the map";
@@ -173,10 +173,11 @@ TEST_F(AppWholeLoop, ALostLevelGoesBackToTheMapWithALifeSpent) {
     dismissTutorial(scene);
     scene->setMovesLeft(1);
     playToTheEnd(scene);
-    ASSERT_TRUE(runner->stepUntil([&] { return scene->getPlayOnLayer() != nullptr || scene->getWinLayer(); }, 600));
-    ASSERT_NE(scene->getPlayOnLayer(), nullptr) << "one move does not win level 25";
+    ASSERT_TRUE(
+        runner->stepUntil([&] { return scene->snapshot().playOnLayer != nullptr || scene->snapshot().winLayer; }, 600));
+    ASSERT_NE(scene->snapshot().playOnLayer, nullptr) << "one move does not win level 25";
     runner->step(60);
-    runner->tap(worldOf(scene->getPlayOnLayer()->getEndGameButton()));
+    runner->tap(worldOf(scene->snapshot().playOnLayer->getEndGameButton()));
     runner->step(60);
     map = running<LevelScene>();
     ASSERT_NE(map, nullptr);

@@ -44,7 +44,7 @@ TEST_P(BoardScreen, ScaleFollowsTheAspectAndTheBars) {
     setup.frameWidth = c.frameWidth;
     setup.frameHeight = c.frameHeight;
     GameLayer* b = h.build(setup);
-    EXPECT_FLOAT_EQ(b->getHudHeight(), c.hud);
+    EXPECT_FLOAT_EQ(b->snapshot().hudHeight, c.hud);
     EXPECT_NEAR(b->getBoardScale(), c.scale, 1e-5);
     EXPECT_FLOAT_EQ(h.at(3, 3)->getFruitScale(), b->getBoardScale());
     EXPECT_FLOAT_EQ(h.at(3, 3)->getScale(), b->getBoardScale());
@@ -89,7 +89,7 @@ TEST(BoardLayout, LevelTwoReadsItsOwnBlock) {
     setup.level = 2;
     setup.rows[0] = "# # # # # # # R";  // top row: only the top-right cell exists
     GameLayer* b = h.build(setup);
-    EXPECT_EQ(b->getCellKinds().size(), 8u);
+    EXPECT_EQ(b->snapshot().cellKinds.size(), 8u);
     EXPECT_EQ(b->cellKind(0, 7), board::kCellHole);
     EXPECT_EQ(b->cellKind(7, 7), board::kCellNormal);
     EXPECT_EQ(h.token(7, 7), "R");

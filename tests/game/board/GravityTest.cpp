@@ -256,7 +256,7 @@ TEST(BoardGravityLoop, NothingResolvesDuringTheFirst50Frames) {
     GameLayer* b = h.build(setupOf(rows));
     // Frost never moves, so the opening check cannot break the line: it reshuffles
     // eight times and gives up. The shuffles only moved the other pieces about.
-    EXPECT_EQ(b->getInitCheckCount(), 10);
+    EXPECT_EQ(b->snapshot().initCheckCount, 10);
     std::multiset<std::string> before, after;
     for (const std::string& line : rows) {
         std::istringstream in(line);
@@ -281,7 +281,7 @@ TEST(BoardGravityLoop, NothingResolvesDuringTheFirst50Frames) {
 TEST(BoardGravityLoop, OpeningWithoutLinesNeedsOneCheck) {
     BoardHarness h;
     GameLayer* b = h.build(setupOf(baseRows()));
-    EXPECT_EQ(b->getInitCheckCount(), 2);
+    EXPECT_EQ(b->snapshot().initCheckCount, 2);
 }
 
 TEST(BoardGravityLoop, RandomCellsNeverOpenWithALine) {
@@ -291,7 +291,7 @@ TEST(BoardGravityLoop, RandomCellsNeverOpenWithALine) {
         setup.rows.assign(8, "* * * * * * * *");
         setup.seed = seed;
         GameLayer* b = h.build(setup);
-        EXPECT_EQ(b->getInitCheckCount(), 2) << "seed " << seed;
+        EXPECT_EQ(b->snapshot().initCheckCount, 2) << "seed " << seed;
         EXPECT_TRUE(h.isStill()) << h.text();
     }
 }
@@ -302,7 +302,7 @@ TEST(BoardGravityLoop, LevelWithASingleColourStillBuilds) {
     setup.rows.assign(8, "* * * * * * * *");
     setup.fruitWeights = {{1000, 0, 0, 0, 0, 0, 0}};
     GameLayer* b = h.build(setup);
-    EXPECT_EQ(b->getInitCheckCount(), 10);
+    EXPECT_EQ(b->snapshot().initCheckCount, 10);
     for (int row = 0; row < 8; ++row)
         for (int col = 0; col < 8; ++col) EXPECT_NE(h.at(row, col), nullptr);
 }

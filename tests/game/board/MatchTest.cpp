@@ -199,8 +199,8 @@ TEST_F(BoardMatch, SwappedPieceIsTheKeeperOfItsLine) {
     ASSERT_EQ(h.chainsFound(), 1);
     EXPECT_TRUE(moved->getisCreateSkill());
     EXPECT_EQ(keepers(), (std::vector<Cell>{{2, 0}}));
-    EXPECT_TRUE(board->getAfterSwap());
-    EXPECT_FALSE(board->getSwapMatched());
+    EXPECT_TRUE(board->snapshot().afterSwap);
+    EXPECT_FALSE(board->snapshot().swapMatched);
 }
 
 TEST_F(BoardMatch, FrostInAChainBreaksAndPlantsNothing) {

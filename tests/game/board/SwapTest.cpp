@@ -37,7 +37,7 @@ TEST_F(BoardSwap, SwapThatMakesALineStandsAndSpendsAMove) {
     h.tap(2, 1);
     h.tap(2, 0);
     EXPECT_EQ(h.movesSpent(), 1);
-    EXPECT_TRUE(board->getSwapMatched());
+    EXPECT_TRUE(board->snapshot().swapMatched);
     EXPECT_EQ(h.at(2, 0), red);
     EXPECT_EQ(h.at(2, 1), yellow);
     EXPECT_EQ(red->getRow(), 2);
@@ -75,7 +75,7 @@ TEST_F(BoardSwap, SwapWithoutALineTurnsBackAndCostsNoMove) {
     h.tap(6, 5);
     EXPECT_EQ(h.movesSpent(), 0);
     EXPECT_TRUE(board->getSwapFailed());
-    EXPECT_FALSE(board->getSwapMatched());
+    EXPECT_FALSE(board->snapshot().swapMatched);
     EXPECT_EQ(h.at(5, 5), a);
     EXPECT_EQ(h.at(6, 5), b);
     EXPECT_EQ(h.effectCount("swap_fail"), 1);
@@ -115,10 +115,10 @@ TEST_P(BoardSwapLife, FirstSwapTakesTheLevelsLifeOnce) {
     if (c.unlimitedWindow) UserData::sharedUserData()->SetLimitUseLifeNum(1);
     h.skipOpening();
     h.step();
-    EXPECT_FALSE(board->getLifeSpent());
+    EXPECT_FALSE(board->snapshot().lifeSpent);
     h.tap(5, 5);
     h.tap(6, 5);  // turned back, still takes the life
-    EXPECT_TRUE(board->getLifeSpent());
+    EXPECT_TRUE(board->snapshot().lifeSpent);
     EXPECT_EQ(UserData::sharedUserData()->GetUserLives(), c.livesAfter);
     ASSERT_TRUE(h.stepUntilStill());
     h.tap(3, 3);
@@ -154,7 +154,7 @@ TEST_F(BoardSwap, DiagonalTapSelectsTheSecondPiece) {
     EXPECT_EQ(h.at(4, 4)->getSelectMark(), nullptr);
     EXPECT_NE(h.at(5, 5)->getSelectMark(), nullptr);
     EXPECT_EQ(h.movesSpent(), 0);
-    EXPECT_FALSE(board->getLifeSpent()) << "no swap was tried";
+    EXPECT_FALSE(board->snapshot().lifeSpent) << "no swap was tried";
     EXPECT_EQ(h.effectCount("select"), 2);
 }
 
@@ -165,13 +165,13 @@ TEST_F(BoardSwap, DraggingUpFromTheTopRowOnlySwitchesTouchesOffForAFrame) {
     h.touchDown(from);
     h.touchMove(engine::Vec2(from.x, from.y + 60));
     EXPECT_FALSE(board->GetIsTouchEnable());
-    EXPECT_TRUE(board->getCheckMoving());
+    EXPECT_TRUE(board->snapshot().checkMoving);
     EXPECT_EQ(board->getSwapTarget(), nullptr);
     h.touchUp(engine::Vec2(from.x, from.y + 60));
     h.step();
     EXPECT_TRUE(board->GetIsTouchEnable());
     EXPECT_EQ(h.text(), before);
-    EXPECT_FALSE(board->getLifeSpent());
+    EXPECT_FALSE(board->snapshot().lifeSpent);
     EXPECT_EQ(h.movesSpent(), 0);
 }
 
@@ -180,7 +180,7 @@ TEST_F(BoardSwap, OnlyTheFirstFingerPlays) {
     engine::Touch second(1, h.cellPoint(2, 2));
     EXPECT_FALSE(board->onTouchBegan(&second));
     EXPECT_EQ(board->getSelected(), nullptr);
-    EXPECT_FALSE(board->getTouched());
+    EXPECT_FALSE(board->snapshot().touched);
 }
 
 TEST_F(BoardSwap, FixedPiecesAreNotSwapped) {
@@ -190,7 +190,7 @@ TEST_F(BoardSwap, FixedPiecesAreNotSwapped) {
     h.tap(2, 1);
     h.tap(2, 0);
     EXPECT_EQ(h.movesSpent(), 0);
-    EXPECT_FALSE(board->getLifeSpent());
+    EXPECT_FALSE(board->snapshot().lifeSpent);
     EXPECT_FALSE(board->GetIsTouchEnable()) << "a swap that cannot start still switches touches off";
     h.step();
     EXPECT_TRUE(board->GetIsTouchEnable());
@@ -246,6 +246,6 @@ TEST_F(BoardSwap, BusyPieceIsNotSwapped) {
     EXPECT_TRUE(board->GetIsTouchEnable()) << "a scripted sequence does not switch touches off";
     h.swap(2, 1, 2, 0);
     EXPECT_EQ(h.movesSpent(), 0);
-    EXPECT_FALSE(board->getLifeSpent());
+    EXPECT_FALSE(board->snapshot().lifeSpent);
     EXPECT_EQ(h.token(2, 1), "R");
 }

@@ -98,12 +98,26 @@ TEST_F(DataTest, OpeningASecondFileAppendsItsRows) {
 TEST_F(DataTest, AMissingFileIsAnEmptyTableAndOneLogLine) {
     engine::LogCapture log;
     HCSVFile f(",");
-    EXPECT_TRUE(f.openFile("CSV/none.csv"));
+    EXPECT_FALSE(f.openFile("CSV/none.csv")) << "not read";
     EXPECT_EQ(f.getRowCount(), 0);
     EXPECT_EQ(f.getColCount(), 0);
     EXPECT_STREQ(f.getData(0, 0), "");
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.lines()[0], "missing file: CSV/none.csv");
+}
+
+TEST_F(DataTest, AFileLargerThanAnyTableIsNotReadAndSaysSoOnce) {
+    write("CSV/huge.csv", std::string(HCSVFile::kMaxFileBytes + 1, ','));
+    write("CSV/empty.csv", "");
+    engine::LogCapture log;
+    HCSVFile f(",");
+    EXPECT_FALSE(f.openFile("CSV/huge.csv"));
+    EXPECT_EQ(f.getRowCount(), 0);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("CSV/huge.csv is 4194305 bytes, more than any table may be"), std::string::npos)
+        << log.lines()[0];
+    EXPECT_TRUE(f.openFile("CSV/empty.csv")) << "an empty file is read: it holds no rows";
+    EXPECT_EQ(log.lines().size(), 1u);
 }
 
 TEST_F(DataTest, FileBytesAreTakenAsTheyAre) {

@@ -21,6 +21,7 @@
 #include "engine/core/Clock.h"
 #include "engine/store/SettingsStore.h"
 #include "platform/boot/Bootstrap.h"
+#include "support/GameReset.h"
 #include "support/TempDir.h"
 #include "ui/SoundController.h"
 
@@ -38,24 +39,15 @@ protected:
         store = boot->settingsPtr();
         clock = boot->manualClockPtr();
         audio = boot->recordingAudioPtr();
-        freeSingletons();
+        testsupport::resetGameSingletons();
     }
 
     void TearDown() override {
-        freeSingletons();
+        testsupport::resetGameSingletons();
         store.reset();
         clock.reset();
         audio.reset();
         boot.reset();  // puts the clock, audio, store and search paths back
-    }
-
-    static void freeSingletons() {
-        OnlineReward::destroyInstance();
-        OnlineReward::times = 0;
-        UserData::destroyInstance();
-        TutorialData::destroyInstance();
-        LevelData::destroyInstance();
-        SoundController::resetState();
     }
 
     void write(const std::string& rel, const std::string& bytes) { tmp.write(rel, bytes); }

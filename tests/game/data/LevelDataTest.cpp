@@ -257,7 +257,7 @@ TEST_F(DataTest, ALevelWhoseBoardCannotBePlayedIsRefusedWithOneLineNamingItAndTh
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        freeSingletons();
+        testsupport::resetGameSingletons();
         std::filesystem::remove(std::filesystem::path(dir) / "CSV/level.csv");
         if (c.present) write("CSV/level.csv", c.text);
         write("CSV/levelfruit.csv", pieces);
@@ -303,7 +303,7 @@ TEST_F(DataTest, ALevelWithoutItsPiecesOrItsOwnParametersIsRefusedNamingTheTable
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        freeSingletons();
+        testsupport::resetGameSingletons();
         write("CSV/level.csv", block("L1", kFullRows));
         std::string pieces;
         for (int b = 0; b < c.pieceBlocks; ++b) pieces += block("L", std::vector<std::string>(8, "0,0,0,0,0,0,0,0"));

@@ -390,3 +390,29 @@ TEST_F(MetaLevelScene, TheMouseWheelScrollsTheMapOverItAndStopsAtItsEnds) {
     runner->wheel(Vec2(240, 400), -1);
     EXPECT_FLOAT_EQ(view->getContentOffset().y, at + engine::ScrollView::kWheelStep);
 }
+
+// The online-reward chest stands at the left of the screen, just under the top bar, and
+// the map opens with its target node and marker at about that height: the position
+// rows keep every node clear of the chest there, for every level the map can open at.
+TEST_F(MetaLevelScene, TheRewardChestCoversNoLevelTheMapOpensAt) {
+    auto box = [](engine::Node* node) {
+        const engine::Size s = node->getContentSize();
+        const Vec2 a = node->convertToWorldSpace(Vec2(0, 0)), b = node->convertToWorldSpace(Vec2(s.width, s.height));
+        return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+    };
+    std::vector<int> levels;
+    for (int level = 1; level <= 48; ++level) levels.push_back(level);
+    for (int level : {51, 86, 91, 131, 171, 211, 229, 230}) levels.push_back(level);
+    for (int level : levels) {
+        start();
+        user()->SetUnlockLevel(level);
+        UserData::currentLevel = 0;
+        LevelScene* map = openMap();
+        const engine::Rect chest = box(map->getRewardChestButton());
+        const Vec2 at = onScreen(map, level);
+        const engine::Rect node(at.x - 32, at.y - 32, 64, 64);
+        EXPECT_FALSE(node.intersects(chest))
+            << "the chest covers level " << level << "'s node at (" << at.x << ", " << at.y << ")";
+        EXPECT_FALSE(box(map->getMarker()).intersects(chest)) << "the chest covers the marker over level " << level;
+    }
+}

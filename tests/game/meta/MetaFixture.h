@@ -22,34 +22,23 @@
 #include "meta/LevelScene.h"
 #include "meta/MainScene.h"
 #include "platform/headless/HeadlessRunner.h"
+#include "support/GameReset.h"
 #include "support/RecordingHostServices.h"
 #include "ui/SoundController.h"
 
 namespace metatest {
-
-inline void freeSingletons() {
-    OnlineReward::destroyInstance();
-    UserData::destroyInstance();
-    TutorialData::destroyInstance();
-    LevelData::destroyInstance();
-    SoundController::resetState();
-    OnlineReward::times = 0;
-    UserData::currentLevel = 1;
-    LevelScene::rateBool = false;
-    LevelScene::levelTimes = 0;
-}
 
 class MetaTest : public ::testing::Test {
 protected:
     void SetUp() override { start(); }
     void TearDown() override {
         runner.reset();
-        freeSingletons();
+        testsupport::resetGameSingletons();
         HostServices::setShared(nullptr);
     }
     void start(int w = 480, int h = 800, bool software = false) {
         runner.reset();
-        freeSingletons();
+        testsupport::resetGameSingletons();
         engine::HeadlessRunner::Options options;
         options.pixelWidth = w;
         options.pixelHeight = h;

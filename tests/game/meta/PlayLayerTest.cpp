@@ -102,7 +102,7 @@ TEST_F(MetaPlayLayer, WithoutLivesButInTheUnlimitedWindowTheLevelStarts) {
     GameScene* game = GameScene::runningGameScene();
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(UserData::currentLevel, 24);
-    EXPECT_EQ(game->getLevelLabel()->getString(), "24");
+    EXPECT_EQ(game->snapshot().levelLabel->getString(), "24");
     bool started = false;
     for (const RecordingHostServices::Call& c : host->calls())
         started |= c.what == "analyticsLevel" && c.args == std::vector<std::string>{"startLevel", "24"};

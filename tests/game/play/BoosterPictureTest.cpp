@@ -18,6 +18,7 @@
 #include "play/GameScene.h"
 #include "play/PropsSprite.h"
 #include "support/BoardRest.h"
+#include "support/GameReset.h"
 #include "support/Pictures.h"
 #include "ui/SoundController.h"
 
@@ -30,10 +31,7 @@ class PlayBoosterPicture : public ::testing::Test {
 protected:
     void TearDown() override {
         runner.reset();
-        UserData::destroyInstance();
-        LevelData::destroyInstance();
-        SoundController::resetState();
-        UserData::currentLevel = 1;
+        testsupport::resetGameSingletons();
     }
 
     // Level 13 (two fruit colours to collect) on the software renderer, every booster in stock
@@ -42,7 +40,7 @@ protected:
         engine::HeadlessRunner::Options options;
         options.software = true;
         runner.reset();  // one runner at a time
-        UserData::destroyInstance();
+        testsupport::resetGameSingletons();
         runner = std::make_unique<engine::HeadlessRunner>(options);
         UserData* user = UserData::sharedUserData();
         user->SetUnlockLevel(unlockLevel);
@@ -140,8 +138,8 @@ TEST_F(PlayBoosterPicture, TheBarShowsLocksPricesAndAHalfFullSnowman) {
         const Vec2 badge = b->convertToWorldSpace(b->getCountBadge()->getPosition());
         EXPECT_GT(difference(locked, owned, badge, 8), 1000) << "type " << type << ": lock or price against count";
     }
-    const Vec2 meter =
-        open30->getStrawManButton()->convertToWorldSpace(open30->getStrawManButton()->getIcon()->getPosition());
+    const Vec2 meter = open30->getPropsButton(PROPS_SNOWMAN)
+                           ->convertToWorldSpace(open30->getPropsButton(PROPS_SNOWMAN)->getIcon()->getPosition());
     EXPECT_GT(difference(locked, owned, meter + Vec2(0, -20), 12), 1000) << "the half-full meter";
 }
 

@@ -24,8 +24,8 @@ protected:
     }
     // Waits for the out-of-moves dialog and its buttons, then presses play on.
     void pressPlayOn() {
-        ASSERT_TRUE(runner->stepUntil([&] { return scene->getPlayOnLayer() != nullptr; }, 1200));
-        PlayOnLayer* dialog = scene->getPlayOnLayer();
+        ASSERT_TRUE(runner->stepUntil([&] { return scene->snapshot().playOnLayer != nullptr; }, 1200));
+        PlayOnLayer* dialog = scene->snapshot().playOnLayer;
         ASSERT_TRUE(runner->stepUntil([&] { return dialog->getPlayOnButton()->isEnabled(); }, 60));
         engine::Node* button = dialog->getPlayOnButton();
         runner->tap(button->getParent()->convertToWorldSpace(button->getPosition()));
@@ -48,13 +48,13 @@ TEST_F(PlayContinueFlow, PlayingOnBuysThreeMovesAndRunningOutAgainCostsThePriceA
     playOneSwap();
     pressPlayOn();
     EXPECT_EQ(user->GetUserGold(), 1900);
-    EXPECT_EQ(scene->getPlayOnLayer(), nullptr);
+    EXPECT_EQ(scene->snapshot().playOnLayer, nullptr);
     EXPECT_EQ(scene->getMovesLeft(), 3);
     EXPECT_FALSE(scene->getGameOver());
     EXPECT_TRUE(board->isScheduled("tipsTimer")) << "the hints are back";
 
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(scene->getPlayOnLayer(), nullptr) << "judged again after each move: " << i << " moves in";
+        EXPECT_EQ(scene->snapshot().playOnLayer, nullptr) << "judged again after each move: " << i << " moves in";
         playOneSwap();
     }
     pressPlayOn();
@@ -67,7 +67,7 @@ TEST_F(PlayContinueFlow, PlayingOnBuysThreeMovesAndRunningOutAgainCostsThePriceA
     for (int i = 0; i < 3; ++i) playOneSwap();
     pressPlayOn();
     EXPECT_EQ(user->GetUserGold(), 100);
-    EXPECT_NE(scene->getPlayOnLayer(), nullptr);
+    EXPECT_NE(scene->snapshot().playOnLayer, nullptr);
     EXPECT_NE(scene->getChildByTag(GameScene::kShopTag), nullptr);
     EXPECT_EQ(user->GetLevelLoseCount(level), 3);
 }

@@ -21,6 +21,7 @@
 #include "meta/PlayLayer.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "play/GameScene.h"
+#include "support/GameReset.h"
 #include "support/RecordingHostServices.h"
 #include "ui/SoundController.h"
 
@@ -29,10 +30,7 @@ protected:
     void TearDown() override {
         engine::NotificationCenter::shared().removeAllObservers(this);
         runner.reset();
-        UserData::destroyInstance();
-        LevelData::destroyInstance();
-        SoundController::resetState();
-        UserData::currentLevel = 1;
+        testsupport::resetGameSingletons();
         HostServices::setShared(nullptr);
     }
 
@@ -40,8 +38,7 @@ protected:
     // `profile` sets up the player's profile before the scene is made.
     GameScene* open(int level, bool software = false, const std::function<void(UserData*)>& profile = {}) {
         runner.reset();
-        UserData::destroyInstance();
-        SoundController::resetState();
+        testsupport::resetGameSingletons();
         engine::HeadlessRunner::Options options;
         options.software = software;
         runner = std::make_unique<engine::HeadlessRunner>(options);

@@ -33,7 +33,7 @@ TEST_F(PlayDialogPicture, WinDialogWithThreeStarsShowsThemLit) {
     seconds(4);
     const engine::Image img = shot("win-3-stars");
     ASSERT_FALSE(img.empty());
-    WinLayer* win = scene->getWinLayer();
+    WinLayer* win = scene->snapshot().winLayer;
     for (int i = 0; i < 3; ++i) {
         const Rgb c = pixel(img, worldOf(win->getLitStar(i)));
         EXPECT_GT(c.r, 200) << "star " << i;

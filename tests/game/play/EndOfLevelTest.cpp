@@ -19,15 +19,15 @@ TEST_F(PlayTest, AllTargetsMetOnTheLastMoveSkipsTheBannerAndBonusAndWins) {
     runner->step(2);
 
     EXPECT_TRUE(scene->getGameOver());
-    EXPECT_FALSE(scene->getTargetCompleteShown());
+    EXPECT_FALSE(scene->snapshot().targetCompleteShown);
     EXPECT_FALSE(hasChildTagged(scene, GameScene::kCompleteBannerTag));
     EXPECT_EQ(heard("target_complete"), 0);
     EXPECT_FALSE(scene->getBonusPhase());
     EXPECT_FALSE(scene->getBonusStarted());
     seconds(4);
     EXPECT_EQ(heard("reward"), 0) << "no bonus pass";
-    ASSERT_NE(scene->getWinLayer(), nullptr);
-    EXPECT_EQ(scene->getWinLayer()->getStars(), scene->getStars());
+    ASSERT_NE(scene->snapshot().winLayer, nullptr);
+    EXPECT_EQ(scene->snapshot().winLayer->getStars(), scene->getStars());
     EXPECT_EQ(scene->getStars(), 1) << "exactly the targets: the first star";
     EXPECT_FALSE(scene->isCheckStalemate());
 }
@@ -40,8 +40,8 @@ TEST_F(PlayTest, TheLevelPlaysOnWhileATargetIsOpenAndMovesRemain) {
     seconds(1);
     EXPECT_FALSE(scene->getGameOver());
     EXPECT_FALSE(scene->getBonusStarted());
-    EXPECT_EQ(scene->getWinLayer(), nullptr);
-    EXPECT_EQ(scene->getPlayOnLayer(), nullptr);
+    EXPECT_EQ(scene->snapshot().winLayer, nullptr);
+    EXPECT_EQ(scene->snapshot().playOnLayer, nullptr);
     EXPECT_TRUE(scene->isCheckStalemate());
 }
 
@@ -53,8 +53,8 @@ TEST_F(PlayTest, OutOfMovesWithATargetOpenReachesTheOutOfMovesDecision) {
     ASSERT_TRUE(settle());
     runner->step(2);
     EXPECT_TRUE(scene->getGameOver());
-    ASSERT_NE(scene->getPlayOnLayer(), nullptr);
-    EXPECT_EQ(scene->getWinLayer(), nullptr);
+    ASSERT_NE(scene->snapshot().playOnLayer, nullptr);
+    EXPECT_EQ(scene->snapshot().winLayer, nullptr);
     EXPECT_EQ(UserData::sharedUserData()->GetLevelLoseCount(1), 1);
     EXPECT_FALSE(scene->isCheckStalemate());
     // Game over holds: every later question answers true and opens nothing more.
@@ -75,7 +75,7 @@ TEST_F(PlayTest, TouchesAfterTheEndNeverReachTheBoard) {
     runner->step(2);
     ASSERT_TRUE(scene->getGameOver());
     runner->touchDown(cellPoint(3, 4));
-    EXPECT_FALSE(scene->isForwardingToBoard());
+    EXPECT_FALSE(scene->snapshot().forwardingToBoard);
     runner->touchUp(cellPoint(3, 4));
 }
 
@@ -86,13 +86,13 @@ TEST_F(PlayTest, TheOpeningBannerHoldsTouchesForTwoSeconds) {
     EXPECT_EQ(heard("show_target"), 1);
     runner->step(60 * 2 - 8);
     runner->touchDown(middle);
-    EXPECT_FALSE(scene->isForwardingToBoard()) << "still under the banner";
+    EXPECT_FALSE(scene->snapshot().forwardingToBoard) << "still under the banner";
     runner->touchUp(middle);
     runner->step(8);
     EXPECT_FALSE(scene->getInputBlocked());
     ASSERT_TRUE(settle());
     runner->touchDown(middle);
-    EXPECT_TRUE(scene->isForwardingToBoard());
+    EXPECT_TRUE(scene->snapshot().forwardingToBoard);
     runner->touchUp(middle);
 }
 
@@ -109,7 +109,7 @@ TEST_F(PlayTest, TargetsMetWithMovesLeftShowTheBannerAndStartBonusThreeSecondsLa
     ASSERT_TRUE(settle());
     runner->step(1);
 
-    EXPECT_TRUE(scene->getTargetCompleteShown());
+    EXPECT_TRUE(scene->snapshot().targetCompleteShown);
     EXPECT_TRUE(hasChildTagged(scene, GameScene::kCompleteBannerTag));
     EXPECT_EQ(heard("target_complete"), 1);
     EXPECT_TRUE(scene->getBonusPhase());
@@ -124,19 +124,19 @@ TEST_F(PlayTest, TargetsMetWithMovesLeftShowTheBannerAndStartBonusThreeSecondsLa
     EXPECT_EQ(heard("reward"), 0);
     seconds(0.4f);
     EXPECT_EQ(heard("reward"), 1);
-    EXPECT_TRUE(scene->getBonusScoreOn()) << "one star at the start of bonus time";
-    const int T = scene->getTargetTotal();
-    EXPECT_EQ(scene->getLastBonusStep(), T / 20);
+    EXPECT_TRUE(scene->snapshot().bonusScoreOn) << "one star at the start of bonus time";
+    const int T = scene->snapshot().targetTotal;
+    EXPECT_EQ(scene->snapshot().lastBonusStep, T / 20);
     EXPECT_EQ(scene->getMovesLeft(), 2) << "the first pass spends three moves";
-    EXPECT_EQ(scene->getBonusScoreSum(), 3 * (T / 20));
+    EXPECT_EQ(scene->snapshot().bonusScoreSum, 3 * (T / 20));
     EXPECT_TRUE(scene->getGameLayer()->getGoldEnabled());
 
     // The second pass comes once the board is still 3 s after the first; it spends the rest.
     ASSERT_TRUE(runner->stepUntil([&] { return heard("reward") == 2; }, 1200));
     EXPECT_EQ(scene->getMovesLeft(), 0);
-    EXPECT_EQ(scene->getBonusScoreSum(), 5 * (T / 20));
+    EXPECT_EQ(scene->snapshot().bonusScoreSum, 5 * (T / 20));
     // Then the coins are collected and the level is won.
-    ASSERT_TRUE(runner->stepUntil([&] { return scene->getWinLayer() != nullptr; }, 1800));
+    ASSERT_TRUE(runner->stepUntil([&] { return scene->snapshot().winLayer != nullptr; }, 1800));
     EXPECT_TRUE(scene->getGameOver());
     EXPECT_EQ(heard("reward"), 2);
 }
@@ -162,14 +162,14 @@ TEST_P(PlayBonusScore, BonusMovesAddATwentiethOfTheTargetsWhileTwoStarsOrFewerAr
     ASSERT_LE(level, 230);
     open(level);
     pastBanner();
-    const int T = scene->getTargetTotal();
+    const int T = scene->snapshot().targetTotal;
     scene->setMovesLeft(2);
     fillTargets(c.extra == -1 ? T + 1 : c.extra);
     ASSERT_TRUE(settle());
     ASSERT_TRUE(runner->stepUntil([&] { return heard("reward") == 1; }, 240));
-    EXPECT_EQ(scene->getBonusScoreOn(), c.scoreOn) << "stars " << scene->getStars();
-    EXPECT_EQ(scene->getBonusScoreSum(), 2 * (T / 20));
-    if (T < 20) EXPECT_EQ(scene->getBonusScoreSum(), 0);
+    EXPECT_EQ(scene->snapshot().bonusScoreOn, c.scoreOn) << "stars " << scene->getStars();
+    EXPECT_EQ(scene->snapshot().bonusScoreSum, 2 * (T / 20));
+    if (T < 20) EXPECT_EQ(scene->snapshot().bonusScoreSum, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stars, PlayBonusScore,
@@ -199,7 +199,7 @@ TEST_P(PlayBonusPass, APassSpendsUpToThreeMoves) {
             << "pass " << i;
         EXPECT_EQ(scene->getMovesLeft(), c.afterEachPass[i]) << "after pass " << i + 1;
     }
-    ASSERT_TRUE(runner->stepUntil([&] { return scene->getWinLayer() != nullptr; }, 1800));
+    ASSERT_TRUE(runner->stepUntil([&] { return scene->snapshot().winLayer != nullptr; }, 1800));
     EXPECT_EQ(heard("reward"), static_cast<int>(c.afterEachPass.size())) << "no pass once the moves are gone";
 }
 
@@ -281,14 +281,14 @@ TEST_F(PlayTest, TheFinalCollectionFliesTheCoinsApartAndWinsAfterAFifthOfASecond
         }
     }
     // The win comes 0.8 s (48 frames) after the collection started.
-    EXPECT_EQ(scene->getWinLayer(), nullptr);
+    EXPECT_EQ(scene->snapshot().winLayer, nullptr);
     runner->step(47 - 12 - 1);
-    EXPECT_EQ(scene->getWinLayer(), nullptr) << "before 0.8 s";
+    EXPECT_EQ(scene->snapshot().winLayer, nullptr) << "before 0.8 s";
     runner->step(2);
-    EXPECT_NE(scene->getWinLayer(), nullptr) << "by 0.8 s";
+    EXPECT_NE(scene->snapshot().winLayer, nullptr) << "by 0.8 s";
     // Each coin lands on the counter and counts for the player.
     ASSERT_TRUE(runner->stepUntil([&] { return UserData::sharedUserData()->GetUserGold() == gold + 4; }, 600));
-    EXPECT_EQ(scene->getCoinLabel()->getString(), std::to_string(gold + 4));
+    EXPECT_EQ(scene->snapshot().coinLabel->getString(), std::to_string(gold + 4));
 }
 
 TEST_F(PlayTest, WithoutCoinsTheWinFollowsTheDecisionAtOnce) {
@@ -297,7 +297,7 @@ TEST_F(PlayTest, WithoutCoinsTheWinFollowsTheDecisionAtOnce) {
     scene->setMovesLeft(0);
     fillTargets();
     ASSERT_TRUE(runner->stepUntil([&] { return scene->getGameOver(); }, 1800));
-    EXPECT_NE(scene->getWinLayer(), nullptr);
+    EXPECT_NE(scene->snapshot().winLayer, nullptr);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "engine/nodes/Sprite.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "play/GameScene.h"
+#include "support/GameReset.h"
 #include "ui/SoundController.h"
 
 using engine::Director;
@@ -40,9 +41,7 @@ protected:
     }
     void TearDown() override {
         runner.reset();
-        UserData::destroyInstance();
-        LevelData::destroyInstance();
-        SoundController::resetState();
+        testsupport::resetGameSingletons();
     }
     FruitSprite* anyPiece(int skip = 0) {
         for (int row = 0; row < 8; ++row)
@@ -81,12 +80,12 @@ TEST_F(PlayGameSceneCoins, ACoinCountsForTheLevelAtOnceAndForThePlayerWhenItLand
     EXPECT_FLOAT_EQ(coins[0]->getScale(), 0.9f);
 
     // The flight takes distance / 600 s, then two 0.2 s pulses.
-    engine::Sprite* panel = scene->getCoinPanel();
+    const engine::Sprite* panel = scene->snapshot().coinPanel;
     const Vec2 goal(panel->getPositionX() - 0.28f * panel->getContentSize().width, panel->getPositionY());
     const int frames = static_cast<int>((goal - start).length() / 600 * 60) + 24 + 4;
     ASSERT_TRUE(runner->stepUntil([&] { return coinsHeard() == 1; }, frames));
     EXPECT_EQ(UserData::sharedUserData()->GetUserGold(), 41);
-    EXPECT_EQ(scene->getCoinLabel()->getString(), "41");
+    EXPECT_EQ(scene->snapshot().coinLabel->getString(), "41");
     EXPECT_EQ(UserData::sharedUserData()->GetLevelGold(), 1);
     runner->step(2);
     EXPECT_TRUE(flyingCoins().empty());
@@ -103,7 +102,7 @@ TEST_F(PlayGameSceneCoins, ACoinLandsOnTheCounterAfterItsPiecesDelay) {
     runner->step(3);
     EXPECT_NE(coin->getPosition(), start);
     ASSERT_TRUE(runner->stepUntil([&] { return coinsHeard() == 1; }, 300));
-    engine::Sprite* panel = scene->getCoinPanel();
+    const engine::Sprite* panel = scene->snapshot().coinPanel;
     EXPECT_NEAR(coin->getPositionX(), panel->getPositionX() - 0.28f * panel->getContentSize().width, 0.01);
     EXPECT_NEAR(coin->getPositionY(), panel->getPositionY(), 0.01);
 }
@@ -119,7 +118,7 @@ TEST_F(PlayGameSceneCoins, EachOfSeveralCoinsAddsOneWhenItArrives) {
     std::vector<std::string> shown;
     for (int frame = 0; frame < 400 && coinsHeard() < 3; ++frame) {
         runner->step();
-        const std::string now = scene->getCoinLabel()->getString();
+        const std::string now = scene->snapshot().coinLabel->getString();
         if (shown.empty() || shown.back() != now) shown.push_back(now);
     }
     EXPECT_EQ(shown, (std::vector<std::string>{"40", "41", "42", "43"}));
@@ -128,16 +127,16 @@ TEST_F(PlayGameSceneCoins, EachOfSeveralCoinsAddsOneWhenItArrives) {
 
 TEST_F(PlayGameSceneCoins, SpentCoinsLeaveTheCounterInRed) {
     UserData::sharedUserData()->SetUserGold(70);
-    engine::LabelAtlas* label = scene->getCoinLabel();
-    const int before = scene->getCoinPanel()->getChildrenCount();
+    const engine::LabelAtlas* label = scene->snapshot().coinLabel;
+    const int before = scene->snapshot().coinPanel->getChildrenCount();
     engine::NotificationCenter::shared().postNotification("GoldValueChanged", 30);
 
     EXPECT_EQ(label->getString(), "70");
     EXPECT_FLOAT_EQ(label->getScaleY(), 0);
-    ASSERT_EQ(scene->getCoinPanel()->getChildrenCount(), before + 2);
+    ASSERT_EQ(scene->snapshot().coinPanel->getChildrenCount(), before + 2);
     std::vector<std::string> texts;
     engine::LabelAtlas* cost = nullptr;
-    for (engine::Node* child : scene->getCoinPanel()->getChildren())
+    for (engine::Node* child : scene->snapshot().coinPanel->getChildren())
         if (auto* l = dynamic_cast<engine::LabelAtlas*>(child); l && l != label) {
             texts.push_back(l->getString());
             if (l->getString() == "<30") cost = l;
@@ -152,27 +151,27 @@ TEST_F(PlayGameSceneCoins, SpentCoinsLeaveTheCounterInRed) {
     EXPECT_NEAR(label->getScaleY(), 0.6f, 1e-4);
     EXPECT_NEAR(label->getScaleX(), 0.6f, 1e-4);
     EXPECT_NEAR(cost->getPositionY(), startY + 30, 1e-3);
-    EXPECT_EQ(scene->getCoinPanel()->getChildrenCount(), before + 1);
+    EXPECT_EQ(scene->snapshot().coinPanel->getChildrenCount(), before + 1);
     runner->step(32);  // faded out and removed
-    EXPECT_EQ(scene->getCoinPanel()->getChildrenCount(), before);
+    EXPECT_EQ(scene->snapshot().coinPanel->getChildrenCount(), before);
 }
 
 TEST_F(PlayGameSceneCoins, ANotificationWithoutAnAmountShowsNothingSpent) {
     engine::NotificationCenter::shared().postNotification("GoldValueChanged");
     bool found = false;
-    for (engine::Node* child : scene->getCoinPanel()->getChildren())
+    for (engine::Node* child : scene->snapshot().coinPanel->getChildren())
         if (auto* l = dynamic_cast<engine::LabelAtlas*>(child); l && l->getString() == "<0") found = true;
     EXPECT_TRUE(found);
-    EXPECT_EQ(scene->getCoinLabel()->getString(), "40");
+    EXPECT_EQ(scene->snapshot().coinLabel->getString(), "40");
 }
 
 TEST_F(PlayGameSceneCoins, AfterTheSceneLeftTheStageTheNotificationReachesNothing) {
     scene->retain();
     Director::shared().replaceScene(engine::Scene::create());
     runner->step();
-    const int before = scene->getCoinPanel()->getChildrenCount();
+    const int before = scene->snapshot().coinPanel->getChildrenCount();
     engine::NotificationCenter::shared().postNotification("GoldValueChanged", 5);
-    EXPECT_EQ(scene->getCoinPanel()->getChildrenCount(), before);
+    EXPECT_EQ(scene->snapshot().coinPanel->getChildrenCount(), before);
     scene->release();
 }
 

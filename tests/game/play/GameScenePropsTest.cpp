@@ -23,6 +23,7 @@
 #include "play/PropsSprite.h"
 #include "play/TargetFruit.h"
 #include "support/BoardRest.h"
+#include "support/GameReset.h"
 #include "support/RecordingHostServices.h"
 #include "ui/SoundController.h"
 
@@ -43,10 +44,7 @@ class PlayGameSceneProps : public ::testing::Test {
 protected:
     void TearDown() override {
         runner.reset();
-        UserData::destroyInstance();
-        LevelData::destroyInstance();
-        SoundController::resetState();
-        UserData::currentLevel = 1;
+        testsupport::resetGameSingletons();
         HostServices::setShared(nullptr);
         engine::NotificationCenter::shared().removeAllObservers(this);
     }
@@ -54,7 +52,7 @@ protected:
     // Opens `level` with the profile, and steps until its board is at rest and takes touches.
     GameScene* open(const Profile& p, int level = 1) {
         runner.reset();
-        UserData::destroyInstance();
+        testsupport::resetGameSingletons();
         runner = std::make_unique<engine::HeadlessRunner>();
         host = std::make_shared<RecordingHostServices>();
         HostServices::setShared(host);
@@ -151,7 +149,7 @@ TEST_F(PlayGameSceneProps, ALockedButtonShowsOnlyItsLockAndAnOpenOneTheBadgeOrTh
             EXPECT_EQ(shown(b->getPriceTag()), !locked && c.owned <= 0) << where;
             EXPECT_EQ(b->getCountLabel()->getString(), std::to_string(c.owned)) << where;
         }
-        EXPECT_FALSE(scene->getStrawManButton()->isLocked());
+        EXPECT_FALSE(scene->getPropsButton(PROPS_SNOWMAN)->isLocked());
     }
 }
 
@@ -198,7 +196,7 @@ TEST_F(PlayGameSceneProps, TheStarterGiftIsGrantedOnceAndOnlyToUnlockedButtons) 
 
 TEST_F(PlayGameSceneProps, TheSnowmanMeterFillsOnTheFifteenthChainAndThenIgnoresChains) {
     GameScene* scene = open(Profile{});
-    PropsSprite* snowman = scene->getStrawManButton();
+    PropsSprite* snowman = scene->getPropsButton(PROPS_SNOWMAN);
     ASSERT_NE(snowman, nullptr);
     EXPECT_FALSE(snowman->canSelect());
     for (int chain = 1; chain <= 14; ++chain) {
@@ -231,7 +229,7 @@ TEST_F(PlayGameSceneProps, TheSnowmanMeterFillsOnTheFifteenthChainAndThenIgnores
 TEST_F(PlayGameSceneProps, AChainTheBoardFindsFillsTheSnowmanMeter) {
     GameScene* scene = open(Profile{});
     GameLayer* board = scene->getGameLayer();
-    PropsSprite* snowman = scene->getStrawManButton();
+    PropsSprite* snowman = scene->getPropsButton(PROPS_SNOWMAN);
     ASSERT_EQ(snowman->getStrawManPercent(), 0);
     std::vector<boardrest::Swap> lines;
     for (const boardrest::Swap& s : boardrest::legalSwaps(board))
@@ -304,7 +302,7 @@ TEST_F(PlayGameSceneProps, ADragCutShortByThePauseScreenIsDroppedAndPlayGoesOnAf
     EXPECT_EQ(propCount(2), 3) << "nothing was used";
     // The board takes touches again.
     runner->touchDown(cellPoint(scene, row, col));
-    EXPECT_TRUE(scene->isForwardingToBoard());
+    EXPECT_TRUE(scene->snapshot().forwardingToBoard);
     runner->touchUp(cellPoint(scene, row, col));
 }
 
@@ -413,7 +411,9 @@ TEST_F(PlayGameSceneProps, EveryBoosterAdvancesTheTargetIconButNeverTheScoreBar)
         GameLayer* board = scene->getGameLayer();
         const auto [row, col] = plainFruitCell(scene, 2, 2, true);
         const auto kind = static_cast<TargetFruitType>(100 + board->fruitAt(row, col)->getImgIndex());
-        TargetFruit* icon = scene->getTargetIcon(kind);
+        TargetFruit* icon = nullptr;
+        for (TargetFruit* t : scene->getTargetList())
+            if (!icon && t->getTag() == kind) icon = t;
         ASSERT_NE(icon, nullptr);
         const Vec2 finger = cellPoint(scene, row, col) - (type == 5 ? Vec2(0, -20) : Vec2(-30, 85));
         std::vector<engine::Ptr<FruitSprite>> held;
@@ -441,9 +441,9 @@ TEST_F(PlayGameSceneProps, EveryBoosterAdvancesTheTargetIconButNeverTheScoreBar)
         for (int frame = 0; frame < 240; ++frame) {
             runner->step();
             if (otherRemoval()) break;
-            collected = scene->getCollected();
+            collected = scene->snapshot().collected;
             iconCollected = icon->getCollected();
-            bar = scene->getScoreBar()->getPercentage();
+            bar = scene->snapshot().scoreBar->getPercentage();
         }
         EXPECT_GE(iconCollected, 1) << "type " << type;
         EXPECT_EQ(collected, 0) << "type " << type;
@@ -457,10 +457,10 @@ TEST_F(PlayGameSceneProps, TheSnowmanCostsNothingAndEmptiesItsMeter) {
     for (int i = 0; i < 15; ++i) scene->updateStrawMan();
     const auto [row, col] = plainFruitCell(scene, 3, 3);
     const Vec2 finger = cellPoint(scene, row, col) - Vec2(0, -20);
-    runner->touchDown(buttonPoint(scene, scene->getStrawManButton()));
+    runner->touchDown(buttonPoint(scene, scene->getPropsButton(PROPS_SNOWMAN)));
     runner->touchMove(finger);
     runner->touchUp(finger);
-    EXPECT_EQ(scene->getStrawManButton()->getStrawManPercent(), 0);
+    EXPECT_EQ(scene->getPropsButton(PROPS_SNOWMAN)->getStrawManPercent(), 0);
     EXPECT_EQ(host->events(), (std::vector<std::string>{"use_skill/use_skill/1"}));
     EXPECT_EQ(coins(), 5000);
     for (int item = 2; item <= 5; ++item) EXPECT_EQ(propCount(item), 1);

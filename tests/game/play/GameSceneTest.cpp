@@ -23,6 +23,7 @@
 #include "platform/headless/HeadlessRunner.h"
 #include "play/GameScene.h"
 #include "support/BoardRest.h"
+#include "support/GameReset.h"
 #include "support/RecordingHostServices.h"
 #include "ui/SoundController.h"
 
@@ -46,17 +47,14 @@ class PlayGameScene : public ::testing::Test {
 protected:
     void TearDown() override {
         runner.reset();
-        UserData::destroyInstance();
-        LevelData::destroyInstance();
-        SoundController::resetState();
-        UserData::currentLevel = 1;
+        testsupport::resetGameSingletons();
         HostServices::setShared(nullptr);
     }
 
     // The game scene of `level` on a w x h window, after its first frame.
     GameScene* open(int level, int w = 480, int h = 800) {
         runner.reset();
-        UserData::destroyInstance();
+        testsupport::resetGameSingletons();
         engine::HeadlessRunner::Options options;
         options.pixelWidth = w;
         options.pixelHeight = h;
@@ -93,7 +91,7 @@ TEST_F(PlayGameScene, SceneHoldsTheGameSceneUnderItsTag) {
     EXPECT_EQ(Director::shared().getRunningScene()->getChildByTag(1233), scene);
     ASSERT_NE(scene->getGameLayer(), nullptr);
     EXPECT_EQ(scene->getGameLayer()->getParent(), scene);
-    EXPECT_EQ(scene->getGameLayer()->getGameScene(), static_cast<BoardScene*>(scene));
+    EXPECT_EQ(scene->getGameLayer()->snapshot().scene, static_cast<const BoardScene*>(scene));
 }
 
 TEST_F(PlayGameScene, EveryPictureAndTableTheSceneNeedsIsShipped) {
@@ -140,31 +138,31 @@ TEST_F(PlayGameScene, MovesStartFromTheLevelsTableWithTheProfilesExtraMoves) {
     const int moves = LevelData::SharedLevelData()->GetProbabilityDataByLevel(1).moves;
     ASSERT_GT(moves, 0);
     EXPECT_EQ(scene->getMovesLeft(), moves + UserData::sharedUserData()->getAddMoves());
-    EXPECT_EQ(scene->getMovesLabel()->getString(), std::to_string(scene->getMovesLeft()));
-    EXPECT_EQ(scene->getLevelLabel()->getString(), "1");
+    EXPECT_EQ(scene->snapshot().movesLabel->getString(), std::to_string(scene->getMovesLeft()));
+    EXPECT_EQ(scene->snapshot().levelLabel->getString(), "1");
 }
 
 TEST_F(PlayGameScene, MoveCountsDownWithTheOldNumberSquashingAway) {
     GameScene* scene = open(1);
     scene->setMovesLeft(5);
-    const int children = scene->getTopBar()->getChildrenCount();
+    const int children = scene->snapshot().topBar->getChildrenCount();
 
     scene->Move();
     EXPECT_EQ(scene->getMovesLeft(), 4);
-    EXPECT_EQ(scene->getMovesLabel()->getString(), "4");
-    EXPECT_FLOAT_EQ(scene->getMovesLabel()->getScale(), 1.0f);
+    EXPECT_EQ(scene->snapshot().movesLabel->getString(), "4");
+    EXPECT_FLOAT_EQ(scene->snapshot().movesLabel->getScale(), 1.0f);
     // The copy of the old number lies over the label at twice its size.
-    ASSERT_EQ(scene->getTopBar()->getChildrenCount(), children + 1);
-    auto* copy = dynamic_cast<engine::LabelAtlas*>(scene->getTopBar()->getChildren().back());
+    ASSERT_EQ(scene->snapshot().topBar->getChildrenCount(), children + 1);
+    auto* copy = dynamic_cast<engine::LabelAtlas*>(scene->snapshot().topBar->getChildren().back());
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->getString(), "5");
     EXPECT_FLOAT_EQ(copy->getScale(), 2.0f);
-    EXPECT_EQ(copy->getPosition(), scene->getMovesLabel()->getPosition());
+    EXPECT_EQ(copy->getPosition(), scene->snapshot().movesLabel->getPosition());
 
     runner->step(14);  // 0.2 s squash, then the copy goes
-    EXPECT_EQ(scene->getTopBar()->getChildrenCount(), children);
+    EXPECT_EQ(scene->snapshot().topBar->getChildrenCount(), children);
     runner->step(12);  // 0.2 s wait and 0.2 s back to size
-    EXPECT_NEAR(scene->getMovesLabel()->getScale(), 0.9f, 1e-4);
+    EXPECT_NEAR(scene->snapshot().movesLabel->getScale(), 0.9f, 1e-4);
 }
 
 TEST_F(PlayGameScene, MovesNeverGoBelowZero) {
@@ -174,9 +172,9 @@ TEST_F(PlayGameScene, MovesNeverGoBelowZero) {
     scene->Move();
     scene->Move();
     EXPECT_EQ(scene->getMovesLeft(), 0);
-    EXPECT_EQ(scene->getMovesLabel()->getString(), "0");
+    EXPECT_EQ(scene->snapshot().movesLabel->getString(), "0");
     runner->step(30);
-    EXPECT_EQ(scene->getMovesLabel()->getString(), "0");
+    EXPECT_EQ(scene->snapshot().movesLabel->getString(), "0");
 }
 
 TEST_F(PlayGameScene, StalemateChecksOnlyWhileTheLevelPlaysOn) {
@@ -195,41 +193,42 @@ TEST_F(PlayGameScene, StalemateChecksOnlyWhileTheLevelPlaysOn) {
 TEST_F(PlayGameScene, TopBarSpansTheScreenTopAndBottomBarIsAClearStrip) {
     GameScene* scene = open(1);
     const engine::Size visible = Director::shared().getVisibleSize();
-    engine::Sprite* top = scene->getTopBar();
+    const engine::Sprite* top = scene->snapshot().topBar;
     EXPECT_FLOAT_EQ(top->getScale(), visible.width / 480);
     const engine::Rect topBox = top->getBoundingBox();
     EXPECT_NEAR(topBox.maxY(), visible.height, 1e-3);
     EXPECT_NEAR(topBox.size.width, visible.width, 1e-3);
     EXPECT_FLOAT_EQ(scene->getTopBarHeight(), top->getContentSize().height);
-    EXPECT_FLOAT_EQ(scene->getTopBarUnscaledHeight(), top->getContentSize().height);
+    EXPECT_FLOAT_EQ(scene->snapshot().topBarUnscaledHeight, top->getContentSize().height);
 
-    engine::LayerColor* bottom = scene->getBottomBar();
+    const engine::LayerColor* bottom = scene->snapshot().bottomBar;
     EXPECT_EQ(bottom->getPosition(), Vec2(0, 0));
     EXPECT_FLOAT_EQ(bottom->getContentSize().width, visible.width);
     EXPECT_FLOAT_EQ(bottom->getContentSize().height, 100);
     EXPECT_EQ(bottom->getOpacity(), 0);
     EXPECT_FLOAT_EQ(scene->getBottomBarHeight(), 100);
-    EXPECT_EQ(scene->getBoosterBar()->getParent(), bottom);
-    EXPECT_NEAR(scene->getBoosterBar()->getPositionY(), 100.0f / 3, 1e-4);
+    EXPECT_EQ(scene->snapshot().boosterBar->getParent(), bottom);
+    EXPECT_NEAR(scene->snapshot().boosterBar->getPositionY(), 100.0f / 3, 1e-4);
 }
 
 TEST_F(PlayGameScene, ScoreBarAndStarMarksSitInTheTopBar) {
     GameScene* scene = open(1);
-    engine::Sprite* top = scene->getTopBar();
-    engine::Sprite* bg = scene->getScoreBarBackground();
+    const engine::Sprite* top = scene->snapshot().topBar;
+    const engine::Sprite* bg = scene->snapshot().scoreBarBackground;
     EXPECT_EQ(bg->getParent(), top);
     EXPECT_EQ(bg->getPosition(), Vec2(top->getContentSize().width / 2 + 85, 30));
     EXPECT_FLOAT_EQ(scene->getScoreBarHeight(), bg->getContentSize().height);
-    EXPECT_FLOAT_EQ(scene->getScoreBar()->getPercentage(), 0);
-    EXPECT_EQ(scene->getScoreBar()->getType(), engine::ProgressTimer::Type::Bar);
+    EXPECT_FLOAT_EQ(scene->snapshot().scoreBar->getPercentage(), 0);
+    EXPECT_EQ(scene->snapshot().scoreBar->getType(), engine::ProgressTimer::Type::Bar);
     const float w = bg->getContentSize().width;
-    EXPECT_FLOAT_EQ(scene->getStarMark(0)->getPositionX(), w / 3);
-    EXPECT_FLOAT_EQ(scene->getStarMark(1)->getPositionX(), 2 * w / 3);
-    EXPECT_FLOAT_EQ(scene->getStarMark(2)->getPositionX(), w - scene->getStarMark(2)->getContentSize().width / 2);
-    EXPECT_EQ(scene->getMovesLabel()->getPosition(), Vec2(35, top->getContentSize().height / 2));
-    EXPECT_EQ(scene->getLevelLabel()->getPosition(), Vec2(top->getContentSize().width / 3 + 1, 30));
-    EXPECT_EQ(scene->getPauseMenu()->getTouchPriority(), -210);
-    EXPECT_EQ(scene->getHelpMenu()->getTouchPriority(), engine::kMenuHandlerPriority);
+    EXPECT_FLOAT_EQ(scene->snapshot().starMarks[0]->getPositionX(), w / 3);
+    EXPECT_FLOAT_EQ(scene->snapshot().starMarks[1]->getPositionX(), 2 * w / 3);
+    EXPECT_FLOAT_EQ(scene->snapshot().starMarks[2]->getPositionX(),
+                    w - scene->snapshot().starMarks[2]->getContentSize().width / 2);
+    EXPECT_EQ(scene->snapshot().movesLabel->getPosition(), Vec2(35, top->getContentSize().height / 2));
+    EXPECT_EQ(scene->snapshot().levelLabel->getPosition(), Vec2(top->getContentSize().width / 3 + 1, 30));
+    EXPECT_EQ(scene->snapshot().pauseMenu->getTouchPriority(), -210);
+    EXPECT_EQ(scene->snapshot().helpMenu->getTouchPriority(), engine::kMenuHandlerPriority);
 }
 
 struct ScreenCase {
@@ -244,14 +243,15 @@ TEST_P(PlayGameSceneScreen, BackgroundFillsAndPanelsScaleWithTheScreenShape) {
     const ScreenCase c = GetParam();
     GameScene* scene = open(1, c.w, c.h);
     const engine::Size visible = Director::shared().getVisibleSize();
-    engine::Sprite* bg = scene->getBackground();
+    const engine::Sprite* bg = scene->snapshot().background;
     const engine::Size picture = bg->getContentSize();
     EXPECT_FLOAT_EQ(bg->getScale(),
                     c.backgroundByHeight ? visible.height / picture.height : visible.width / picture.width);
     EXPECT_EQ(bg->getPosition(), Vec2(visible.width / 2, visible.height / 2));
-    EXPECT_FLOAT_EQ(scene->getPanelScale(), c.panelScale);
-    EXPECT_FLOAT_EQ(scene->getCoinPanel()->getScale(), c.panelScale);
-    EXPECT_FLOAT_EQ(scene->getCoinPanel()->getPositionX(), scene->getCoinPanel()->getContentSize().width / 2);
+    EXPECT_FLOAT_EQ(scene->snapshot().panelScale, c.panelScale);
+    EXPECT_FLOAT_EQ(scene->snapshot().coinPanel->getScale(), c.panelScale);
+    EXPECT_FLOAT_EQ(scene->snapshot().coinPanel->getPositionX(),
+                    scene->snapshot().coinPanel->getContentSize().width / 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, PlayGameSceneScreen,
@@ -262,8 +262,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, PlayGameSceneScreen,
 
 TEST_F(PlayGameScene, TouchesBetweenTheCoinPanelAndTheTopBarGoToTheBoard) {
     GameScene* scene = openPlaying(1);
-    const float floor = scene->getBoardTouchFloor();
-    const float ceiling = visibleHeight() - scene->getTopBarUnscaledHeight();
+    const float floor = scene->snapshot().boardTouchFloor;
+    const float ceiling = visibleHeight() - scene->snapshot().topBarUnscaledHeight;
     ASSERT_LT(floor, ceiling);
     struct Case {
         float y;
@@ -273,10 +273,10 @@ TEST_F(PlayGameScene, TouchesBetweenTheCoinPanelAndTheTopBarGoToTheBoard) {
                           {ceiling - 0.5f, true}, {ceiling, false}, {ceiling + 1, false}, {2, false}};
     for (const Case& c : cases) {
         runner->touchDown(Vec2(240, c.y));
-        EXPECT_EQ(scene->isForwardingToBoard(), c.forwarded)
+        EXPECT_EQ(scene->snapshot().forwardingToBoard, c.forwarded)
             << "y " << c.y << " (floor " << floor << ", ceiling " << ceiling << ")";
         runner->touchUp(Vec2(240, c.y));
-        EXPECT_FALSE(scene->isForwardingToBoard());
+        EXPECT_FALSE(scene->snapshot().forwardingToBoard);
         runner->step(40);  // let any tap selection settle
     }
 }
@@ -291,12 +291,12 @@ TEST_F(PlayGameScene, AForwardedTouchOnAPieceSelectsIt) {
         for (int col = 0; col < 8 && !piece; ++col) {
             FruitSprite* p = board->fruitAt(row, col);
             const Vec2 at = board->convertToWorldSpace(board->positionOfItem(row, col));
-            if (p && at.y > scene->getBoardTouchFloor()) piece = p;
+            if (p && at.y > scene->snapshot().boardTouchFloor) piece = p;
         }
     ASSERT_NE(piece, nullptr);
     const Vec2 at = board->convertToWorldSpace(piece->getPosition());
     runner->touchDown(at);
-    EXPECT_TRUE(scene->isForwardingToBoard());
+    EXPECT_TRUE(scene->snapshot().forwardingToBoard);
     EXPECT_EQ(board->getSelected(), piece);
     runner->touchUp(at);
 }
@@ -325,25 +325,26 @@ TEST_F(PlayGameScene, ASwapThatStandsCountsOneMoveAndOneTheBoardTurnsBackNone) {
 TEST_F(PlayGameScene, ASecondFingerNeitherReachesTheBoardNorEndsTheFirstOnesTouch) {
     GameScene* scene = openPlaying(1);
     runner->step(60);
-    const float floor = scene->getBoardTouchFloor();
-    const Vec2 onBoard(240, (floor + visibleHeight() - scene->getTopBarUnscaledHeight()) / 2);
+    const float floor = scene->snapshot().boardTouchFloor;
+    const Vec2 onBoard(240, (floor + visibleHeight() - scene->snapshot().topBarUnscaledHeight) / 2);
     runner->touchDown(onBoard, 0);
-    ASSERT_TRUE(scene->isForwardingToBoard());
+    ASSERT_TRUE(scene->snapshot().forwardingToBoard);
     for (Vec2 second : {Vec2(240, floor - 20), onBoard + Vec2(60, 0)}) {
         runner->touchDown(second, 1);
-        EXPECT_TRUE(scene->isForwardingToBoard());
+        EXPECT_TRUE(scene->snapshot().forwardingToBoard);
         runner->touchUp(second, 1);
-        EXPECT_TRUE(scene->isForwardingToBoard()) << "the second finger's lift ended the first one's touch";
+        EXPECT_TRUE(scene->snapshot().forwardingToBoard) << "the second finger's lift ended the first one's touch";
     }
     runner->touchUp(onBoard, 0);
-    EXPECT_FALSE(scene->isForwardingToBoard());
+    EXPECT_FALSE(scene->snapshot().forwardingToBoard);
 }
 
 TEST_F(PlayGameScene, TheSceneClaimsEveryTouchEvenWhenItPassesNothingOn) {
     GameScene* scene = open(1);
     TouchProbe probe;
     Director::shared().getTouchDispatcher().addTargetedHandler(&probe, 1, true);
-    const Vec2 middle(240, (scene->getBoardTouchFloor() + visibleHeight() - scene->getTopBarUnscaledHeight()) / 2);
+    const Vec2 middle(
+        240, (scene->snapshot().boardTouchFloor + visibleHeight() - scene->snapshot().topBarUnscaledHeight) / 2);
     struct Case {
         const char* name;
         bool blocked, bonus, over;
@@ -358,10 +359,10 @@ TEST_F(PlayGameScene, TheSceneClaimsEveryTouchEvenWhenItPassesNothingOn) {
         scene->setGameOver(c.over);
         runner->touchDown(middle);
         const bool playing = !c.blocked && !c.bonus && !c.over;
-        EXPECT_EQ(scene->isForwardingToBoard(), playing) << c.name;
+        EXPECT_EQ(scene->snapshot().forwardingToBoard, playing) << c.name;
         runner->touchUp(middle);
         runner->touchDown(Vec2(240, 5));  // below the board
-        EXPECT_FALSE(scene->isForwardingToBoard()) << c.name;
+        EXPECT_FALSE(scene->snapshot().forwardingToBoard) << c.name;
         runner->touchUp(Vec2(240, 5));
         runner->step(40);
     }

@@ -28,7 +28,7 @@ protected:
         return running ? dynamic_cast<PauseLayer*>(running->getChildByTag(PauseLayer::kLayerTag)) : nullptr;
     }
     engine::MenuItem* pauseButton(GameScene* scene) {
-        return dynamic_cast<engine::MenuItem*>(scene->getPauseMenu()->getChildren().front());
+        return dynamic_cast<engine::MenuItem*>(scene->snapshot().pauseMenu->getChildren().front());
     }
     // A point on the first booster button.
     engine::Vec2 boosterPoint(GameScene* scene) {
@@ -206,7 +206,7 @@ TEST_F(PlayPause, ThePauseButtonStillWorksWhileTheLastCoinsFlyIn) {
 TEST_F(PlayPause, TheHelpSheetLiesOverTheRunningLevelUntilClosed) {
     GameScene* scene = open(5);
     scene->doHelp(nullptr);
-    HelpLayer* help = scene->getHelpLayer();
+    HelpLayer* help = scene->snapshot().helpLayer;
     ASSERT_NE(help, nullptr);
     EXPECT_EQ(help->getZOrder(), GameScene::kHelpLayerZ);
     EXPECT_EQ(help->getTouchPriority(), -400);
@@ -218,19 +218,19 @@ TEST_F(PlayPause, TheHelpSheetLiesOverTheRunningLevelUntilClosed) {
 
     press(help->getMenu()->getChildByTag(HelpLayer::kCloseTag));
     seconds(0.4f);
-    EXPECT_EQ(scene->getHelpLayer(), help) << "it leaves upwards first";
+    EXPECT_EQ(scene->snapshot().helpLayer, help) << "it leaves upwards first";
     seconds(0.3f);
-    EXPECT_EQ(scene->getHelpLayer(), nullptr);
+    EXPECT_EQ(scene->snapshot().helpLayer, nullptr);
 }
 
 TEST_F(PlayPause, TheBackKeyClosesAnOpenHelpSheetInsteadOfPausingOverIt) {
     GameScene* scene = open(5);
     scene->doHelp(nullptr);
-    ASSERT_NE(scene->getHelpLayer(), nullptr);
+    ASSERT_NE(scene->snapshot().helpLayer, nullptr);
     runner->pressBack();
     seconds(0.8f);
     EXPECT_EQ(Director::shared().sceneStackSize(), 1) << "no pause screen over the sheet";
-    EXPECT_EQ(scene->getHelpLayer(), nullptr) << "the sheet has closed";
+    EXPECT_EQ(scene->snapshot().helpLayer, nullptr) << "the sheet has closed";
     runner->pressBack();
     seconds(0.3f);
     EXPECT_NE(pauseLayer(), nullptr) << "with the sheet gone the Back key pauses again";
@@ -259,11 +259,11 @@ TEST_F(PlayPause, TheBackKeyLeavesTheOutOfMovesDialogAloneAfterAHostRewardCleare
     seconds(1);
     scene->addmoves();  // the host's reward: three moves, the dialog stays
     ASSERT_FALSE(scene->getGameOver());
-    ASSERT_NE(scene->getPlayOnLayer(), nullptr);
+    ASSERT_NE(scene->snapshot().playOnLayer, nullptr);
     runner->pressBack();
     seconds(0.5f);
     EXPECT_EQ(Director::shared().sceneStackSize(), 1) << "its own buttons decide";
-    EXPECT_NE(scene->getPlayOnLayer(), nullptr);
+    EXPECT_NE(scene->snapshot().playOnLayer, nullptr);
 }
 
 // Each dialog claims the touches that would reach the board and the buttons under it.
@@ -303,7 +303,7 @@ TEST_P(PlayDialogSwallows, NoTouchReachesTheBoardTheBoostersOrThePauseButtonWhil
     seconds(3);
     press(piece);
     EXPECT_EQ(board->getSelected(), nullptr);
-    EXPECT_FALSE(scene->isForwardingToBoard());
+    EXPECT_FALSE(scene->snapshot().forwardingToBoard);
     runner->touchDown(booster);
     EXPECT_EQ(scene->getSelectedProp(), nullptr);
     EXPECT_EQ(scene->getDragIcon(), nullptr);

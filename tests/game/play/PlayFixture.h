@@ -33,6 +33,7 @@
 #include "play/TargetFruit.h"
 #include "play/WinLayer.h"
 #include "support/BoardRest.h"
+#include "support/GameReset.h"
 #include "support/RecordingHostServices.h"
 #include "ui/SoundController.h"
 
@@ -72,20 +73,14 @@ class PlayTest : public ::testing::Test {
 protected:
     void TearDown() override {
         runner.reset();
-        UserData::destroyInstance();
-        LevelData::destroyInstance();
-        SoundController::resetState();
-        UserData::currentLevel = 1;
+        testsupport::resetGameSingletons();
         HostServices::setShared(nullptr);
-        TargetFruit::completionCount() = 0;
     }
 
     // A new game scene of `level` after its first frame.
     GameScene* open(int level, PlayerRecord record = {}, long seed = 7, bool software = false) {
         runner.reset();
-        UserData::destroyInstance();
-        SoundController::resetState();
-        TargetFruit::completionCount() = 0;
+        testsupport::resetGameSingletons();
         engine::HeadlessRunner::Options options;
         options.software = software;
         options.pixelWidth = pixelWidth;

@@ -21,7 +21,7 @@ protected:
         scene->setMovesLeft(0);
         scene->setGameOver(true);
         scene->showPlayOnLayer();
-        return scene->getPlayOnLayer();
+        return scene->snapshot().playOnLayer;
     }
     GameScene* scene = nullptr;
 };
@@ -80,16 +80,16 @@ TEST_P(PlayContinuePrice, PlayOnCostsEighteenHundredCoinsOrAsksForTheShop) {
     EXPECT_EQ(user->GetLevelLoseCount(3), 1) << "one loss, however it goes on";
     EXPECT_TRUE(sentEvent("add_step/add_step/1"));
     if (c.continues) {
-        EXPECT_EQ(scene->getPlayOnLayer(), nullptr);
+        EXPECT_EQ(scene->snapshot().playOnLayer, nullptr);
         EXPECT_EQ(scene->getMovesLeft(), moves + 3);
-        EXPECT_EQ(scene->getMovesLabel()->getString(), std::to_string(moves + 3));
+        EXPECT_EQ(scene->snapshot().movesLabel->getString(), std::to_string(moves + 3));
         EXPECT_FALSE(scene->getGameOver());
         EXPECT_TRUE(scene->getGameLayer()->isScheduled("tipsTimer"));
         EXPECT_EQ(heard("use_gold"), 1);
         EXPECT_TRUE(sentEvent("level_buy_continue/level_buy_continue/3"));
-        EXPECT_EQ(scene->getCoinLabel()->getString(), std::to_string(c.coinsAfter));
+        EXPECT_EQ(scene->snapshot().coinLabel->getString(), std::to_string(c.coinsAfter));
     } else {
-        EXPECT_EQ(scene->getPlayOnLayer(), dialog) << "the dialog stays for a second try";
+        EXPECT_EQ(scene->snapshot().playOnLayer, dialog) << "the dialog stays for a second try";
         EXPECT_NE(scene->getChildByTag(GameScene::kShopTag), nullptr) << "the coin shop opened over it";
         EXPECT_EQ(scene->getMovesLeft(), moves);
         EXPECT_TRUE(scene->getGameOver());
@@ -117,7 +117,7 @@ TEST_F(PlayOnTest, AfterBuyingCoinsInTheShopPlayOnWorks) {
     press(dialog->getPlayOnButton());
     runner->step();
     EXPECT_EQ(UserData::sharedUserData()->GetUserGold(), 200);
-    EXPECT_EQ(scene->getPlayOnLayer(), nullptr);
+    EXPECT_EQ(scene->snapshot().playOnLayer, nullptr);
     EXPECT_EQ(scene->getMovesLeft(), 3);
     EXPECT_EQ(UserData::sharedUserData()->GetLevelLoseCount(3), 1);
 }
@@ -127,12 +127,12 @@ TEST_F(PlayOnTest, ContinuingTwiceCostsTwiceAndCountsTwoLosses) {
     seconds(0.5f);
     press(dialog->getPlayOnButton());
     runner->step();
-    ASSERT_EQ(scene->getPlayOnLayer(), nullptr);
+    ASSERT_EQ(scene->snapshot().playOnLayer, nullptr);
 
     scene->setMovesLeft(0);
     scene->setGameOver(true);
     scene->showPlayOnLayer();
-    dialog = scene->getPlayOnLayer();
+    dialog = scene->snapshot().playOnLayer;
     ASSERT_NE(dialog, nullptr);
     seconds(0.5f);
     press(dialog->getPlayOnButton());
@@ -150,7 +150,7 @@ TEST_F(PlayOnTest, ThePlayersRewardAddsMovesButLeavesTheDialogOpen) {
     EXPECT_EQ(scene->getMovesLeft(), 3);
     EXPECT_FALSE(scene->getGameOver());
     EXPECT_TRUE(scene->getGameLayer()->isScheduled("tipsTimer"));
-    EXPECT_EQ(scene->getPlayOnLayer(), dialog);
+    EXPECT_EQ(scene->snapshot().playOnLayer, dialog);
 }
 
 TEST_F(PlayOnTest, EndGameCountsTheLevelLostAndLeavesTheLifeSpent) {
@@ -164,7 +164,7 @@ TEST_F(PlayOnTest, EndGameCountsTheLevelLostAndLeavesTheLifeSpent) {
     scene->setMovesLeft(0);
     scene->setGameOver(true);
     scene->showPlayOnLayer();
-    PlayOnLayer* dialog = scene->getPlayOnLayer();
+    PlayOnLayer* dialog = scene->snapshot().playOnLayer;
     seconds(0.5f);
     press(dialog->getEndGameButton());
     runner->step();

@@ -101,7 +101,7 @@ TEST_F(PlayPicture, TheTargetCompleteBannerCrossesTheBoard) {
     pastBanner();
     scene->setMovesLeft(5);
     fillTargets();
-    ASSERT_TRUE(runner->stepUntil([&] { return scene->getTargetCompleteShown(); }, 600));
+    ASSERT_TRUE(runner->stepUntil([&] { return scene->snapshot().targetCompleteShown; }, 600));
     seconds(0.6f);  // landed in the middle
     const engine::Node* panel = scene->getChildByTag(GameScene::kCompleteBannerTag);
     ASSERT_NE(panel, nullptr);
@@ -123,15 +123,15 @@ TEST_F(PlayPicture, TheBoardDimsWhileTheLastCoinsFlyToTheCounter) {
     ASSERT_TRUE(runner->stepUntil([&] { return scene->getGameOver(); }, 1800));
     EXPECT_NE(scene->getChildByTag(GameScene::kWinDimTag), nullptr);
     seconds(0.5f);  // the dim is up; the win comes 0.2 s a coin after the collection began
-    ASSERT_EQ(scene->getWinLayer(), nullptr);
+    ASSERT_EQ(scene->snapshot().winLayer, nullptr);
     const engine::Image collecting = shot("final-collection-dimmed");
     const engine::Vec2 cell = board->convertToWorldSpace(board->positionOfItem(4, 4));
     EXPECT_LT(pixel(collecting, cell).sum(), pixel(before, cell).sum() * 0.7) << "the board is dimmed";
-    const engine::Vec2 counter = worldOf(scene->getCoinLabel());
+    const engine::Vec2 counter = worldOf(scene->snapshot().coinLabel);
     EXPECT_GT(pixel(collecting, counter + engine::Vec2(-40, 0)).sum(),
               0.85 * pixel(before, counter + engine::Vec2(-40, 0)).sum())
         << "the coin counter stays bright";
-    ASSERT_TRUE(runner->stepUntil([&] { return scene->getWinLayer() != nullptr; }, 600));
+    ASSERT_TRUE(runner->stepUntil([&] { return scene->snapshot().winLayer != nullptr; }, 600));
     seconds(1.5f);
     EXPECT_EQ(scene->getChildByTag(GameScene::kWinDimTag), nullptr) << "the win dialog's dim took over";
     int dims = 0;

@@ -52,8 +52,8 @@ TEST_F(PlayThroughTest, Level1IsWonWithScriptedSwapsAndTheWinIsInTheProfile) {
     UserData* user = UserData::sharedUserData();
     ASSERT_TRUE(runner->stepUntil([&] { return !scene->getInputBlocked(); }, 200));
     const int swaps = playUntilTheEnd(0);
-    ASSERT_TRUE(runner->stepUntil([&] { return scene->getWinLayer() != nullptr; }, 60 * 60))
-        << "moves left " << scene->getMovesLeft() << ", collected " << scene->getCollected();
+    ASSERT_TRUE(runner->stepUntil([&] { return scene->snapshot().winLayer != nullptr; }, 60 * 60))
+        << "moves left " << scene->getMovesLeft() << ", collected " << scene->snapshot().collected;
     EXPECT_GT(swaps, 0);
     EXPECT_LE(swaps, 20);
     EXPECT_EQ(scene->getMovesLeft(), 0) << "bonus time spends what is left";
@@ -85,12 +85,12 @@ TEST_F(PlayThroughTest, Level1IsLostWhenItsMovesRunOutAndTheLossIsInTheProfile) 
     scene->setMovesLeft(3);
     const int moves = scene->getMovesLeft();
     const int swaps = playUntilTheEnd(-1);
-    ASSERT_TRUE(runner->stepUntil([&] { return scene->getPlayOnLayer() != nullptr; }, 600))
-        << "collected " << scene->getCollected() << " of " << scene->getTargetTotal();
+    ASSERT_TRUE(runner->stepUntil([&] { return scene->snapshot().playOnLayer != nullptr; }, 600))
+        << "collected " << scene->snapshot().collected << " of " << scene->snapshot().targetTotal;
     EXPECT_EQ(swaps, moves);
     EXPECT_EQ(scene->getMovesLeft(), 0);
     EXPECT_FALSE(scene->getTargetList().at(0)->getIsfinish());
-    EXPECT_EQ(scene->getWinLayer(), nullptr);
+    EXPECT_EQ(scene->snapshot().winLayer, nullptr);
 
     EXPECT_EQ(user->GetLevelLoseCount(1), 1);
     EXPECT_EQ(user->GetLevelUseCount(1), 1);

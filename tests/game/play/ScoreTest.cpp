@@ -60,7 +60,7 @@ TEST_P(PlayStarBand, EachCallLightsTheBandItReaches) {
     seconds(2);
     EXPECT_EQ(scene->getStars(), c.stars);
     for (int i = 0; i < 3; ++i) {
-        engine::Node* lit = scene->getStarMark(i)->getChildByTag(GameScene::kLitStarTag);
+        engine::Node* lit = scene->snapshot().starMarks[i]->getChildByTag(GameScene::kLitStarTag);
         EXPECT_EQ(lit != nullptr, c.lit[i]) << "mark " << i + 1;
         if (lit) EXPECT_FLOAT_EQ(lit->getScale(), 1.0f) << "mark " << i + 1 << " ends its pop at full size";
     }
@@ -80,9 +80,9 @@ INSTANTIATE_TEST_SUITE_P(Bands, PlayStarBand,
 
 TEST_F(PlayTest, TheBarMovesAHundredthOfASecondPerPercentAndTheStarPopsWhenItPassesTheMark) {
     open(1);
-    engine::ProgressTimer* bar = scene->getScoreBar();
+    const engine::ProgressTimer* bar = scene->snapshot().scoreBar;
     scene->updateScoreProgress(50);  // 0.5 s; the first mark is passed at 0.33 s
-    engine::Node* lit = scene->getStarMark(0)->getChildByTag(GameScene::kLitStarTag);
+    engine::Node* lit = scene->snapshot().starMarks[0]->getChildByTag(GameScene::kLitStarTag);
     ASSERT_NE(lit, nullptr);
     runner->step(18);  // 0.3 s
     EXPECT_NEAR(bar->getPercentage(), 30, 2.5);
@@ -94,7 +94,7 @@ TEST_F(PlayTest, TheBarMovesAHundredthOfASecondPerPercentAndTheStarPopsWhenItPas
 
 TEST_F(PlayTest, AFullBarIgnoresEveryLaterCall) {
     open(1);
-    engine::ProgressTimer* bar = scene->getScoreBar();
+    const engine::ProgressTimer* bar = scene->snapshot().scoreBar;
     scene->updateScoreProgress(100);
     ASSERT_TRUE(runner->stepUntil([&] { return bar->getPercentage() >= 100; }, 120));
     const int sounds = heard("star_lighten");
@@ -102,15 +102,15 @@ TEST_F(PlayTest, AFullBarIgnoresEveryLaterCall) {
     scene->updateScoreProgress(70);
     seconds(1);
     EXPECT_FLOAT_EQ(bar->getPercentage(), 100);
-    EXPECT_EQ(scene->getStarMark(0)->getChildByTag(GameScene::kLitStarTag), nullptr);
-    EXPECT_EQ(scene->getStarMark(1)->getChildByTag(GameScene::kLitStarTag), nullptr);
+    EXPECT_EQ(scene->snapshot().starMarks[0]->getChildByTag(GameScene::kLitStarTag), nullptr);
+    EXPECT_EQ(scene->snapshot().starMarks[1]->getChildByTag(GameScene::kLitStarTag), nullptr);
     EXPECT_EQ(scene->getStars(), 3);
     EXPECT_EQ(heard("star_lighten"), sounds);
 }
 
 TEST_F(PlayTest, ABarOnItsWayToTheTopStillTakesCalls) {
     open(1);
-    engine::ProgressTimer* bar = scene->getScoreBar();
+    const engine::ProgressTimer* bar = scene->snapshot().scoreBar;
     scene->updateScoreProgress(100);
     runner->step(6);
     ASSERT_LT(bar->getPercentage(), 100);
@@ -123,13 +123,13 @@ TEST_F(PlayTest, ABarOnItsWayToTheTopStillTakesCalls) {
 TEST_F(PlayTest, CollectedPiecesMoveTheBarAndPastTwiceTheTargetsItStaysFull) {
     open(1);
     pastBanner();
-    const int T = scene->getTargetTotal();
+    const int T = scene->snapshot().targetTotal;
     ASSERT_GT(T, 0);
     TargetFruit* icon = scene->getTargetList().at(0);
     report(icon->getKind(), T);
-    EXPECT_EQ(scene->getCollected(), T);
+    EXPECT_EQ(scene->snapshot().collected, T);
     ASSERT_TRUE(settle());
-    EXPECT_NEAR(scene->getScoreBar()->getPercentage(), 33.33, 0.01);
+    EXPECT_NEAR(scene->snapshot().scoreBar->getPercentage(), 33.33, 0.01);
     EXPECT_EQ(scene->getStars(), 1);
 }
 
@@ -138,12 +138,12 @@ TEST_F(PlayTest, CollectedPiecesLightTheThirdStarAtExactlyTwiceTheTargets) {
     for (const auto& c : cases) {
         open(1);
         pastBanner();
-        const int T = scene->getTargetTotal();
+        const int T = scene->snapshot().targetTotal;
         ASSERT_GT(T, 0);
         report(scene->getTargetList().at(0)->getKind(), 2 * T + c.overTwice);
         seconds(2);
         EXPECT_EQ(scene->getStars(), c.stars) << "2T " << (c.overTwice < 0 ? "- 1" : c.overTwice ? "+ 1" : "");
-        EXPECT_EQ(scene->getStarMark(2)->getChildByTag(GameScene::kLitStarTag) != nullptr, c.stars == 3);
+        EXPECT_EQ(scene->snapshot().starMarks[2]->getChildByTag(GameScene::kLitStarTag) != nullptr, c.stars == 3);
     }
 }
 
@@ -158,11 +158,11 @@ TEST_F(PlayTest, PiecesABoosterTakesAdvanceTheirIconButNeverTheBar) {
     EXPECT_EQ(icon->getCollected(), 3) << "counted at once, without a flight";
     EXPECT_FALSE(scene->hasFlyingTarget());
     EXPECT_NE(icon->getActionByTag(GameScene::kPulseTag), nullptr);
-    EXPECT_EQ(scene->getCollected(), 0);
-    EXPECT_FLOAT_EQ(scene->getScoreBar()->getPercentage(), 0);
-    EXPECT_EQ(scene->getScoreBar()->getNumberOfRunningActions(), 0);
+    EXPECT_EQ(scene->snapshot().collected, 0);
+    EXPECT_FLOAT_EQ(scene->snapshot().scoreBar->getPercentage(), 0);
+    EXPECT_EQ(scene->snapshot().scoreBar->getNumberOfRunningActions(), 0);
     seconds(1);
-    EXPECT_FLOAT_EQ(scene->getScoreBar()->getPercentage(), 0);
+    EXPECT_FLOAT_EQ(scene->snapshot().scoreBar->getPercentage(), 0);
     EXPECT_EQ(scene->getStars(), 0);
 }
 
@@ -196,8 +196,8 @@ TEST_F(PlayTest, AKnifeDraggedOntoATargetFruitCountsItWithoutMovingTheBar) {
 
     TargetFruit* icon = scene->getTargetList().at(0);
     EXPECT_GE(icon->getCollected(), 1) << "the knife's catch reached the icon";
-    EXPECT_EQ(scene->getCollected(), 0) << "but not the score";
-    EXPECT_FLOAT_EQ(scene->getScoreBar()->getPercentage(), 0);
+    EXPECT_EQ(scene->snapshot().collected, 0) << "but not the score";
+    EXPECT_FLOAT_EQ(scene->snapshot().scoreBar->getPercentage(), 0);
     EXPECT_EQ(UserData::sharedUserData()->GetPropCnt(2), 2) << "the knife was used";
 }
 

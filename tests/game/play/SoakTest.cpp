@@ -31,6 +31,7 @@
 #include "play/PropsSprite.h"
 #include "play/WinLayer.h"
 #include "support/BoardRest.h"
+#include "support/GameReset.h"
 #include "ui/SoundController.h"
 
 using engine::Vec2;
@@ -218,7 +219,8 @@ int soakLevel(int level, const SoakPlan& plan) {
             // The level has ended: bonus time and the coins run to the win, or the
             // out-of-moves dialog opens.
             const bool ended = runner.stepUntil(
-                [&] { return scene->getWinLayer() != nullptr || scene->getPlayOnLayer() != nullptr; }, 120 * 60);
+                [&] { return scene->snapshot().winLayer != nullptr || scene->snapshot().playOnLayer != nullptr; },
+                120 * 60);
             if (!ended) ADD_FAILURE() << where << ", " << when << ": the ended level reached neither dialog";
             else if (const auto problems = boardrest::restProblems(board); !problems.empty() && boardrest::quiet(board))
                 ADD_FAILURE() << where << ", at the end of the level:" << join(problems);
@@ -290,12 +292,7 @@ int soakLevel(int level, const SoakPlan& plan) {
 
 class PlaySoak : public ::testing::TestWithParam<int> {
 protected:
-    void TearDown() override {
-        UserData::destroyInstance();
-        LevelData::destroyInstance();
-        SoundController::resetState();
-        UserData::currentLevel = 1;
-    }
+    void TearDown() override { testsupport::resetGameSingletons(); }
 };
 
 TEST_P(PlaySoak, RandomSwapsSettleCleanly) {

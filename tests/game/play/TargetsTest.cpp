@@ -25,14 +25,14 @@ TEST_F(PlayTest, ThePanelHoldsOneIconPerTargetKindInOrderEightyFiveApart) {
     ASSERT_EQ(icons.size(), kinds.size());
     for (size_t i = 0; i < icons.size(); ++i) {
         EXPECT_EQ(icons[i]->getTag(), kinds[i]);
-        EXPECT_EQ(icons[i]->getParent(), scene->getTargetPanel());
+        EXPECT_EQ(icons[i]->getParent(), scene->snapshot().targetPanel);
         EXPECT_EQ(icons[i]->getCountLabel()->getString(), "0:" + std::to_string(row.targetCounts[kinds[i] - 100]));
         EXPECT_FALSE(icons[i]->getTick()->isVisible());
         if (i > 0) EXPECT_FLOAT_EQ(icons[i]->getPositionX() - icons[i - 1]->getPositionX(), 85);
     }
     const float mid = (icons.front()->getPositionX() + icons.back()->getPositionX()) / 2;
-    EXPECT_NEAR(mid, scene->getTargetPanel()->getContentSize().width / 2, 0.5f);
-    EXPECT_EQ(scene->getTargetTotal(), total);
+    EXPECT_NEAR(mid, scene->snapshot().targetPanel->getContentSize().width / 2, 0.5f);
+    EXPECT_EQ(scene->snapshot().targetTotal, total);
     EXPECT_EQ(scene->getMovesLeft(), row.moves);
 }
 
@@ -49,7 +49,7 @@ TEST_F(PlayTest, PiecesPastTheRequiredCountStillFlyAndCount) {
     EXPECT_EQ(icon->getCountLabel()->getString(), std::to_string(required + 3) + ":" + std::to_string(required));
     EXPECT_TRUE(icon->getIsfinish());
     EXPECT_TRUE(icon->getTick()->isVisible());
-    EXPECT_EQ(scene->getCollected(), required + 3);
+    EXPECT_EQ(scene->snapshot().collected, required + 3);
 }
 
 TEST_F(PlayTest, TwoPiecesLandingTogetherPulseTheIconOnceAndBothCount) {
@@ -143,7 +143,7 @@ TEST_P(PlayFlightGoal, AFlyingPieceLandsOnItsIconOnEveryScreenShape) {
         if (child->getActionByTag(board::kTagFlyToTarget)) copy = child;
     ASSERT_TRUE(copy);
     ASSERT_TRUE(runner->stepUntil([&] { return copy->getParent() == nullptr; }, 300));
-    const engine::Vec2 onScreen = scene->getTargetPanel()->convertToWorldSpace(icon->getPosition());
+    const engine::Vec2 onScreen = scene->snapshot().targetPanel->convertToWorldSpace(icon->getPosition());
     EXPECT_NEAR(copy->getPositionX(), onScreen.x, 0.5f);
     EXPECT_NEAR(copy->getPositionY(), onScreen.y, 0.5f);
     EXPECT_EQ(icon->getCollected(), 1);
@@ -187,18 +187,18 @@ TEST_F(PlayEmptyPanel, ALevelWithoutTargetsHasAnEmptyPanelAndIsNotWonByIt) {
     open(1);
     ASSERT_EQ(LevelData::SharedLevelData()->GetProbabilityDataByLevel(1).targetCounts[0], 0) << "the fixture's row";
     EXPECT_TRUE(scene->getTargetList().empty());
-    EXPECT_TRUE(scene->getTargetPanel()->getChildren().empty());
-    EXPECT_EQ(scene->getTargetTotal(), 0);
+    EXPECT_TRUE(scene->snapshot().targetPanel->getChildren().empty());
+    EXPECT_EQ(scene->snapshot().targetTotal, 0);
     const int moves = scene->getMovesLeft();
     ASSERT_GT(moves, 0);
     pastBanner();
     seconds(4);
-    EXPECT_FALSE(scene->getTargetCompleteShown()) << "no banner for targets that are not there";
+    EXPECT_FALSE(scene->snapshot().targetCompleteShown) << "no banner for targets that are not there";
     EXPECT_FALSE(scene->getBonusPhase());
     EXPECT_FALSE(scene->getGameOver());
-    EXPECT_EQ(scene->getWinLayer(), nullptr);
+    EXPECT_EQ(scene->snapshot().winLayer, nullptr);
     EXPECT_EQ(scene->getMovesLeft(), moves) << "no move was spent";
-    EXPECT_FLOAT_EQ(scene->getScoreBar()->getPercentage(), 0);
+    EXPECT_FLOAT_EQ(scene->snapshot().scoreBar->getPercentage(), 0);
 }
 
 // Such a level would count as all met at its first check and be won before its first

@@ -301,7 +301,7 @@ TEST_F(PlayTutorialInLevel, LevelOnesSecondTutorialStepLightsTheTargetPanel) {
     ASSERT_EQ(overlay->getStepIndex(), 1);
     ASSERT_FALSE(scene->getTargetList().empty());
     const Vec2 icon = scene->getTargetList().front()->convertToWorldSpaceAR(Vec2(0, 0));
-    EXPECT_TRUE(scene->targetArea().containsPoint(icon));
+    EXPECT_TRUE(scene->snapshot().targetArea.containsPoint(icon));
     EXPECT_EQ(overlay->getBackdrop()->getOpacity(), 0);
     for (engine::Node* c : overlay->getBackdrop()->getChildren())
         if (auto* band = dynamic_cast<engine::LayerColor*>(c))

@@ -18,7 +18,7 @@ protected:
         scene = open(level);
         scene->setGameOver(true);
         scene->showWinLayer(stars);
-        return scene->getWinLayer();
+        return scene->snapshot().winLayer;
     }
     GameScene* scene = nullptr;
 };
@@ -120,7 +120,7 @@ TEST_F(PlayWinLayer, TouchesOutsideTheButtonsDoNothing) {
                             engine::Vec2(visible.width - 20, visible.height - 20)})
         runner->tap(at);
     seconds(1);
-    EXPECT_EQ(scene->getWinLayer(), dialog);
+    EXPECT_EQ(scene->snapshot().winLayer, dialog);
     EXPECT_EQ(heard("btn_click"), 0);
     EXPECT_EQ(Director::shared().sceneStackSize(), 1);
 }

@@ -11,7 +11,7 @@ protected:
         pastBanner();
         scene->setMovesLeft(0);
         fillTargets(extra);
-        ASSERT_TRUE(runner->stepUntil([&] { return scene->getWinLayer() != nullptr; }, 1800));
+        ASSERT_TRUE(runner->stepUntil([&] { return scene->snapshot().winLayer != nullptr; }, 1800));
     }
 };
 

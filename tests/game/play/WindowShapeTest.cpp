@@ -16,6 +16,7 @@
 #include "platform/headless/HeadlessRunner.h"
 #include "play/GameScene.h"
 #include "support/BoardRest.h"
+#include "support/GameReset.h"
 #include "support/RecordingHostServices.h"
 #include "ui/SoundController.h"
 
@@ -28,10 +29,7 @@ class PlayWindowShape : public ::testing::Test {
 protected:
     void TearDown() override {
         runner.reset();
-        UserData::destroyInstance();
-        LevelData::destroyInstance();
-        SoundController::resetState();
-        UserData::currentLevel = 1;
+        testsupport::resetGameSingletons();
         HostServices::setShared(nullptr);
     }
 
@@ -89,8 +87,7 @@ TEST_F(PlayWindowShape, ResizingTheWindowWhilePiecesFallLetsTheBoardComeToRest) 
         EXPECT_EQ(boardrest::emptyCells(board), "no empty cells");
         EXPECT_EQ(scene->getMovesLeft(), moves - 1);
         runner.reset();
-        UserData::destroyInstance();
-        LevelData::destroyInstance();
+        testsupport::resetGameSingletons();
     }
 }
 
@@ -99,16 +96,15 @@ TEST_F(PlayWindowShape, ALandscapeWindowShowsTheWholeGameCentredAndTakesTouchesO
     GameLayer* portrait = openQuiet(480, 800);
     ASSERT_NE(portrait, nullptr);
     const Vec2 portraitCell = pointOf(portrait, 3, 4);
-    const float portraitTop = scene->getTopBarUnscaledHeight();
+    const float portraitTop = scene->snapshot().topBarUnscaledHeight;
     runner.reset();
-    UserData::destroyInstance();
-    LevelData::destroyInstance();
+    testsupport::resetGameSingletons();
 
     GameLayer* board = openQuiet(1024, 768, true);
     ASSERT_NE(board, nullptr);
     Director& d = Director::shared();
     EXPECT_EQ(d.getVisibleSize(), engine::Size(480, 800));
-    EXPECT_EQ(scene->getTopBarUnscaledHeight(), portraitTop);
+    EXPECT_EQ(scene->snapshot().topBarUnscaledHeight, portraitTop);
     // Within the 20 units a fixed-width screen gives its bars, the board sits where it does in portrait.
     EXPECT_NEAR(pointOf(board, 3, 4).x, portraitCell.x, 1);
     EXPECT_NEAR(pointOf(board, 3, 4).y, portraitCell.y, 20);

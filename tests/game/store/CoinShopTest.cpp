@@ -4,6 +4,8 @@
 // no store gets a note on the panel instead of a purchase flow.
 #include "StoreFixture.h"
 
+#include "app/HostCallbacks.h"
+
 #include "engine/actions/Action.h"
 #include "engine/armature/Armature.h"
 #include "engine/core/Log.h"
@@ -73,6 +75,8 @@ TEST_F(StoreCoinShop, EachButtonStartsThePurchaseOfItsPack) {
         const auto flows = host->callsNamed("launchPurchaseFlow");
         ASSERT_EQ(flows.size(), 1u) << "button " << 101 + i;
         EXPECT_EQ(flows[0].args[0], "com.dorvel.coins" + std::to_string(i + 1));
+        // The store declines, so the next pack can be tried.
+        HostCallbacks::payFail(flows[0].args[0].c_str());
     }
     EXPECT_EQ(runner->audio().count(engine::AudioEvent::Kind::PlayEffect, "sound/btn_click.mp3") > 0, true);
     EXPECT_EQ(user->GetUserGold(), 0) << "the shop credits nothing itself";
@@ -88,7 +92,8 @@ TEST_F(StoreCoinShop, TwoQuickTapsOnAPackStartOnePurchaseFlow) {
     runner->step(10);
     EXPECT_EQ(host->count("launchPurchaseFlow"), 1);
     EXPECT_TRUE(shop->isReady());
-    // Once the first flow has started, a new tap starts a new one.
+    // Once the store has answered the first flow, a new tap starts a new one.
+    buy("com.dorvel.coins2");
     runner->tap(p);
     runner->step(10);
     EXPECT_EQ(host->count("launchPurchaseFlow"), 2);

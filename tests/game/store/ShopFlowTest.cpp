@@ -23,7 +23,7 @@ TEST_F(StoreShopFlow, ShortOfCoinsOutOfMovesBuyAPackThenPlayOn) {
     level->setGameOver(true);
     level->showPlayOnLayer();
     runner->step(60);
-    PlayOnLayer* dialog = level->getPlayOnLayer();
+    PlayOnLayer* dialog = level->snapshot().playOnLayer;
     ASSERT_NE(dialog, nullptr);
 
     tapNode(dialog->getPlayOnButton());
@@ -45,7 +45,7 @@ TEST_F(StoreShopFlow, ShortOfCoinsOutOfMovesBuyAPackThenPlayOn) {
     runner->step(40);
     EXPECT_EQ(level->getChildByTag(GameScene::kShopTag), nullptr);
     EXPECT_EQ(level->getChildByTag(GameScene::kShopDimTag), nullptr);
-    ASSERT_EQ(level->getPlayOnLayer(), dialog) << "the dialog stayed";
+    ASSERT_EQ(level->snapshot().playOnLayer, dialog) << "the dialog stayed";
 
     tapNode(dialog->getPlayOnButton());
     runner->step(60);

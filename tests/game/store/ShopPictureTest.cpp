@@ -3,6 +3,8 @@
 // standing out from the dimmed screen behind it.
 #include "StoreFixture.h"
 
+#include "app/HostCallbacks.h"
+
 #include <cmath>
 #include <filesystem>
 
@@ -88,6 +90,32 @@ TEST_F(StoreShopPicture, CoinShopOnAStoreLessDesktop) {
     // The note covers the middle of the panel in its own light colours.
     EXPECT_GT(std::abs(brightness(240, 400, 30) - before), 5.0);
     EXPECT_EQ(host->count("launchPurchaseFlow"), 0);
+}
+
+TEST_F(StoreShopPicture, CoinShopWaitingForTheStoreAndDeclined) {
+    UserData::currentLevel = 3;
+    engine::Director::shared().replaceScene(GameScene::scene());
+    runner->step(2);
+    engine::NotificationCenter::shared().postNotification("GoldLayerOpen");
+    runner->step(45);
+    BuyGoldLayer* shop = nullptr;
+    for (engine::Node* child : engine::Director::shared().getRunningScene()->getChildren())
+        for (engine::Node* grandchild : child->getChildren())
+            if (auto* s = dynamic_cast<BuyGoldLayer*>(grandchild)) shop = s;
+    ASSERT_NE(shop, nullptr);
+    // A price button's face, in pixels (y down), before and while the purchase waits.
+    engine::Node* other = shop->getMenu()->getChildByTag(BuyGoldLayer::kFirstButtonTag + 4);
+    const engine::Vec2 at = other->convertToWorldSpace(engine::Vec2(other->getContentSize().width * 0.7f, 20));
+    const int px = static_cast<int>(at.x), py = 800 - static_cast<int>(at.y);
+    const double lit = brightness(px, py, 4);
+    tapNode(shop->getMenu()->getChildByTag(BuyGoldLayer::kFirstButtonTag + 1), 20);
+    ASSERT_EQ(shop->pendingPack(), 1);
+    ASSERT_TRUE(runner->screenshot("screenshots/coin_shop_waiting.png"));
+    EXPECT_LT(brightness(px, py, 4), lit * 0.8) << "the packs are greyed while the store is asked";
+    HostCallbacks::payFail(BuyGoldLayer::skuIdArr[1].c_str());
+    runner->step(20);
+    ASSERT_TRUE(runner->screenshot("screenshots/coin_shop_declined.png"));
+    EXPECT_NEAR(brightness(px, py, 4), lit, 3) << "and lit again once it has answered";
 }
 
 TEST_F(StoreShopPicture, LivesShopOnTheLevelMap) {

@@ -18,6 +18,7 @@
 #include "platform/headless/HeadlessRunner.h"
 #include "store/BuyGoldData.h"
 #include "store/TaskData.h"
+#include "support/GameReset.h"
 #include "support/RecordingHostServices.h"
 #include "ui/SoundController.h"
 
@@ -31,6 +32,7 @@ class StoreFixture : public ::testing::Test {
 protected:
     void SetUp() override { start(engine::HeadlessRunner::Options()); }
     void start(engine::HeadlessRunner::Options options) {
+        testsupport::resetGameSingletons();
         runner = std::make_unique<engine::HeadlessRunner>(options);
         runner->clock().set(kTen);
         host = std::make_shared<RecordingHostServices>();
@@ -42,12 +44,10 @@ protected:
     }
     void TearDown() override {
         TaskData::shareTaskData()->stopLimitTimer();
-        BuyGoldData::destroyInstance();
+        BuyGoldData::destroyInstance();  // before the runner: its scheduled credits go with it
         runner.reset();
         HostServices::setShared(nullptr);
-        UserData::destroyInstance();
-        LevelData::destroyInstance();
-        SoundController::resetState();
+        testsupport::resetGameSingletons();
         engine::NotificationCenter::shared().clear();
     }
     // Notes every post of the named notifications as "name:object".
