@@ -144,8 +144,8 @@ TEST_F(MetaMainScene, TheBottomBarSpansTheVisibleWidthAndNeverTheLetterboxBars) 
         // Beside the portrait area (a landscape window) the bars stay black at the bar's height.
         const engine::Vec2 left = director.convertToUI(engine::Vec2(0, barY));
         const engine::Vec2 right = director.convertToUI(engine::Vec2(visible.width, barY));
-        if (left.x >= 4) EXPECT_LT(rgbAt(left - engine::Vec2(3, 0)).sum(), 40) << "the left bar";
-        if (right.x <= win.w - 4) EXPECT_LT(rgbAt(right + engine::Vec2(3, 0)).sum(), 40) << "the right bar";
+        if (left.x >= 4) { EXPECT_LT(rgbAt(left - engine::Vec2(3, 0)).sum(), 40) << "the left bar"; }
+        if (right.x <= win.w - 4) { EXPECT_LT(rgbAt(right + engine::Vec2(3, 0)).sum(), 40) << "the right bar"; }
         // Every bar button is whole on the screen, and they keep their order from left to right.
         float lastX = -1;
         for (engine::Node* item : menu->getMenu()->getChildren()) {

@@ -142,46 +142,57 @@ TEST_F(PlayPicture, TheBoardDimsWhileTheLastCoinsFlyToTheCounter) {
 
 // A piece falling into the top row shows from the board's top edge down: above the edge
 // the top bar, its icicle notches and the background stay as they were, and below it the
-// piece is drawn. Checked at every frame of the fall.
+// piece is drawn. Checked at every frame of the fall, on three window shapes with one
+// pixel per design unit (a board scale of 1 and one above 1, and a tall screen).
 TEST_F(PlayPicture, APieceFallingInShowsOnlyBelowTheBoardsTopEdge) {
-    open(1, PlayerRecord{}, 7, true);
-    pastBanner();
-    const int x = 3, top = board::kHeight - 1;
-    FruitSprite* old = board->fruitAt(x, top);
-    ASSERT_NE(old, nullptr);
-    // The same screen with the top cell empty.
-    old->setVisible(false);
-    runner->step();
-    const engine::Image empty = shot("falling-in-empty-cell");
-    old->setVisible(true);
-    board->removeThis(old);
-
-    const float edge = board->convertToWorldSpace(engine::Vec2(0, board->getTopEdge())).y;
-    const float half = board->getCellSize() * board->getBoardScale() / 2;
-    const float cx = cellPoint(x, top).x;
-    int framesAbove = 0, framesDrawnInside = 0;
-    for (int frame = 0; frame < 30; ++frame) {
+    struct Window {
+        int w, h;
+    };
+    for (const Window win : {Window{480, 800}, Window{600, 800}, Window{480, 1040}}) {
+        const std::string name = "falling-in-" + std::to_string(win.w) + "x" + std::to_string(win.h);
+        SCOPED_TRACE(name);
+        pixelWidth = win.w;
+        pixelHeight = win.h;
+        open(1, PlayerRecord{}, 7, true);
+        pastBanner();
+        const int x = 3, top = board::kHeight - 1;
+        FruitSprite* old = board->fruitAt(x, top);
+        ASSERT_NE(old, nullptr);
+        // The same screen with the top cell empty.
+        old->setVisible(false);
         runner->step();
-        FruitSprite* piece = board->fruitAt(x, top);
-        ASSERT_NE(piece, nullptr);
-        const float cy = board->convertToWorldSpace(piece->getPosition()).y;
-        if (cy <= cellPoint(x, top).y + 0.5f) break;  // landed
-        const engine::Image now = shot("falling-in-" + std::to_string(frame));
-        int changedAbove = 0, changedInside = 0;
-        for (int px = static_cast<int>(cx - half + 4); px < cx + half - 4; ++px)
-            for (int py = static_cast<int>(cy - half + 2); py < cy + half - 2; ++py) {
-                if (py < 1 || py > 798 || std::abs(py - edge) < 1.5f) continue;
-                const engine::Vec2 at(px + 0.5f, py + 0.5f);
-                const bool changed = std::abs(pixel(now, at).sum() - pixel(empty, at).sum()) > 30;
-                (py > edge ? changedAbove : changedInside) += changed;
-            }
-        EXPECT_EQ(changedAbove, 0) << "frame " << frame << ": the piece shows above the board's top edge";
-        framesAbove += cy + half > edge + 3;
-        framesDrawnInside += changedInside > 40;
+        const engine::Image empty = shot(name + "-empty-cell");
+        ASSERT_EQ(empty.height, win.h);
+        old->setVisible(true);
+        board->removeThis(old);
+
+        const float edge = board->convertToWorldSpace(engine::Vec2(0, board->getTopEdge())).y;
+        const float half = board->getCellSize() * board->getBoardScale() / 2;
+        const float cx = cellPoint(x, top).x;
+        int framesAbove = 0, framesDrawnInside = 0;
+        for (int frame = 0; frame < 30; ++frame) {
+            runner->step();
+            FruitSprite* piece = board->fruitAt(x, top);
+            ASSERT_NE(piece, nullptr);
+            const float cy = board->convertToWorldSpace(piece->getPosition()).y;
+            if (cy <= cellPoint(x, top).y + 0.5f) break;  // landed
+            const engine::Image now = shot(name + "-" + std::to_string(frame));
+            int changedAbove = 0, changedInside = 0;
+            for (int px = static_cast<int>(cx - half + 4); px < cx + half - 4; ++px)
+                for (int py = static_cast<int>(cy - half + 2); py < cy + half - 2; ++py) {
+                    if (py < 1 || py > win.h - 2 || std::abs(py - edge) < 1.5f) continue;
+                    const engine::Vec2 at(px + 0.5f, py + 0.5f);
+                    const bool changed = std::abs(pixel(now, at).sum() - pixel(empty, at).sum()) > 30;
+                    (py > edge ? changedAbove : changedInside) += changed;
+                }
+            EXPECT_EQ(changedAbove, 0) << "frame " << frame << ": the piece shows above the board's top edge";
+            framesAbove += cy + half > edge + 3;
+            framesDrawnInside += changedInside > 40;
+        }
+        EXPECT_GE(framesAbove, 3) << "the piece starts above the board";
+        EXPECT_GE(framesDrawnInside, 3) << "inside the board the piece is drawn";
+        ASSERT_TRUE(settle());
     }
-    EXPECT_GE(framesAbove, 3) << "the piece starts above the board";
-    EXPECT_GE(framesDrawnInside, 3) << "inside the board the piece is drawn";
-    ASSERT_TRUE(settle());
 }
 
 }  // namespace
