@@ -61,7 +61,10 @@ void GameLayer::update(float dt) {
     }
     if (busy.scripted || busy.move || busy.moiving) return;
     checkAndRemoveChain();
-    if (!hasNeedMove()) checkGameOver();
+    if (!hasNeedMove()) {
+        if (!m_quietScan) checkGameOver();
+        else if (!anyRunning(board::kTagMove)) gameOverWithRuns(0);
+    }
     if (anyRunning(board::kTagBusy)) return;
     CheckStalemate();
 }
