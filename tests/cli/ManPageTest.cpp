@@ -72,10 +72,11 @@ TEST(CliManPage, APageHoldsEveryShownOptionAndNoHiddenOne) {
     while (start < page.size()) {
         const size_t end = page.find('\n', start);
         const std::string line = page.substr(start, end - start);
-        if (!line.empty() && line[0] == '.')
+        if (!line.empty() && line[0] == '.') {
             EXPECT_TRUE(line.rfind(".TH ", 0) == 0 || line.rfind(".SH ", 0) == 0 || line == ".TP" || line == ".PP" ||
                         line.rfind(".B ", 0) == 0 || line.rfind(".\\\"", 0) == 0)
                 << line;
+        }
         start = end + 1;
     }
 }

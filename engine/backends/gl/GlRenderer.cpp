@@ -205,7 +205,7 @@ TextureHandle GlRendererBackend::createTexture(const Image& image) {
     if (image.empty() || image.pixels.size() < static_cast<size_t>(image.width) * image.height * 4) return 0;
     const TextureHandle h = _nextHandle++;
     if (!_live) {
-        _textures[h] = TextureInfo{0, 0, image.width, image.height};
+        _textures[h] = TextureInfo{0, 0, image.width, image.height, {}};
         return h;
     }
     if (image.width > _maxTextureSize || image.height > _maxTextureSize) {
@@ -395,7 +395,7 @@ TextureHandle GlRendererBackend::createTarget(int width, int height) {
     if (width <= 0 || height <= 0) return 0;
     const TextureHandle h = _nextHandle++;
     if (!_live) {
-        _textures[h] = TextureInfo{0, 0, width, height};
+        _textures[h] = TextureInfo{0, 0, width, height, {}};
         return h;
     }
     if (width > _maxTextureSize || height > _maxTextureSize) {
@@ -403,7 +403,7 @@ TextureHandle GlRendererBackend::createTarget(int width, int height) {
         return 0;
     }
     flush();
-    TextureInfo info{makeTexture(width, height, nullptr), 0, width, height};
+    TextureInfo info{makeTexture(width, height, nullptr), 0, width, height, {}};
     glGenFramebuffers(1, &info.framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, info.framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, info.texture, 0);

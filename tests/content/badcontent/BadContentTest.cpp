@@ -224,10 +224,13 @@ TEST_P(ContentBad, TheGameStartsWithOneClearLineAndAPlaceholderOrARefusal) {
     // the refusal of the level, naming the level and the file, when there is one.
     EXPECT_EQ(run.count(name), (*c.line ? 1 : 0) + (c.refused ? 1 : 0)) << run.all();
     EXPECT_EQ(run.count("level 1 cannot be played"), c.refused ? 1 : 0) << run.all();
-    if (c.refused) EXPECT_EQ(run.count(std::string("level 1 cannot be played: ") + c.refusal), 1) << run.all();
+    if (c.refused) { EXPECT_EQ(run.count(std::string("level 1 cannot be played: ") + c.refusal), 1) << run.all(); }
     const int checker = checkerPixels(root / "shot.png");
-    if (c.placeholder) EXPECT_GT(checker, 100) << "no placeholder on the screen";
-    else EXPECT_EQ(checker, 0) << "a placeholder on the screen";
+    if (c.placeholder) {
+        EXPECT_GT(checker, 100) << "no placeholder on the screen";
+    } else {
+        EXPECT_EQ(checker, 0) << "a placeholder on the screen";
+    }
 }
 
 TEST(ContentBadBaseline, TheShippedContentStartsWithoutAComplaint) {
