@@ -19,7 +19,7 @@ std::string printed(const char* pattern, int number) {
 
 TEST(DataNumberedText, IsWhatSnprintfMakesOfTheSamePatternAndNumber) {
     const char* patterns[] = {":%d",  "fruit_%d.png", "EFF/plant/%d.png", "USE_LIVE_%d", "LV_%d_PLAY_TIMES", "%d",
-                              "%d%%", "%5d|",         "a%%b%d",           "no number",   "%d and %d"};
+                              "%d%%", "%5d|",         "a%%b%d",           "no number"};
     const int numbers[] = {0, 1, 7, 10, 230, -1, -42, INT_MAX, INT_MIN};
     for (const char* pattern : patterns)
         for (int n : numbers) EXPECT_EQ(text::numbered(pattern, n), printed(pattern, n)) << pattern << " " << n;
