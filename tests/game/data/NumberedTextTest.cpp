@@ -17,6 +17,8 @@ std::string printed(const char* pattern, int number) {
 
 }  // namespace
 
+// Patterns with one number at most: printf of a second "%d" with one number reads past
+// its arguments, so there is nothing to compare with.
 TEST(DataNumberedText, IsWhatSnprintfMakesOfTheSamePatternAndNumber) {
     const char* patterns[] = {":%d",  "fruit_%d.png", "EFF/plant/%d.png", "USE_LIVE_%d", "LV_%d_PLAY_TIMES", "%d",
                               "%d%%", "%5d|",         "a%%b%d",           "no number"};
