@@ -98,7 +98,8 @@ public:
     void getColChain(FruitSprite* piece, FruitList& list);
     void getColAndRowChain(FruitSprite* piece, FruitList& list, FruitSprite*& cross);
     // The removal pass over every marked piece.
-    void removeFruit();
+    // True when a marked piece began to leave.
+    bool removeFruit();
     // A removed piece leaves its cell (the end of its removal).
     void removeThis(engine::Node* node);
     bool isTarget(FruitSprite* piece) { return getTargetByFruit(piece) >= 1; }
@@ -312,6 +313,11 @@ private:
     // (runCellsOneByOne) cell by cell.
     uint64_t runCells() const;
     uint64_t runCellsOneByOne() const;
+    // checkGameOver past its first question, with the run cells known.
+    bool gameOverWithRuns(uint64_t runs);
+    // The last checkAndRemoveChain found no run and changed no key: the per-frame loop's
+    // game-over look right after it needs no second scan.
+    bool m_quietScan = false;
     bool boosterCarDriving();
     // The hit a booster deals a piece (knife: isScale cleared too; snowman: its glow goes).
     enum class BoosterHit { Knife, Car, Juicer, Snowman };

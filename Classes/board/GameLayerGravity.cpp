@@ -10,7 +10,8 @@
 // over the 64 cells and allocates nothing. What keeps the board busy comes from counts
 // first (the action slots by tag, the pieces flagged moving): only what they say may be
 // there is looked for on the pieces, once a frame, and again after the refill only when
-// the refill moved a piece.
+// the refill moved a piece. The same goes for the refill's own looks: no egg, no sick
+// piece, no empty cell under a blocker means the loop that would find one is not run.
 #include <array>
 #include <cmath>
 
@@ -61,7 +62,10 @@ void GameLayer::update(float dt) {
     }
     if (busy.scripted || busy.move || busy.moiving) return;
     checkAndRemoveChain();
-    if (!hasNeedMove()) checkGameOver();
+    if (!hasNeedMove()) {
+        if (!m_quietScan) checkGameOver();
+        else if (!anyRunning(board::kTagMove)) gameOverWithRuns(0);
+    }
     if (anyRunning(board::kTagBusy)) return;
     CheckStalemate();
 }

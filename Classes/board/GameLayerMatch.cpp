@@ -180,7 +180,8 @@ void GameLayer::checkAndRemoveChain() {
 
     // Marks only ever shorten runs during the scan, so cells outside every run at its
     // start never hold a chain.
-    for (uint64_t inRun = runCells(); inRun; inRun &= inRun - 1) {
+    const uint64_t runs = runCells();
+    for (uint64_t inRun = runs; inRun; inRun &= inRun - 1) {
         FruitSprite* piece = m_fruits[__builtin_ctzll(inRun)];
         if (!piece || piece->getIsNeedRemove() || piece->getIgnoreCheck()) continue;
         if (longestChain(piece) < 3) continue;
@@ -219,14 +220,17 @@ void GameLayer::checkAndRemoveChain() {
         else RemoveFruit(chain, m_keepV, m_keepH, keeper);
     }
 
+    const bool swapped = m_swapMatched;
     if (m_swapMatched) {
         m_swapMatched = false;
         m_afterSwap = true;
         GameMove();
     }
-    removeFruit();
+    const bool removed = removeFruit();
     for (FruitSprite* piece : m_fruits)
         if (piece) piece->setisAddNum(false);
+    // No run, no swap to settle, nothing leaving: the keys stand as the scan found them.
+    m_quietScan = runs == 0 && !swapped && !removed;
 }
 
 void GameLayer::chooseKeeper(const FruitList& chain, FruitSprite*& keeper) {
@@ -297,15 +301,18 @@ void GameLayer::markRemove(FruitSprite* piece, int index) {
     piece->setIndex(index);
 }
 
-void GameLayer::removeFruit() {
+bool GameLayer::removeFruit() {
     m_checkMoving = true;
+    bool any = false;
     for (int i = 0; i < board::kCells; ++i) {
         FruitSprite* piece = m_fruits[i];
         // Only a marked piece leaves (RemoveNeedRemove passes over the rest): asked first.
         if (!piece || !piece->getIsNeedRemove()) continue;
         if (runsTag(piece, board::kTagMove) || runsTag(piece, board::kTagBusy)) continue;
         RemoveNeedRemove(piece, true);
+        any = true;
     }
+    return any;
 }
 
 void GameLayer::RemoveNeedRemove(FruitSprite* piece, bool withNeighbours) {
@@ -382,7 +389,11 @@ void GameLayer::addTargetNum(engine::Node* node) {
 
 bool GameLayer::checkGameOver() {
     if (anyRunning(board::kTagMove)) return false;
-    for (uint64_t inRun = runCells(); inRun; inRun &= inRun - 1) {
+    return gameOverWithRuns(runCells());
+}
+
+bool GameLayer::gameOverWithRuns(uint64_t runs) {
+    for (uint64_t inRun = runs; inRun; inRun &= inRun - 1) {
         FruitSprite* piece = m_fruits[__builtin_ctzll(inRun)];
         if (!piece || piece->getIsNeedRemove() || piece->getIgnoreCheck()) continue;
         if (makesLine(piece)) return false;

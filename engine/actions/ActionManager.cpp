@@ -16,17 +16,26 @@ namespace engine {
 
 namespace {
 
-// Tag and count; a game uses a handful of tags, so a short list searched in order.
+// Tag and count of the tags outside the table below, a short list searched in order.
 // Never destroyed: a manager torn down at exit still counts its slots out.
 std::vector<std::pair<int, int>>& tagCounts() {
     static auto& counts = *new std::vector<std::pair<int, int>>();
     return counts;
 }
 
+// The small tags (the board asks about 100, 101 and 600 several times a frame) are counted
+// in a plain table; any other tag in the list.
+constexpr int kTableTags = 1024;
+int g_smallTagCounts[kTableTags];
+
 }  // namespace
 
 void countTaggedSlots(int tag, int delta) {
     if (tag == Action::kInvalidTag || delta == 0) return;
+    if (tag >= 0 && tag < kTableTags) {
+        g_smallTagCounts[tag] += delta;
+        return;
+    }
     for (auto& [t, n] : tagCounts())
         if (t == tag) {
             n += delta;
@@ -36,6 +45,7 @@ void countTaggedSlots(int tag, int delta) {
 }
 
 int ActionManager::slotsWithTag(int tag) {
+    if (tag >= 0 && tag < kTableTags) return g_smallTagCounts[tag];
     for (const auto& [t, n] : tagCounts())
         if (t == tag) return n;
     return 0;

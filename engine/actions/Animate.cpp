@@ -48,8 +48,12 @@ Animate::~Animate() {
     _animation->release();
 }
 
+Sprite* Animate::asSprite() const { return _target == _castTarget ? _castSprite : dynamic_cast<Sprite*>(_target); }
+
 void Animate::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
+    _castTarget = target;
+    _castSprite = dynamic_cast<Sprite*>(target);
     _shown = -1;
     if (_original) {
         _original->release();
@@ -63,7 +67,7 @@ void Animate::startWithTarget(Node* target) {
 }
 
 void Animate::update(float t) {
-    auto* sprite = dynamic_cast<Sprite*>(_target);
+    Sprite* sprite = asSprite();
     const auto& frames = _animation->getFrames();
     if (!sprite || frames.empty()) return;
     unsigned total = static_cast<unsigned>(frames.size()) * std::max(1u, _animation->getLoops());

@@ -10,6 +10,7 @@
 
 namespace engine {
 
+class Sprite;
 class SpriteFrame;
 
 class Animation : public Ref {
@@ -50,6 +51,10 @@ private:
     Animation* _animation;
     SpriteFrame* _original = nullptr;  // retained while running
     int _shown = -1;
+    // The target as a sprite, cast once when the run starts (null: not a sprite).
+    Sprite* asSprite() const;
+    Node* _castTarget = nullptr;
+    Sprite* _castSprite = nullptr;
 };
 
 }  // namespace engine
