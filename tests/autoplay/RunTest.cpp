@@ -105,7 +105,11 @@ TEST_P(BotStoppedRun, KeepsItsFinishedLevelsAndSaysItIsPartial) {
     std::vector<LevelReport> timings;
     ASSERT_TRUE(readTimings(dir.path() + "/timings.csv", &timings, &error)) << error;
     EXPECT_GE(timings.size(), r.rows.size() - 1) << "timings follow the report";
-    for (const std::string& name : filesIn(dir.path())) EXPECT_EQ(name.find(".part"), std::string::npos) << name;
+    // A kill can land between writing a file's part and renaming it (the next run clears
+    // such leftovers); a run that is asked to stop finishes its writes first.
+    if (c.signal != SIGKILL) {
+        for (const std::string& name : filesIn(dir.path())) EXPECT_EQ(name.find(".part"), std::string::npos) << name;
+    }
     if (c.signal == SIGINT) {
         for (const std::string& name : filesIn(dir.path() + "/replays"))
             EXPECT_EQ(name.rfind(".level-", 0), std::string::npos)
@@ -126,6 +130,7 @@ TEST(BotRun, AnEarlierRunsFilesNeverPassForThisRuns) {
                                 "\n5,20,10,0.5,0.3,0.7,0.5,0,20,1,1,1,0,0\n");
     dir.write("needs.csv", "level,plays\n");
     dir.write("chart.png", "old");
+    dir.write("timings.csv.part", "left by a killed run");
     dir.write("replays/level-005.json", "{}");
     dir.write("replays/never-ends-level-5-play-3.json", "{}");
     dir.write("notes.txt", "the designer's own");
@@ -137,6 +142,7 @@ TEST(BotRun, AnEarlierRunsFilesNeverPassForThisRuns) {
     EXPECT_EQ(r.rows[0].level, 1);
     EXPECT_TRUE(r.complete);
     EXPECT_FALSE(std::filesystem::exists(dir.file("needs.csv")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("timings.csv.part")));
     EXPECT_FALSE(std::filesystem::exists(dir.file("replays/level-005.json")));
     EXPECT_FALSE(std::filesystem::exists(dir.file("replays/never-ends-level-5-play-3.json")));
     EXPECT_TRUE(std::filesystem::exists(dir.file("replays/level-001.json")));
